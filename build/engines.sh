@@ -1,0 +1,157 @@
+#!/usr/bin/env bash
+# Provisions the PHP engines the project builds and tests against.
+#
+#   8.2-nts  Debian's php8.2-cli / php8.2-dev packages
+#   8.2-zts  built from Debian's php8.2 source package (debug, ZTS)
+#   7.4-nts  built from Debian's php7.4 source package (previous release, debug)
+#   7.4-zts  the same with thread safety
+#
+# Source-built engines live under $QK_ENGINES_DIR (default /var/cache/qk-php-engines),
+# outside any clone, so a second run only checks that they are there.
+# The system's apt configuration is never changed: source look-ups use a
+# private sources list and lists directory below the cache.
+#
+# Usage: build/engines.sh [ENGINE...]      (default: all four)
+#        build/engines.sh --php-config ENGINE   prints the engine's php-config
+#        build/engines.sh --php ENGINE          prints the engine's php binary
+set -euo pipefail
+
+ROOT=${QK_ENGINES_DIR:-/var/cache/qk-php-engines}
+JOBS=${QK_JOBS:-$(nproc)}
+ALL_ENGINES="8.2-nts 8.2-zts 7.4-nts 7.4-zts"
+
+# Versions seen to download from the mirror; tried first, then whatever the index lists.
+PIN_php8_2="8.2.32-1~deb12u1"
+PIN_php7_4="7.4.33-1+deb11u5"
+
+log() { printf 'engines: %s\n' "$*" >&2; }
+die() { printf 'engines: error: %s\n' "$*" >&2; exit 1; }
+
+engine_prefix() { echo "$ROOT/$1"; }
+
+php_config_of() {
+  case "$1" in
+    8.2-nts) echo /usr/bin/php-config8.2 ;;
+    *) echo "$(engine_prefix "$1")/bin/php-config" ;;
+  esac
+}
+php_of() {
+  case "$1" in
+    8.2-nts) echo /usr/bin/php8.2 ;;
+    *) echo "$(engine_prefix "$1")/bin/php" ;;
+  esac
+}
+
+ensure_packages() {
+  local missing=()
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    log "installing ${missing[*]}"
+    [ -n "$(ls -A /var/lib/apt/lists 2>/dev/null | grep -v -e lock -e partial)" ] || apt-get update -q
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}" >&2 \
+      || { apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}" >&2; }
+  fi
+}
+
+APT_DIR="$ROOT/.apt"
+apt_private() {
+  mkdir -p "$APT_DIR/lists/partial"
+  cat > "$APT_DIR/sources.list" <<SRC
+deb-src http://deb.debian.org/debian bookworm main
+deb-src http://deb.debian.org/debian-security bookworm-security main
+deb-src http://deb.debian.org/debian bullseye main
+deb-src http://deb.debian.org/debian-security bullseye-security main
+SRC
+  APTO=(-o "Dir::Etc::SourceList=$APT_DIR/sources.list" -o "Dir::Etc::SourceParts=/nonexistent"
+        -o "Dir::State::Lists=$APT_DIR/lists" -o "Dir::Cache=$APT_DIR/cache")
+  if [ ! -f "$APT_DIR/updated" ]; then
+    apt-get "${APTO[@]}" update -q >&2 || die "cannot read the Debian source index"
+    touch "$APT_DIR/updated"
+  fi
+}
+
+# fetch_source PACKAGE -> prints path of a checked upstream tarball
+fetch_source() {
+  local pkg=$1 pinvar="PIN_${1//[.]/_}" dir="$ROOT/src/$1"
+  mkdir -p "$dir"
+  local tarball
+  tarball=$(ls "$dir"/*.orig.tar.* 2>/dev/null | head -1 || true)
+  if [ -n "$tarball" ] && [ -f "$dir/ok" ]; then echo "$tarball"; return; fi
+  apt_private
+  local versions
+  versions="${!pinvar} $(apt-cache "${APTO[@]}" showsrc "$pkg" 2>/dev/null | awk '/^Version:/{print $2}' | sort -rV)"
+  local v
+  for v in $versions; do
+    rm -f "$dir"/*
+    log "downloading $pkg $v"
+    if (cd "$dir" && apt-get "${APTO[@]}" source --download-only -q "$pkg=$v" >&2 2>&1); then
+      local dsc; dsc=$(ls "$dir"/*.dsc 2>/dev/null | head -1)
+      tarball=$(ls "$dir"/*.orig.tar.* 2>/dev/null | grep -v '\.asc$' | head -1)
+      [ -n "$dsc" ] && [ -n "$tarball" ] || continue
+      local want have
+      want=$(awk '/^Checksums-Sha256:/{f=1;next} /^[^ ]/{f=0} f && $3==n {print $1}' n="$(basename "$tarball")" "$dsc")
+      have=$(sha256sum "$tarball" | cut -d' ' -f1)
+      if [ -n "$want" ] && [ "$want" = "$have" ]; then
+        touch "$dir/ok"; echo "$tarball"; return
+      fi
+      log "checksum mismatch for $(basename "$tarball") (dsc $want, file $have)"
+    fi
+  done
+  die "no source of $pkg could be downloaded and verified (tried: $versions)"
+}
+
+build_engine() {
+  local eng=$1 prefix; prefix=$(engine_prefix "$eng")
+  if [ -x "$prefix/bin/php" ] && [ -f "$prefix/.complete" ]; then return; fi
+  local pkg zts
+  case "$eng" in
+    8.2-zts) pkg=php8.2; zts=--enable-zts ;;
+    7.4-nts) pkg=php7.4; zts= ;;
+    7.4-zts) pkg=php7.4; zts=--enable-maintainer-zts ;;
+    *) die "unknown engine $eng" ;;
+  esac
+  ensure_packages build-essential pkg-config autoconf xz-utils
+  local tarball work
+  tarball=$(fetch_source "$pkg")
+  work="$ROOT/work/$eng"
+  rm -rf "$work" "$prefix"; mkdir -p "$work"
+  tar -xf "$tarball" -C "$work" --strip-components=1
+  # Debian's orig tarball may hold the upstream tarball's tree one level down.
+  if [ ! -x "$work/configure" ] && [ -d "$work/php-"* ]; then :; fi
+  log "building $eng in $work (log: $work/build.log)"
+  (
+    cd "$work"
+    ./configure --prefix="$prefix" --disable-all --enable-cli --disable-cgi --disable-phpdbg \
+        --enable-pdo --without-pear --enable-debug $zts
+    make -j"$JOBS"
+    make install-cli install-headers install-build install-programs
+  ) > "$work/build.log" 2>&1 || { tail -40 "$work/build.log" >&2; die "build of $eng failed"; }
+  cp "$work/run-tests.php" "$prefix/lib/run-tests.php"
+  mkdir -p "$(cd "$prefix" && "$prefix/bin/php-config" --extension-dir)"
+  touch "$prefix/.complete"
+  rm -rf "$work"
+  log "$eng ready at $prefix"
+}
+
+provision() {
+  local eng=$1
+  case "$eng" in
+    8.2-nts)
+      ensure_packages php8.2-cli php8.2-dev php8.2-sqlite3
+      # run-tests.php ships with php8.2-dev
+      ;;
+    8.2-zts|7.4-nts|7.4-zts) build_engine "$eng" ;;
+    *) die "unknown engine $eng (known: $ALL_ENGINES)" ;;
+  esac
+}
+
+case "${1:-}" in
+  --php-config) php_config_of "$2"; exit 0 ;;
+  --php) php_of "$2"; exit 0 ;;
+  --list) echo "$ALL_ENGINES"; exit 0 ;;
+esac
+
+engines=("$@"); [ ${#engines[@]} -gt 0 ] || engines=($ALL_ENGINES)
+for e in "${engines[@]}"; do provision "$e"; done

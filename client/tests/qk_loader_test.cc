@@ -1,0 +1,36 @@
+#include <gtest/gtest.h>
+
+#include "qk_client.h"
+
+namespace {
+
+bool every_slot_filled() {
+  const void *const *slot = reinterpret_cast<const void *const *>(&qcl_api_table);
+  for (size_t i = 0; i < QCL_ENTRY_POINT_COUNT; i++)
+    if (slot[i] == nullptr) return false;
+  return true;
+}
+
+TEST(Loader, FindsEveryEntryPoint) {
+  static_assert(sizeof(qcl_api) == QCL_ENTRY_POINT_COUNT * sizeof(void *), "table shape");
+  ASSERT_EQ(qk_load_client_library(), 0);
+  EXPECT_TRUE(every_slot_filled());
+  // The table reaches the library: a null handle is refused, never dereferenced.
+  EXPECT_EQ(QCL(qcl_close_cursor)(nullptr), ZSQL_INVALID_HANDLE);
+}
+
+TEST(Loader, FailsWhenAnEntryPointIsMissing) {
+  EXPECT_EQ(qk_load_client_library(), -1);
+  // The look-ups after the missing one were still made.
+  EXPECT_NE(qcl_api_table.qcl_close_cursor, nullptr);
+  EXPECT_NE(qcl_api_table.qcl_statistics, nullptr);
+  EXPECT_EQ(qcl_api_table.qcl_tableprivileges, nullptr);
+}
+
+TEST(Loader, FailsWithoutTheLibrary) {
+  EXPECT_EQ(qk_load_client_library(), -1);
+  EXPECT_EQ(qcl_api_table.qcl_login, nullptr);
+  EXPECT_EQ(qk_load_entry_point("libqk-no-such-library.so", "x"), nullptr);
+}
+
+}  // namespace
