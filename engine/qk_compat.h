@@ -33,4 +33,39 @@
 #endif
 #endif
 
+/* ext/standard/php_string.h declares its functions (php_strtolower, ...)
+ * without C linkage; read it once here inside extern "C" so that any later
+ * include of it from C++ is a no-op and the names stay unmangled. */
+#ifdef __cplusplus
+extern "C" {
+#endif
+#include "ext/standard/php_string.h"
+#ifdef __cplusplus
+}
+#endif
+
+/* native */
+/* Adds an entry to the engine's persistent list under a key. The engine's own
+ * zend_register_persistent_resource is used from 7.3 on; older lines insert
+ * the persistent resource themselves. NULL when the entry was not stored. */
+static inline zend_resource *qk_register_persistent_resource(const char *key, size_t key_len,
+                                                             void *ptr, int type) {
+#if PHP_VERSION_ID >= 70300
+  return zend_register_persistent_resource(key, key_len, ptr, type);
+#else
+  zval entry;
+  ZVAL_NEW_PERSISTENT_RES(&entry, -1, ptr, type);
+  if (zend_hash_str_update(&EG(persistent_list), key, key_len, &entry) == NULL) {
+    free(Z_RES(entry));
+    return NULL;
+  }
+  return Z_RES(entry);
+#endif
+}
+/* GC_ADDREF arrived in 7.3; before it the count was written directly. */
+#ifndef GC_ADDREF
+#define GC_ADDREF(p) (++GC_REFCOUNT(p))
+#endif
+/* end native */
+
 #endif /* QK_COMPAT_H */
