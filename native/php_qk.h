@@ -1,0 +1,344 @@
+/*
+ * php_qk.h - private header of the qk extension ("QK" in the PHP 7 builds):
+ * module globals, the link, result, column and parameter records, the
+ * resource types and the operations that the source units share.
+ *
+ * One source tree serves two build families, chosen by the engine headers:
+ * the PHP 8 builds (PHP_VERSION_ID >= 80000) and the PHP 7 builds (7.0-7.4).
+ * Every difference between them is guarded right where it occurs.
+ *
+ * Include order in every unit: this header first (it pulls in php.h).
+ */
+#ifndef PHP_QK_H
+#define PHP_QK_H
+
+#ifdef HAVE_CONFIG_H
+#include "config.h"
+#endif
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "php.h"
+#include "php_ini.h"
+#include "ext/standard/info.h"
+
+#include "qk_client.h"
+#include "qk_compat.h"
+
+#if defined(ZTS) && defined(COMPILE_DL_QK)
+ZEND_TSRMLS_CACHE_EXTERN()
+#endif
+
+#if PHP_VERSION_ID >= 80000
+#define QK_PHP8 1
+#define QK_MODULE_NAME "qk"
+#else
+#define QK_PHP8 0
+#define QK_MODULE_NAME "QK"
+#endif
+
+/* The version text is the one of the engine release the module is built against. */
+#define PHP_QK_VERSION PHP_VERSION
+
+/* Symbols the engine looks up in the module file. */
+#define QK_EXPORT __attribute__((visibility("default")))
+
+/* ---- sizes ----------------------------------------------------------- */
+
+/* Decimal text of any 32-bit native code ("-2147483648") and its zero. */
+#define QK_ERROR_CODE_SIZE     12
+#define QK_ERROR_MESSAGE_SIZE  512
+/* The client is given one byte less than the message field holds. */
+#define QK_DIAG_MESSAGE_LENGTH 511
+
+#define QK_COLUMN_NAME_SIZE    256   /* qcl_col_attr ZSQL_DESC_NAME buffer */
+#define QK_DESC_NAME_SIZE      129   /* qcl_desc_column name buffer */
+#define QK_TYPE_NAME_SIZE      129
+#define QK_TABLE_NAME_SIZE     129
+#define QK_MAX_SCHEMA_LENGTH   128
+#define QK_TIMESTAMP_BUFFER    27
+
+/* Largest long-read length: the read buffer holds it plus one byte and a
+ * column's max_length (32 bits) must be able to show it. */
+#define QK_MAX_LONG_READ_LENGTH ((int64_t)INT32_MAX - 1)
+
+/* Binary modes of a result. */
+#define QK_BINMODE_PASSTHRU 0
+#define QK_BINMODE_RETURN   1
+#define QK_BINMODE_CONVERT  2
+
+/* Name case of a link, applied to column names when a result is described. */
+#define QK_NAME_CASE_AS_IS  0
+#define QK_NAME_CASE_LOWER  1
+#define QK_NAME_CASE_UPPER  2
+
+/* Type name of the platform, shown by QK_TYPE, the information page and
+ * the first element of every persistent-link key. */
+#define QK_PLATFORM_TYPE "Win32"
+
+/* Look-up names of the resources, used in the engine's messages. */
+#define QK_LINK_LOOKUP_NAME   "QK-Link"
+#define QK_RESULT_LOOKUP_NAME "QK result"
+
+BEGIN_EXTERN_C()
+
+/* ---- module globals -------------------------------------------------- */
+
+ZEND_BEGIN_MODULE_GLOBALS(qk)
+  char *default_host;
+  char *default_db;          /* never read */
+  char *default_user;
+  char *default_pw;
+  zend_long allow_persistent;
+  zend_long check_persistent;
+  zend_long max_persistent;
+  zend_long max_links;
+  zend_long num_persistent;  /* open persistent links of this process/thread */
+  zend_long num_links;       /* open links of both kinds */
+  int32_t last_link_id;      /* -1 at request start; read by nobody in the PHP 8 builds */
+  zend_long defaultlrl;
+  zend_long defaultbinmode;
+  zend_long port;            /* read only by the PHP 7 builds */
+  zend_long connect_timeout; /* seconds */
+#if QK_PHP8
+  zend_long default_cursortype;
+#else
+  zend_long fetch_number;    /* qk.fetch_number */
+#endif
+  char error_code[QK_ERROR_CODE_SIZE];
+  char error_message[QK_ERROR_MESSAGE_SIZE];
+ZEND_END_MODULE_GLOBALS(qk)
+
+ZEND_EXTERN_MODULE_GLOBALS(qk)
+
+#define QK_G(v) ZEND_MODULE_GLOBALS_ACCESSOR(qk, v)
+
+extern zend_module_entry qk_module_entry;
+#define phpext_qk_ptr &qk_module_entry
+
+/* ---- resource types (one identifier per process) ---------------------- */
+
+extern int le_qk_result;   /* "qk result" */
+extern int le_qk_link;     /* "qk link" */
+extern int le_qk_plink;    /* "qk link persistent" */
+
+/* ---- records ---------------------------------------------------------- */
+
+/* One logged-in connection. A regular link lives in request memory, a
+ * persistent one on the process heap (so are its three texts). */
+typedef struct qk_link {
+  qcl_env_handle env;
+  qcl_con_handle con;
+  char error_code[QK_ERROR_CODE_SIZE];       /* last error recorded on the link */
+  char error_message[QK_ERROR_MESSAGE_SIZE];
+  zend_resource *resource;  /* the resource most recently registered for the link */
+  int32_t persistent;       /* 1 persistent, 0 regular */
+  int64_t affected;         /* affected-row count of the last statement, -1 unknown */
+  int64_t list_fields_mark; /* set to -1 by qk_list_fields */
+  int32_t name_case;        /* QK_NAME_CASE_* */
+  char *server;             /* whole data source text as given, any length */
+  char *user;
+  char *password;
+} qk_link;
+
+/* One described result column (column number = index + 1). */
+typedef struct qk_result_column {
+  char name[QK_COLUMN_NAME_SIZE];
+  char *buffer;             /* bound character buffer; NULL when read with qcl_get_data */
+  qcl_length length;        /* column size, then the fetched length or ZSQL_NULL_DATA */
+  int64_t sql_type;
+  char type_name[QK_TYPE_NAME_SIZE];
+  char table[QK_TABLE_NAME_SIZE];
+  int64_t auto_uniq;        /* 1 set, -1 not set */
+  int32_t max_length;
+  int16_t not_null;         /* 1 set, -1 not set */
+  int16_t numeric;
+  int16_t blob;
+  int16_t unsigned_flag;    /* always -1 */
+  qcl_length buffer_size;   /* bytes of buffer, 0 when unbound */
+} qk_result_column;
+
+/* Description of one statement parameter (qk_prepare). */
+typedef struct qk_param_info {
+  int16_t sql_type;
+  int16_t scale;
+  int16_t nullable;
+  uint64_t precision;
+} qk_param_info;
+
+/* One parameter bound while qk_execute runs. */
+typedef struct qk_param_bind {
+  qcl_length length;        /* byte length, ZSQL_NULL_DATA or ZSQL_DATA_AT_EXEC */
+  int32_t fd;               /* file of a file parameter, -1 when none */
+  zend_string *value;       /* holds one reference until released; NULL before */
+} qk_param_bind;
+
+/* One statement and its description: the record of a "qk result" resource. */
+typedef struct qk_result_set {
+  qcl_stmt_handle stmt;
+  qk_result_column *columns;  /* column_count records, or NULL */
+  int16_t column_count;
+  int16_t param_count;
+  int64_t long_read_length;
+#if QK_PHP8
+  int32_t binmode;
+  int32_t fetched_rows;
+#else
+  int64_t binmode;
+  int64_t fetched_rows;
+#endif
+  int32_t field_cursor;
+  qk_param_info *param_info;  /* param_described records, or NULL */
+  qk_link *link;
+  int16_t param_described;    /* number of records in param_info */
+} qk_result_set;
+
+/* ---- shared operations ------------------------------------------------ */
+
+/* Error capture (qk_error.cc). Reads diagnostic record 1 of the statement,
+ * or without one of the link's connection, into the module's last error;
+ * a negative native code is also copied into the link and warned about. */
+void qk_error_fetch(qk_link *link, qcl_stmt_handle stmt, const char *operation);
+
+/* Records an error found by the module itself (not by the client) the way
+ * qk_error_fetch records a client's: last error of the module, of the link
+ * when the code is negative, and the warning. */
+void qk_error_record(qk_link *link, int32_t native_code, const char *message,
+                     const char *operation);
+
+/* Resource look-ups. NULL when the zval is not such a resource; the engine
+ * has then reported it (a TypeError in the PHP 8 builds, a warning in the
+ * PHP 7 builds). */
+qk_link *qk_link_from_zval(zval *link);
+qk_result_set *qk_result_from_zval(zval *result);
+
+/* Resource destructors: "qk result", "qk link", "qk link persistent". */
+void qk_result_dtor(zend_resource *resource);
+void qk_link_dtor(zend_resource *resource);
+void qk_plink_dtor(zend_resource *resource);
+
+/* Links (qk_link.cc). */
+void qk_link_logout(qcl_con_handle con);
+/* Closes every open "qk result" resource of the request made on the link. */
+void qk_link_close_results(const qk_link *link);
+/* True when the engine ended the request by its time-out: the client is then
+ * not called any more. */
+int qk_request_timed_out(void);
+
+/* Results (qk_result.cc). */
+int qk_bindcols(qk_result_set *result);            /* 1 success, 0 failure */
+const char *qk_type_name(int64_t sql_type);
+/* A new zero-filled result record of the request. */
+qk_result_set *qk_result_alloc(void);
+/* Releases every column buffer and the column array; columns becomes NULL. */
+void qk_result_free_columns(qk_result_set *result);
+/* Frees a record that was never registered: its statement handle when set,
+ * columns, parameter descriptions and the record itself. */
+void qk_result_discard(qk_result_set *result);
+/* Registers the record as a "qk result" resource and returns it in zv. */
+void qk_result_register(zval *zv, qk_result_set *result);
+
+/* Bytes of a bound column's current value that may be copied out of its
+ * buffer: never more than the buffer holds before its terminating zero.
+ * *cut is set when the client reported a longer value. */
+static inline size_t qk_bound_value_length(const qk_result_column *column, int *cut) {
+  qcl_length length = column->length;
+  qcl_length room = column->buffer_size > 0 ? column->buffer_size - 1 : 0;
+  if (cut) *cut = 0;
+  if (length <= 0 || column->buffer == NULL) return 0;
+  if (length > room) {
+    if (cut) *cut = 1;
+    return (size_t)room;
+  }
+  return (size_t)length;
+}
+
+/* The long-read length a fetch works with: never negative, never above
+ * QK_MAX_LONG_READ_LENGTH. */
+static inline int64_t qk_effective_lrl(int64_t long_read_length) {
+  if (long_read_length < 0) return 0;
+  if (long_read_length > QK_MAX_LONG_READ_LENGTH) return QK_MAX_LONG_READ_LENGTH;
+  return long_read_length;
+}
+
+#if !QK_PHP8
+/* Numeric conversion routines of the PHP 7 builds, bound at module start-up
+ * from the client's utility libraries (text, length, out value[, out aux]). */
+typedef int (*qk_text_to_double_fn)(const char *text, int32_t length, double *value);
+typedef int (*qk_text_to_int64_fn)(const char *text, int32_t length, int64_t *value,
+                                   int32_t *aux);
+extern qk_text_to_double_fn qk_text_to_double;
+extern qk_text_to_int64_fn qk_text_to_int64;
+#endif
+
+/* ---- PHP functions ------------------------------------------------------ */
+
+/* Module and links */
+PHP_FUNCTION(qk_connect);
+PHP_FUNCTION(qk_pconnect);
+PHP_FUNCTION(qk_close);
+PHP_FUNCTION(qk_close_all);
+/* Last error */
+PHP_FUNCTION(qk_error);
+PHP_FUNCTION(qk_errormsg);
+/* Results */
+PHP_FUNCTION(qk_binmode);
+PHP_FUNCTION(qk_longreadlen);
+PHP_FUNCTION(qk_free_result);
+/* Statements (qk_do shares qk_exec's handler) */
+PHP_FUNCTION(qk_prepare);
+PHP_FUNCTION(qk_execute);
+PHP_FUNCTION(qk_exec);
+PHP_FUNCTION(qk_cursor);
+PHP_FUNCTION(qk_next_result);
+PHP_FUNCTION(qk_num_rows);
+PHP_FUNCTION(qk_affected_rows);
+/* Fetching (qk_fetch_assoc of the PHP 7 builds shares qk_fetch_array's handler) */
+PHP_FUNCTION(qk_fetch_array);
+PHP_FUNCTION(qk_fetch_object);
+PHP_FUNCTION(qk_fetch_into);
+PHP_FUNCTION(qk_fetch_row);
+/* Field metadata (qk_field_precision shares qk_field_len's handler) */
+PHP_FUNCTION(qk_num_fields);
+PHP_FUNCTION(qk_field_name);
+PHP_FUNCTION(qk_field_type);
+PHP_FUNCTION(qk_field_len);
+PHP_FUNCTION(qk_field_scale);
+PHP_FUNCTION(qk_field_num);
+PHP_FUNCTION(qk_fetch_field);
+PHP_FUNCTION(qk_field_table);
+PHP_FUNCTION(qk_field_flags);
+/* Single fields and HTML output */
+PHP_FUNCTION(qk_result);
+PHP_FUNCTION(qk_result_all);
+/* Transactions and options */
+PHP_FUNCTION(qk_autocommit);
+PHP_FUNCTION(qk_commit);
+PHP_FUNCTION(qk_rollback);
+PHP_FUNCTION(qk_setoption);
+PHP_FUNCTION(qk_set_object_name_case);
+/* Server utilities */
+PHP_FUNCTION(qk_insert_id);
+PHP_FUNCTION(qk_get_server_info);
+PHP_FUNCTION(qk_escape_string);
+PHP_FUNCTION(qk_ping);
+PHP_FUNCTION(qk_select_db);
+/* Catalog */
+PHP_FUNCTION(qk_tables);
+PHP_FUNCTION(qk_columns);
+PHP_FUNCTION(qk_primarykeys);
+PHP_FUNCTION(qk_procedurecolumns);
+PHP_FUNCTION(qk_procedures);
+PHP_FUNCTION(qk_foreignkeys);
+PHP_FUNCTION(qk_specialcolumns);
+PHP_FUNCTION(qk_statistics);
+PHP_FUNCTION(qk_tableprivileges);
+PHP_FUNCTION(qk_columnprivileges);
+PHP_FUNCTION(qk_tablename);
+/* Field listing */
+PHP_FUNCTION(qk_list_fields);
+
+END_EXTERN_C()
+
+#endif /* PHP_QK_H */

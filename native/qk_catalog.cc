@@ -1,0 +1,307 @@
+/*
+ * qk_catalog.cc - the catalog functions (tables, columns, keys, procedures,
+ * privileges, special columns, statistics) and qk_tablename.
+ *
+ * The ten functions are one family: each parses its arguments, and one body
+ * turns them into the client's (text, length) pairs and 16-bit numbers, calls
+ * the member's entry point and makes the "qk result" from the catalog rows.
+ */
+#include "php_qk.h"
+
+#define QK_CATALOG_MAX_NAMES 6
+#define QK_CATALOG_MAX_NUMBERS 3
+
+/* Arguments as parsed: a null text is a name not given. */
+typedef struct qk_catalog_args {
+  zval *zlink;
+  char *text[QK_CATALOG_MAX_NAMES];
+  size_t length[QK_CATALOG_MAX_NAMES];
+  zend_long number[QK_CATALOG_MAX_NUMBERS];
+} qk_catalog_args;
+
+/* One name as the client takes it. */
+typedef struct qk_catalog_name {
+  const char *text;
+  int16_t length;
+} qk_catalog_name;
+
+typedef qcl_return_code (*qk_catalog_call)(qcl_stmt_handle stmt, const qk_catalog_name *name,
+                                           const uint16_t *number);
+
+/* What sets a member apart. */
+#define QK_CATALOG_IGNORE_CATALOG 0x01 /* the first name always goes as no text */
+#define QK_CATALOG_SCHEMA_RULE 0x02    /* empty schema with a table pattern: no schema */
+#define QK_CATALOG_BYTE_LENGTHS 0x04   /* names go with their byte lengths, not ZSQL_NTS */
+#define QK_CATALOG_ROW_COUNT 0x08      /* keeps the statement's row count in the link */
+#define QK_CATALOG_EMPTY_IS_NULL 0x10  /* an empty name goes as no text */
+#define QK_CATALOG_ONE_OR_ALL 0x20     /* only the link, or every argument */
+
+typedef struct qk_catalog_member {
+  const char *operation; /* the entry point's name, also given to the error capture */
+  const char *parse;     /* argument specifier of the names-only members */
+  int names;
+  unsigned flags;
+  qk_catalog_call call;
+} qk_catalog_member;
+
+#if PHP_VERSION_ID >= 80000
+#define QK_CATALOG_PATTERNS_3 "r|s!s!s!"
+#define QK_CATALOG_PATTERNS_4 "r|s!s!s!s!"
+/* Only qk_tables ignores its catalog argument. */
+#define QK_CATALOG_UNUSED_CATALOG 0
+#define QK_CATALOG_FOREIGN_NAMES 0
+#else
+/* The PHP 7 builds let only the catalog be null; a null later name arrives
+ * as an empty text. They ignore the catalog argument of every member but
+ * qk_foreignkeys and qk_specialcolumns. */
+#define QK_CATALOG_PATTERNS_3 "r|s!ss"
+#define QK_CATALOG_PATTERNS_4 "r|s!sss"
+#define QK_CATALOG_UNUSED_CATALOG QK_CATALOG_IGNORE_CATALOG
+#define QK_CATALOG_FOREIGN_NAMES QK_CATALOG_EMPTY_IS_NULL
+#endif
+
+#define QK_CATALOG_NAME(n, i) (n)[i].text, (n)[i].length
+#define QK_CATALOG_NAMES_3(n) QK_CATALOG_NAME(n, 0), QK_CATALOG_NAME(n, 1), QK_CATALOG_NAME(n, 2)
+#define QK_CATALOG_NAMES_4(n) QK_CATALOG_NAMES_3(n), QK_CATALOG_NAME(n, 3)
+
+/* qk_call_<member>: hands the member's names and numbers to its entry point. */
+#define QK_CATALOG_CALL(member, ...)                                                        \
+  static qcl_return_code qk_call_##member(qcl_stmt_handle stmt, const qk_catalog_name *n,     \
+                                          const uint16_t *number) {                           \
+    (void)number;                                                                            \
+    return QCL(qcl_##member)(stmt, __VA_ARGS__);                                             \
+  }
+
+// clang-format off
+QK_CATALOG_CALL(tables, QK_CATALOG_NAMES_4(n))
+QK_CATALOG_CALL(columns, QK_CATALOG_NAMES_4(n))
+QK_CATALOG_CALL(columnprivileges, QK_CATALOG_NAMES_4(n))
+QK_CATALOG_CALL(foreignkeys, QK_CATALOG_NAMES_4(n), QK_CATALOG_NAME(n, 4), QK_CATALOG_NAME(n, 5))
+QK_CATALOG_CALL(primarykeys, QK_CATALOG_NAMES_3(n))
+QK_CATALOG_CALL(procedurecolumns, QK_CATALOG_NAMES_4(n))
+QK_CATALOG_CALL(procedures, QK_CATALOG_NAMES_3(n))
+QK_CATALOG_CALL(specialcolumns, number[0], QK_CATALOG_NAMES_3(n), number[1], number[2])
+QK_CATALOG_CALL(statistics, QK_CATALOG_NAMES_3(n), number[0], number[1])
+QK_CATALOG_CALL(tableprivileges, QK_CATALOG_NAMES_3(n))
+// clang-format on
+
+static const qk_catalog_member qk_catalog_tables = {
+    "qcl_tables", QK_CATALOG_PATTERNS_4, 4,
+    QK_CATALOG_IGNORE_CATALOG | QK_CATALOG_SCHEMA_RULE | QK_CATALOG_ROW_COUNT, qk_call_tables};
+static const qk_catalog_member qk_catalog_columns = {
+    "qcl_columns", QK_CATALOG_PATTERNS_4, 4,
+    QK_CATALOG_UNUSED_CATALOG | QK_CATALOG_SCHEMA_RULE | QK_CATALOG_BYTE_LENGTHS, qk_call_columns};
+static const qk_catalog_member qk_catalog_columnprivileges = {
+    "qcl_columnprivileges", "rs!sss", 4, QK_CATALOG_UNUSED_CATALOG, qk_call_columnprivileges};
+static const qk_catalog_member qk_catalog_foreignkeys = {
+    "qcl_foreignkeys", "rs!sssss", 6, QK_CATALOG_FOREIGN_NAMES, qk_call_foreignkeys};
+static const qk_catalog_member qk_catalog_primarykeys = {
+    "qcl_primarykeys", "rs!ss", 3, QK_CATALOG_UNUSED_CATALOG, qk_call_primarykeys};
+static const qk_catalog_member qk_catalog_procedurecolumns = {
+    "qcl_procedurecolumns", QK_CATALOG_PATTERNS_4, 4,
+    QK_CATALOG_UNUSED_CATALOG | QK_CATALOG_ONE_OR_ALL, qk_call_procedurecolumns};
+static const qk_catalog_member qk_catalog_procedures = {
+    "qcl_procedures", QK_CATALOG_PATTERNS_3, 3, QK_CATALOG_UNUSED_CATALOG | QK_CATALOG_ONE_OR_ALL,
+    qk_call_procedures};
+static const qk_catalog_member qk_catalog_specialcolumns = {"qcl_specialcolumns", NULL, 3, 0,
+                                                            qk_call_specialcolumns};
+static const qk_catalog_member qk_catalog_statistics = {
+    "qcl_statistics", NULL, 3, QK_CATALOG_UNUSED_CATALOG, qk_call_statistics};
+static const qk_catalog_member qk_catalog_tableprivileges = {
+    "qcl_tableprivileges", "rs!ss", 3, QK_CATALOG_UNUSED_CATALOG, qk_call_tableprivileges};
+
+/* Allocates a statement on the link's connection, reporting a failure as
+ * every statement maker does. */
+static bool qk_stmt_alloc(qk_link *link, qcl_stmt_handle *stmt) {
+  qcl_return_code rc = QCL(qcl_alloc_stmt)(link->con, stmt);
+  if (rc == ZSQL_INVALID_HANDLE) {
+    php_error_docref(NULL, E_WARNING, "qcl_alloc_stmt error 'Invalid Handle'");
+    return false;
+  }
+  if (rc == ZSQL_ERROR) {
+    qk_error_fetch(link, NULL, "qcl_alloc_stmt");
+    return false;
+  }
+  return true;
+}
+
+/* Turns the parsed names into the client's pairs. False (after the engine's
+ * error) when a name is too long for a 16-bit length. */
+static bool qk_catalog_names(const qk_catalog_member *member, const qk_catalog_args *args,
+                             qk_catalog_name *name) {
+  for (int i = 0; i < member->names; i++) {
+    name[i].text = args->text[i];
+    name[i].length = ZSQL_NTS;
+    if (!args->text[i] || (i == 0 && (member->flags & QK_CATALOG_IGNORE_CATALOG)) ||
+        ((member->flags & QK_CATALOG_EMPTY_IS_NULL) && args->length[i] == 0)) {
+      name[i].text = NULL;
+      name[i].length = 0;
+    } else if (member->flags & QK_CATALOG_BYTE_LENGTHS) {
+      if (args->length[i] > INT16_MAX) {
+#if PHP_VERSION_ID >= 80000
+        zend_argument_value_error(i + 2, "must not be longer than 32767 bytes");
+#else
+        php_error_docref(NULL, E_WARNING, "Argument #%d must not be longer than 32767 bytes",
+                         i + 2);
+#endif
+        return false;
+      }
+      name[i].length = (int16_t)args->length[i];
+    }
+  }
+  /* An empty schema beside a table pattern means: any schema. */
+  if ((member->flags & QK_CATALOG_SCHEMA_RULE) && args->text[1] && args->length[1] == 0 &&
+      args->text[2] && args->length[2] > 0) {
+    name[1].text = NULL;
+    name[1].length = 0;
+  }
+  return true;
+}
+
+/* The common body: from the parsed arguments to the "qk result". */
+static void qk_catalog_run(INTERNAL_FUNCTION_PARAMETERS, const qk_catalog_member *member,
+                           const qk_catalog_args *args) {
+  qk_catalog_name name[QK_CATALOG_MAX_NAMES];
+  uint16_t number[QK_CATALOG_MAX_NUMBERS];
+
+  if (!qk_catalog_names(member, args, name)) {
+    RETURN_FALSE;
+  }
+  for (int i = 0; i < QK_CATALOG_MAX_NUMBERS; i++) {
+    number[i] = (uint16_t)args->number[i];
+  }
+  qk_link *link = qk_link_from_zval(args->zlink);
+  if (!link) {
+    RETURN_FALSE;
+  }
+
+  qk_result_set *result = qk_result_alloc();
+  if (!qk_stmt_alloc(link, &result->stmt)) {
+    qk_result_discard(result);
+    RETURN_FALSE;
+  }
+  qcl_return_code rc = member->call(result->stmt, name, number);
+  if (rc != ZSQL_SUCCESS && rc != ZSQL_SUCCESS_WITH_INFO && rc != ZSQL_NO_DATA) {
+#if PHP_VERSION_ID >= 80000
+    qk_error_fetch(link, result->stmt, member->operation);
+#else
+    /* The PHP 7 builds read the diagnostic record of the connection. */
+    qk_error_fetch(link, NULL, member->operation);
+#endif
+    qk_result_discard(result);
+    RETURN_FALSE;
+  }
+
+  int16_t column_count = 0;
+  QCL(qcl_number_columns)(result->stmt, &column_count);
+  result->param_count = 0;
+  result->column_count = column_count;
+  result->link = link;
+  if (member->flags & QK_CATALOG_ROW_COUNT) {
+    qcl_length affected = -1;
+    if (column_count <= 0) {
+      QCL(qcl_row_count)(result->stmt, &affected);
+    }
+    link->affected = affected;
+  }
+  if (column_count > 0 && !qk_bindcols(result)) {
+    qk_result_discard(result);
+    RETURN_FALSE;
+  }
+  result->fetched_rows = 0;
+  qk_result_register(return_value, result);
+}
+
+/* Members whose arguments are the link and names only. */
+static void qk_catalog_names_only(INTERNAL_FUNCTION_PARAMETERS, const qk_catalog_member *member) {
+  qk_catalog_args args = {};
+  const int argc = ZEND_NUM_ARGS();
+
+#if PHP_VERSION_ID < 80000
+  if ((member->flags & QK_CATALOG_ONE_OR_ALL) && argc != 1 && argc != member->names + 1) {
+    zend_wrong_param_count();
+    return;
+  }
+#endif
+  /* The specifier decides how many of these places are filled. */
+  if (zend_parse_parameters(argc, member->parse, &args.zlink, &args.text[0], &args.length[0],
+                            &args.text[1], &args.length[1], &args.text[2], &args.length[2],
+                            &args.text[3], &args.length[3], &args.text[4], &args.length[4],
+                            &args.text[5], &args.length[5]) == FAILURE) {
+    return;
+  }
+  qk_catalog_run(INTERNAL_FUNCTION_PARAM_PASSTHRU, member, &args);
+}
+
+#define QK_CATALOG_FUNCTION(name)                                                \
+  PHP_FUNCTION(qk_##name) {                                                      \
+    qk_catalog_names_only(INTERNAL_FUNCTION_PARAM_PASSTHRU, &qk_catalog_##name); \
+  }
+
+QK_CATALOG_FUNCTION(tables)
+QK_CATALOG_FUNCTION(columns)
+QK_CATALOG_FUNCTION(columnprivileges)
+QK_CATALOG_FUNCTION(foreignkeys)
+QK_CATALOG_FUNCTION(primarykeys)
+QK_CATALOG_FUNCTION(procedurecolumns)
+QK_CATALOG_FUNCTION(procedures)
+QK_CATALOG_FUNCTION(tableprivileges)
+
+PHP_FUNCTION(qk_specialcolumns) {
+  qk_catalog_args args = {};
+
+  if (zend_parse_parameters(ZEND_NUM_ARGS(), "rls!ssll", &args.zlink, &args.number[0],
+                            &args.text[0], &args.length[0], &args.text[1], &args.length[1],
+                            &args.text[2], &args.length[2], &args.number[1],
+                            &args.number[2]) == FAILURE) {
+#if PHP_VERSION_ID < 80000
+    zend_wrong_param_count();
+#endif
+    return;
+  }
+  qk_catalog_run(INTERNAL_FUNCTION_PARAM_PASSTHRU, &qk_catalog_specialcolumns, &args);
+}
+
+PHP_FUNCTION(qk_statistics) {
+  qk_catalog_args args = {};
+
+  if (zend_parse_parameters(ZEND_NUM_ARGS(), "rs!ssll", &args.zlink, &args.text[0], &args.length[0],
+                            &args.text[1], &args.length[1], &args.text[2], &args.length[2],
+                            &args.number[0], &args.number[1]) == FAILURE) {
+    return;
+  }
+  qk_catalog_run(INTERNAL_FUNCTION_PARAM_PASSTHRU, &qk_catalog_statistics, &args);
+}
+
+PHP_FUNCTION(qk_tablename) {
+  zval *zresult;
+  zend_long index;
+
+  if (ZEND_NUM_ARGS() != 2 || zend_parse_parameters_ex(ZEND_PARSE_PARAMS_QUIET, ZEND_NUM_ARGS(),
+                                                       "rl", &zresult, &index) == FAILURE) {
+    zend_wrong_param_count();
+    return;
+  }
+  qk_result_set *result = qk_result_from_zval(zresult);
+  if (!result) {
+    RETURN_FALSE;
+  }
+  if (result->column_count != 5 || !result->columns ||
+      zend_binary_strcasecmp(result->columns[2].name, strlen(result->columns[2].name), "TABLE_NAME",
+                             sizeof("TABLE_NAME") - 1) != 0) {
+    php_error_docref(NULL, E_WARNING, "Table name missing from resultset!");
+    RETURN_FALSE;
+  }
+  /* The cursor moves one row per call; the index is not a position. */
+  qcl_return_code rc = QCL(qcl_fetch_scroll)(result->stmt, ZSQL_FETCH_NEXT,
+                                             (qcl_length)((zend_ulong)index + 1), NULL);
+  if (!QCL_SUCCEEDED(rc)) {
+    qk_error_fetch(result->link, result->stmt, "qk_fetch_scroll");
+    RETURN_FALSE;
+  }
+  const qk_result_column *col = &result->columns[2];
+  if (col->sql_type == ZSQL_VARCHAR && col->length != ZSQL_NULL_DATA && col->buffer) {
+    RETURN_STRINGL(col->buffer, strnlen(col->buffer, (size_t)col->buffer_size));
+  }
+  RETURN_NULL();
+}

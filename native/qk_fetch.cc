@@ -1,0 +1,321 @@
+// Row fetching: qk_fetch_array, qk_fetch_object, qk_fetch_into and
+// qk_fetch_row (and qk_fetch_assoc in the PHP 7 builds, a second name of
+// qk_fetch_array). Bound columns are copied from their buffers; long and
+// binary columns are read with qcl_get_data by binmode and long-read length.
+#include "php_qk.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+#if QK_PHP8
+#define QK_LOOKUP_FAILED() RETURN_THROWS()
+#define QK_PARSE_FAILED() RETURN_THROWS()
+#else
+#define QK_LOOKUP_FAILED() RETURN_FALSE
+#define QK_PARSE_FAILED() return
+#endif
+
+/* The read buffer of one call: lrl + 1 bytes, made when a column first needs
+ * qcl_get_data and shared by every such column of the row. */
+typedef struct qk_read_buffer {
+  char *data;
+  qcl_length size;
+} qk_read_buffer;
+
+static void qk_read_buffer_release(qk_read_buffer *buffer) {
+  if (buffer->data != NULL) efree(buffer->data);
+  buffer->data = NULL;
+}
+
+/* Moves the cursor: to the given row (absolute) or to the next one. false
+ * when the client does not deliver a row; fetched_rows follows the move. */
+static bool qk_fetch_move(qk_result_set *result, bool absolute, zend_long row) {
+  qcl_length rows = 0;
+  qcl_return_code rc = QCL(qcl_fetch_scroll)(result->stmt,
+                                             absolute ? ZSQL_FETCH_ABSOLUTE : ZSQL_FETCH_NEXT,
+                                             absolute ? static_cast<qcl_length>(row) : 1, &rows);
+  if (!QCL_SUCCEEDED(rc)) return false;
+  if (absolute)
+    result->fetched_rows = static_cast<decltype(result->fetched_rows)>(row);
+  else
+    result->fetched_rows++;
+  return true;
+}
+
+/* Looks the result up and checks that it has columns; NULL after a report. */
+static qk_result_set *qk_fetch_result(zval *zresult) {
+  qk_result_set *result = qk_result_from_zval(zresult);
+  if (result == NULL) return NULL;
+  if (result->column_count == 0) {
+    php_error_docref(NULL, E_WARNING, "Statement does not generate a resultset");
+    return NULL;
+  }
+  return result;
+}
+
+enum qk_value_status { QK_VALUE_OK, QK_VALUE_ERROR };
+
+/* Reads a long or binary column with qcl_get_data into value. */
+static qk_value_status qk_long_read(qk_result_set *result, qk_result_column *column, uint16_t n,
+                                    int16_t c_type, qk_read_buffer *buffer, zval *value) {
+  int64_t lrl = qk_effective_lrl(result->long_read_length);
+  if (buffer->data == NULL) {
+    buffer->size = lrl + 1;
+    buffer->data = static_cast<char *>(emalloc(static_cast<size_t>(buffer->size)));
+  }
+  column->length = 0;
+  qcl_return_code rc = QCL(qcl_get_data)(result->stmt, n, c_type, buffer->data, buffer->size,
+                                         &column->length);
+  switch (rc) {
+    case ZSQL_ERROR:
+      qk_error_fetch(result->link, result->stmt, "qcl_get_data");
+      return QK_VALUE_ERROR;
+    case ZSQL_SUCCESS_WITH_INFO:
+      /* Cut: the first lrl bytes. */
+      ZVAL_STRINGL(value, buffer->data, static_cast<size_t>(lrl));
+      return QK_VALUE_OK;
+    case ZSQL_SUCCESS: {
+      if (column->length == ZSQL_NULL_DATA) {
+        ZVAL_NULL(value);
+        return QK_VALUE_OK;
+      }
+      /* Never more than the buffer holds (character data ends with a zero). */
+      qcl_length room = c_type == ZSQL_C_BINARY ? buffer->size : buffer->size - 1;
+      qcl_length length = column->length;
+      if (length < 0) length = 0;
+      if (length > room) length = room;
+      ZVAL_STRINGL(value, buffer->data, static_cast<size_t>(length));
+      return QK_VALUE_OK;
+    }
+    default:
+      php_error_docref(NULL, E_WARNING, "Cannot get data of column #%d (retcode %u)", (int)n,
+                       static_cast<unsigned>(static_cast<int32_t>(rc)));
+      ZVAL_FALSE(value);
+      return QK_VALUE_OK;
+  }
+}
+
+#if !QK_PHP8
+/* Typed numbers of the PHP 7 builds: a bound, non-NULL column of a numeric
+ * type becomes an integer or a float. false leaves the value a string. */
+static bool qk_typed_number(const qk_result_column *column, const char *text, size_t length,
+                            zval *value) {
+  switch (column->sql_type) {
+    case ZSQL_BIT:
+    case ZSQL_TINYINT:
+    case ZSQL_SMALLINT:
+    case ZSQL_INTEGER:
+    case ZSQL_BIGINT:
+    case ZSQL_FLOAT:
+    case ZSQL_DOUBLE:
+      break;
+    case ZSQL_DECIMAL:
+      if (QK_G(fetch_number) == 1) return false;
+      break;
+    default:
+      return false;
+  }
+
+  /* The routines read a zero-terminated text of the value's length. */
+  char *copy = estrndup(text, length);
+  int32_t text_length = length > INT32_MAX ? INT32_MAX : static_cast<int32_t>(length);
+  switch (column->sql_type) {
+    case ZSQL_BIGINT: {
+      int64_t number = 0;
+      int32_t aux = 0;
+      qk_text_to_int64(copy, text_length, &number, &aux);
+      ZVAL_LONG(value, static_cast<zend_long>(number));
+      break;
+    }
+    case ZSQL_FLOAT:
+    case ZSQL_DOUBLE:
+    case ZSQL_DECIMAL: {
+      double number = 0.0;
+      qk_text_to_double(copy, text_length, &number);
+      ZVAL_DOUBLE(value, number);
+      break;
+    }
+    default:
+      ZVAL_LONG(value, static_cast<zend_long>(atoi(copy)));
+      break;
+  }
+  efree(copy);
+  return true;
+}
+#endif
+
+/* The value of column i of the current row. for_into selects the transfer
+ * type that qk_fetch_into asks for character data of long columns. */
+static qk_value_status qk_column_value(qk_result_set *result, int i, bool for_into,
+                                       qk_read_buffer *buffer, zval *value) {
+  qk_result_column *column = &result->columns[i];
+  uint16_t n = static_cast<uint16_t>(i + 1);
+  int64_t lrl = qk_effective_lrl(result->long_read_length);
+#if QK_PHP8
+  int16_t char_type = for_into ? ZSQL_C_LONG_CHAR : ZSQL_C_CHAR;
+#else
+  int16_t char_type = ZSQL_C_CHAR;
+#endif
+
+  switch (column->sql_type) {
+    case ZSQL_BLOB:
+      if (result->binmode <= QK_BINMODE_PASSTHRU || lrl <= 0) {
+        ZVAL_EMPTY_STRING(value);
+        return QK_VALUE_OK;
+      }
+      return qk_long_read(result, column, n,
+                          result->binmode == QK_BINMODE_RETURN ? ZSQL_C_BINARY : char_type, buffer,
+                          value);
+    case ZSQL_BINARY:
+    case ZSQL_VARBINARY:
+      if (result->binmode <= QK_BINMODE_PASSTHRU) {
+        ZVAL_EMPTY_STRING(value);
+        return QK_VALUE_OK;
+      }
+      return qk_long_read(result, column, n,
+                          result->binmode == QK_BINMODE_RETURN ? ZSQL_C_BINARY : char_type, buffer,
+                          value);
+    case ZSQL_CLOB:
+      if (lrl <= 0) {
+        ZVAL_EMPTY_STRING(value);
+        return QK_VALUE_OK;
+      }
+      return qk_long_read(result, column, n, char_type, buffer, value);
+    default: {
+      if (column->length == ZSQL_NULL_DATA) {
+        ZVAL_NULL(value);
+        return QK_VALUE_OK;
+      }
+      size_t length = qk_bound_value_length(column, NULL);
+      const char *text = column->buffer != NULL ? column->buffer : "";
+#if !QK_PHP8
+      if (!for_into && qk_typed_number(column, text, length, value)) return QK_VALUE_OK;
+#endif
+      ZVAL_STRINGL(value, text, length);
+      return QK_VALUE_OK;
+    }
+  }
+}
+
+/* Shared body of qk_fetch_array and qk_fetch_object: the row as an array
+ * keyed by column name, or FALSE. */
+static void qk_fetch_hash(INTERNAL_FUNCTION_PARAMETERS) {
+  zval *zresult;
+  zend_long row = -1;
+  if (zend_parse_parameters(ZEND_NUM_ARGS(), "r|l", &zresult, &row) == FAILURE) QK_PARSE_FAILED();
+  qk_result_set *result = qk_fetch_result(zresult);
+  if (result == NULL) {
+#if QK_PHP8
+    if (EG(exception)) RETURN_THROWS();
+#endif
+    RETURN_FALSE;
+  }
+  if (!qk_fetch_move(result, row > 0, row)) RETURN_FALSE;
+
+  array_init_size(return_value, static_cast<uint32_t>(result->column_count));
+  qk_read_buffer buffer = {NULL, 0};
+  for (int i = 0; i < result->column_count; i++) {
+    zval value;
+    if (qk_column_value(result, i, false, &buffer, &value) == QK_VALUE_ERROR) {
+      qk_read_buffer_release(&buffer);
+      zval_ptr_dtor(return_value);
+      RETURN_FALSE;
+    }
+    const char *name = result->columns[i].name;
+    if (name[0] != '\0') {
+      zend_hash_str_update(Z_ARRVAL_P(return_value), name, strlen(name), &value);
+    } else if (Z_TYPE(value) == IS_STRING) {
+      /* A nameless column is keyed by its own text. */
+      zend_hash_update(Z_ARRVAL_P(return_value), Z_STR(value), &value);
+    } else {
+      zend_hash_str_update(Z_ARRVAL_P(return_value), "", 0, &value);
+    }
+  }
+  qk_read_buffer_release(&buffer);
+}
+
+PHP_FUNCTION(qk_fetch_array) { qk_fetch_hash(INTERNAL_FUNCTION_PARAM_PASSTHRU); }
+
+PHP_FUNCTION(qk_fetch_object) {
+  qk_fetch_hash(INTERNAL_FUNCTION_PARAM_PASSTHRU);
+  if (Z_TYPE_P(return_value) == IS_ARRAY) {
+    zval properties;
+    ZVAL_COPY_VALUE(&properties, return_value);
+    object_and_properties_init(return_value, zend_standard_class_def, Z_ARRVAL(properties));
+  }
+}
+
+PHP_FUNCTION(qk_fetch_into) {
+  zval *zresult, *target;
+  zend_long row = 0;
+#if QK_PHP8
+  if (zend_parse_parameters(ZEND_NUM_ARGS(), "rz|l", &zresult, &target, &row) == FAILURE)
+    QK_PARSE_FAILED();
+#else
+  if (zend_parse_parameters(ZEND_NUM_ARGS(), "rz/|l", &zresult, &target, &row) == FAILURE)
+    QK_PARSE_FAILED();
+#endif
+  qk_result_set *result = qk_fetch_result(zresult);
+  if (result == NULL) {
+#if QK_PHP8
+    if (EG(exception)) RETURN_THROWS();
+#endif
+    RETURN_FALSE;
+  }
+
+  zval *row_array;
+#if QK_PHP8
+  /* A new array replaces whatever the variable held (typed references are
+   * assigned through the engine's checks). */
+  row_array = zend_try_array_init(target);
+  if (row_array == NULL) RETURN_THROWS();
+#else
+  /* An array already in the variable keeps its other elements. */
+  row_array = target;
+  ZVAL_DEREF(row_array);
+  if (Z_TYPE_P(row_array) != IS_ARRAY) {
+    zval_ptr_dtor(row_array);
+    array_init(row_array);
+  } else {
+    SEPARATE_ARRAY(row_array);
+  }
+#endif
+
+  if (!qk_fetch_move(result, row > 0, row)) RETURN_FALSE;
+
+  qk_read_buffer buffer = {NULL, 0};
+  for (int i = 0; i < result->column_count; i++) {
+    zval value;
+    if (qk_column_value(result, i, true, &buffer, &value) == QK_VALUE_ERROR) {
+      qk_read_buffer_release(&buffer);
+      RETURN_FALSE;
+    }
+    zend_hash_index_update(Z_ARRVAL_P(row_array), i, &value);
+  }
+  qk_read_buffer_release(&buffer);
+  RETURN_LONG(result->column_count);
+}
+
+PHP_FUNCTION(qk_fetch_row) {
+  zval *zresult;
+  zend_long row = 0;
+  bool absolute;
+#if QK_PHP8
+  zend_bool row_is_null = 1;
+  if (zend_parse_parameters(ZEND_NUM_ARGS(), "r|l!", &zresult, &row, &row_is_null) == FAILURE)
+    QK_PARSE_FAILED();
+  absolute = !row_is_null;
+#else
+  row = 1;
+  if (zend_parse_parameters(ZEND_NUM_ARGS(), "r|l", &zresult, &row) == FAILURE) QK_PARSE_FAILED();
+  absolute = ZEND_NUM_ARGS() == 2;
+#endif
+  qk_result_set *result = qk_fetch_result(zresult);
+  if (result == NULL) {
+#if QK_PHP8
+    if (EG(exception)) RETURN_THROWS();
+#endif
+    RETURN_FALSE;
+  }
+  RETURN_BOOL(qk_fetch_move(result, absolute, row));
+}

@@ -1,0 +1,251 @@
+/*
+ * qk_field.cc - column metadata of a result: the column count, a column's
+ * name, type, precision and scale, the number of a named column, description
+ * objects, base table names and the field-flag words.
+ */
+#include "php_qk.h"
+
+#if PHP_VERSION_ID >= 80000
+#define QK_FIELD_PRECISION ZSQL_COLUMN_PRECISION
+#define QK_FIELD_SCALE ZSQL_COLUMN_SCALE
+#define QK_FIELD_TYPE_NAME_SIZE 31
+#else
+/* The PHP 7 builds ask the descriptor fields and take longer type names. */
+#define QK_FIELD_PRECISION ZSQL_DESC_PRECISION
+#define QK_FIELD_SCALE ZSQL_DESC_SCALE
+#define QK_FIELD_TYPE_NAME_SIZE 129
+#endif
+
+static void qk_warn_no_resultset(void) {
+  php_error_docref(NULL, E_WARNING, "Statement does not generate a resultset");
+}
+
+/* Parses (statement, field counted from 1) and checks the field against the
+ * result. NULL when the call has been answered already. */
+static qk_result_set *qk_field_checked(INTERNAL_FUNCTION_PARAMETERS, zend_long *field) {
+  zval *zresult;
+
+  if (zend_parse_parameters(ZEND_NUM_ARGS(), "rl", &zresult, field) == FAILURE) {
+    return NULL;
+  }
+  qk_result_set *result = qk_result_from_zval(zresult);
+  if (!result) {
+    RETVAL_FALSE;
+    return NULL;
+  }
+#if PHP_VERSION_ID >= 80000
+  if (*field < 1) {
+    zend_argument_value_error(2, "must be greater than 0");
+    return NULL;
+  }
+#endif
+  if (result->column_count == 0 || !result->columns) {
+    qk_warn_no_resultset();
+    RETVAL_FALSE;
+    return NULL;
+  }
+  if (*field > result->column_count) {
+    php_error_docref(NULL, E_WARNING, "Field index larger than number of fields");
+    RETVAL_FALSE;
+    return NULL;
+  }
+#if PHP_VERSION_ID < 80000
+  if (*field < 1) {
+    php_error_docref(NULL, E_WARNING, "Field numbering starts at 1");
+    RETVAL_FALSE;
+    return NULL;
+  }
+#endif
+  return result;
+}
+
+PHP_FUNCTION(qk_num_fields) {
+  zval *zresult;
+
+  if (zend_parse_parameters(ZEND_NUM_ARGS(), "r", &zresult) == FAILURE) {
+    return;
+  }
+  qk_result_set *result = qk_result_from_zval(zresult);
+  if (!result) {
+    RETURN_FALSE;
+  }
+  RETURN_LONG(result->column_count);
+}
+
+PHP_FUNCTION(qk_field_name) {
+  zend_long field;
+  qk_result_set *result = qk_field_checked(INTERNAL_FUNCTION_PARAM_PASSTHRU, &field);
+  if (result) {
+    RETVAL_STRING(result->columns[field - 1].name);
+  }
+}
+
+PHP_FUNCTION(qk_field_type) {
+  zend_long field;
+  qk_result_set *result = qk_field_checked(INTERNAL_FUNCTION_PARAM_PASSTHRU, &field);
+  if (!result) {
+    return;
+  }
+  char text[QK_FIELD_TYPE_NAME_SIZE] = {0};
+  int16_t text_length = 0;
+  qcl_return_code rc = QCL(qcl_col_attr)(result->stmt, (uint16_t)field, ZSQL_COLUMN_TYPE_NAME, text,
+                                         (int16_t)sizeof(text), &text_length, NULL);
+  if (!QCL_SUCCEEDED(rc)) {
+    RETURN_FALSE;
+  }
+  text[sizeof(text) - 1] = '\0';
+  RETURN_STRING(text);
+}
+
+/* Common body of qk_field_len, qk_field_precision and qk_field_scale. */
+static void qk_field_attr(INTERNAL_FUNCTION_PARAMETERS, uint16_t attribute) {
+  zend_long field;
+  qk_result_set *result = qk_field_checked(INTERNAL_FUNCTION_PARAM_PASSTHRU, &field);
+  if (!result) {
+    return;
+  }
+  qcl_length value = 0;
+  qcl_return_code rc =
+      QCL(qcl_col_attr)(result->stmt, (uint16_t)field, attribute, NULL, 0, NULL, &value);
+  if (!QCL_SUCCEEDED(rc)) {
+    RETURN_FALSE;
+  }
+  RETURN_LONG((zend_long)value);
+}
+
+PHP_FUNCTION(qk_field_len) { qk_field_attr(INTERNAL_FUNCTION_PARAM_PASSTHRU, QK_FIELD_PRECISION); }
+
+PHP_FUNCTION(qk_field_scale) { qk_field_attr(INTERNAL_FUNCTION_PARAM_PASSTHRU, QK_FIELD_SCALE); }
+
+PHP_FUNCTION(qk_field_num) {
+  zval *zresult;
+  char *field;
+  size_t field_len;
+
+  if (zend_parse_parameters(ZEND_NUM_ARGS(), "rs", &zresult, &field, &field_len) == FAILURE) {
+    return;
+  }
+  qk_result_set *result = qk_result_from_zval(zresult);
+  if (!result) {
+    RETURN_FALSE;
+  }
+  if (result->column_count == 0 || !result->columns) {
+    qk_warn_no_resultset();
+    RETURN_FALSE;
+  }
+  /* The last column of that name counts. */
+  zend_long found = 0;
+  for (int i = 0; i < result->column_count; i++) {
+    const char *name = result->columns[i].name;
+    if (zend_binary_strcasecmp(name, strlen(name), field, field_len) == 0) {
+      found = i + 1;
+    }
+  }
+  if (found == 0) {
+    RETURN_FALSE;
+  }
+  RETURN_LONG(found);
+}
+
+PHP_FUNCTION(qk_fetch_field) {
+  zval *zresult;
+  zend_long offset = -1;
+
+  if (zend_parse_parameters(ZEND_NUM_ARGS(), "r|l", &zresult, &offset) == FAILURE) {
+    return;
+  }
+  qk_result_set *result = qk_result_from_zval(zresult);
+  if (!result) {
+    RETURN_FALSE;
+  }
+  if (offset == -1) {
+    offset = result->field_cursor;
+  }
+  if (offset < 0 || offset >= result->column_count || !result->columns) {
+    RETURN_FALSE;
+  }
+
+  const qk_result_column *col = &result->columns[offset];
+  object_init(return_value);
+  add_property_string(return_value, "name", col->name);
+#if PHP_VERSION_ID < 80000
+  /* The PHP 7 builds give the type right after the name. */
+  add_property_string(return_value, "type", col->type_name);
+#endif
+  add_property_long(return_value, "length", (zend_long)col->length);
+  add_property_string(return_value, "table", col->table);
+#if PHP_VERSION_ID >= 80000
+  add_property_string(return_value, "type", col->type_name);
+#endif
+  add_property_long(return_value, "auto_uniq", (zend_long)col->auto_uniq);
+  add_property_long(return_value, "max_length", (zend_long)col->max_length);
+  add_property_long(return_value, "not_null", (zend_long)col->not_null);
+  add_property_long(return_value, "numeric", (zend_long)col->numeric);
+  add_property_long(return_value, "blob", (zend_long)col->blob);
+  add_property_long(return_value, "unsigned", (zend_long)col->unsigned_flag);
+  result->field_cursor = (int32_t)(offset + 1);
+}
+
+PHP_FUNCTION(qk_field_table) {
+  zval *zresult;
+  zend_long offset;
+
+#if PHP_VERSION_ID < 80000
+  /* The PHP 7 builds answer any other argument count with FALSE alone. */
+  if (ZEND_NUM_ARGS() != 2) {
+    RETURN_FALSE;
+  }
+#endif
+  if (zend_parse_parameters(ZEND_NUM_ARGS(), "rl", &zresult, &offset) == FAILURE) {
+    return;
+  }
+  qk_result_set *result = qk_result_from_zval(zresult);
+  if (!result) {
+    RETURN_FALSE;
+  }
+  if (offset < 0 || offset >= result->column_count || !result->columns) {
+    RETURN_FALSE;
+  }
+  RETURN_STRING(result->columns[offset].table);
+}
+
+PHP_FUNCTION(qk_field_flags) {
+  zval *zresult;
+  zend_long index;
+
+  if (ZEND_NUM_ARGS() != 2 || zend_parse_parameters_ex(ZEND_PARSE_PARAMS_QUIET, ZEND_NUM_ARGS(),
+                                                       "rl", &zresult, &index) == FAILURE) {
+    zend_wrong_param_count();
+    return;
+  }
+  qk_result_set *result = qk_result_from_zval(zresult);
+  if (!result) {
+    RETURN_FALSE;
+  }
+  if (index < 0 || index >= result->column_count || !result->columns) {
+    RETURN_FALSE;
+  }
+
+  const qk_result_column *col = &result->columns[index];
+  const struct {
+    bool set;
+    const char *word;
+  } flags[] = {
+      {col->not_null != -1, "not_null "}, {col->auto_uniq != -1, "auto_uniq "},
+      {col->blob != -1, "blob "},         {col->unsigned_flag != -1, "unsigned "},
+      {col->numeric != -1, "numeric "},
+  };
+  char text[64] = "";
+  size_t length = 0;
+  for (const auto &flag : flags) {
+    size_t n = strlen(flag.word);
+    if (flag.set && length + n < sizeof(text)) {
+      memcpy(text + length, flag.word, n);
+      length += n;
+    }
+  }
+  if (length > 0 && text[length - 1] == ' ') {
+    length--;
+  }
+  RETURN_STRINGL(text, length);
+}

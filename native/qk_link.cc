@@ -1,0 +1,460 @@
+// Links: the data source text, opening and logging in, qk_connect and
+// qk_pconnect with the persistent-link policy and the link limits, qk_close,
+// qk_close_all and the two link destructors.
+#include "php_qk.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+#include "php_globals.h"
+
+/* ---- helpers shared with the other units -------------------------------- */
+
+qk_link *qk_link_from_zval(zval *zlink) {
+  return static_cast<qk_link *>(
+      zend_fetch_resource2(Z_RES_P(zlink), QK_LINK_LOOKUP_NAME, le_qk_link, le_qk_plink));
+}
+
+int qk_request_timed_out(void) {
+  return (PG(connection_status) & PHP_CONNECTION_TIMEOUT) != 0;
+}
+
+void qk_link_logout(qcl_con_handle con) {
+  if (QCL(qcl_logout)(con) == ZSQL_ERROR) {
+    QCL(qcl_rollback)(con);
+    QCL(qcl_logout)(con);
+  }
+}
+
+/* The request's resource list; empty (and never walked) outside a request. */
+static bool qk_request_has_resources(void) {
+  return zend_hash_num_elements(&EG(regular_list)) > 0;
+}
+
+void qk_link_close_results(const qk_link *link) {
+  if (!qk_request_has_resources()) return;
+  zval *entry;
+  ZEND_HASH_FOREACH_VAL(&EG(regular_list), entry) {
+    zend_resource *res = static_cast<zend_resource *>(Z_PTR_P(entry));
+    if (res->type == le_qk_result && res->ptr != NULL &&
+        static_cast<qk_result_set *>(res->ptr)->link == link)
+      zend_list_close(res);
+  }
+  ZEND_HASH_FOREACH_END();
+}
+
+/* Ends every "qk link persistent" resource of the request that names the
+ * link, so that none of them points at it once it is gone. */
+static void qk_plink_close_resources(const qk_link *link) {
+  if (!qk_request_has_resources()) return;
+  zval *entry;
+  ZEND_HASH_FOREACH_VAL(&EG(regular_list), entry) {
+    zend_resource *res = static_cast<zend_resource *>(Z_PTR_P(entry));
+    if (res->type == le_qk_plink && res->ptr == link) zend_list_close(res);
+  }
+  ZEND_HASH_FOREACH_END();
+}
+
+/* ---- the link record ------------------------------------------------------- */
+
+static qk_link *qk_link_alloc(const char *server, const char *user, const char *password,
+                              int persistent) {
+  qk_link *link = static_cast<qk_link *>(pecalloc(1, sizeof(qk_link), persistent));
+  link->persistent = persistent;
+  link->server = pestrdup(server, persistent);
+  link->user = pestrdup(user, persistent);
+  link->password = pestrdup(password, persistent);
+  return link;
+}
+
+static void qk_link_free(qk_link *link) {
+  int persistent = link->persistent;
+  pefree(link->server, persistent);
+  pefree(link->user, persistent);
+  pefree(link->password, persistent);
+  pefree(link, persistent);
+}
+
+/* Frees the client handles of a link that is not logged in, and the record. */
+static void qk_link_discard(qk_link *link) {
+  QCL(qcl_free_con)(link->con);
+  QCL(qcl_free_env)(link->env);
+  qk_link_free(link);
+}
+
+/* Logs a link out, frees its handles and its record; after a request
+ * time-out the client is not called. */
+static void qk_link_end(qk_link *link) {
+  if (!qk_request_timed_out()) {
+    qk_link_logout(link->con);
+    QCL(qcl_free_con)(link->con);
+    QCL(qcl_free_env)(link->env);
+  }
+  qk_link_free(link);
+}
+
+/* The time-out attribute in milliseconds, a 16-bit value: 0 (none) for no
+ * or a negative time-out, and at most the largest 16-bit value. */
+static uint16_t qk_timeout_ms(zend_long seconds) {
+  if (seconds <= 0) return 0;
+  if (seconds >= 65535 / 1000 + 1) return UINT16_MAX;
+  return static_cast<uint16_t>(seconds * 1000);
+}
+
+static void qk_set_con_number(qcl_con_handle con, int32_t attribute, uint16_t value) {
+  QCL(qcl_set_con_attr)(con, attribute, reinterpret_cast<void *>(static_cast<uintptr_t>(value)),
+                        0);
+}
+
+/* Opens and logs in a link for the data source text host[:port[:schema]].
+ * Returns 1 with the link in *out, or 0 after the failure was reported;
+ * nothing stays allocated then. */
+static int qk_link_open(qk_link **out, const char *server, const char *user,
+                        const char *password, int persistent) {
+  qk_link *link = qk_link_alloc(server, user, password, persistent);
+  QCL(qcl_alloc_env)(&link->env);
+  QCL(qcl_alloc_con)(link->env, &link->con);
+
+#if !QK_PHP8
+  uint16_t login_timeout = qk_timeout_ms(QK_G(connect_timeout));
+  if (login_timeout != 0) qk_set_con_number(link->con, ZSQL_ATTR_LOGIN_TIMEOUT, login_timeout);
+#endif
+
+  /* The server text given to the client ends before a second colon. */
+  size_t login_length = strlen(server);
+  const char *schema = NULL;
+  uint16_t port = 0;
+  const char *first_colon = strchr(server, ':');
+  if (first_colon != NULL) {
+    port = static_cast<uint16_t>(strtol(first_colon + 1, NULL, 10));
+    const char *second_colon = strchr(first_colon + 1, ':');
+    if (second_colon != NULL) {
+      schema = second_colon + 1;
+      login_length = static_cast<size_t>(second_colon - server);
+    }
+#if QK_PHP8
+    qk_set_con_number(link->con, ZSQL_ATTR_LOGIN_PORT, port);
+#endif
+  }
+
+  if (schema != NULL) {
+    size_t schema_length = strlen(schema);
+    if (schema_length == 0 || schema_length > QK_MAX_SCHEMA_LENGTH ||
+        (strcmp(schema, user) != 0 && !qk_check_identifier(schema, schema_length))) {
+#if QK_PHP8
+      php_error_docref(NULL, E_WARNING, "Invalid schema length");
+#else
+      php_error_docref(NULL, E_WARNING, "Invaild schema length");
+#endif
+      qk_link_discard(link);
+      return 0;
+    }
+  }
+
+#if QK_PHP8
+  uint16_t timeout = qk_timeout_ms(QK_G(connect_timeout));
+  if (timeout != 0) qk_set_con_number(link->con, ZSQL_ATTR_CONNECTION_TIMEOUT, timeout);
+#else
+  /* The PHP 7 builds always name a port: the data source's, else qk.port. */
+  qk_set_con_number(link->con, ZSQL_ATTR_LOGIN_PORT,
+                    first_colon != NULL ? port : static_cast<uint16_t>(QK_G(port)));
+#endif
+
+  char *login_server = estrndup(server, login_length);
+  qcl_return_code rc = QCL(qcl_login)(link->con, login_server, user, password);
+  efree(login_server);
+  if (!QCL_SUCCEEDED(rc)) {
+    qk_error_fetch(link, NULL, "qcl_login");
+    qk_link_discard(link);
+    return 0;
+  }
+
+  if (schema == NULL || strcmp(schema, user) == 0) {
+    *out = link;
+    return 1;
+  }
+
+  /* Apply the schema; it has passed qk_check_identifier above. */
+  char statement_text[sizeof("set schema ") + QK_MAX_SCHEMA_LENGTH];
+  snprintf(statement_text, sizeof(statement_text), "set schema %s", schema);
+  qcl_stmt_handle stmt = NULL;
+  if (!QCL_SUCCEEDED(QCL(qcl_alloc_stmt)(link->con, &stmt))) {
+    php_error_docref(NULL, E_WARNING, "qcl_alloc_stmt error 'Invalid Handle'");
+    qk_link_logout(link->con);
+    qk_link_discard(link);
+    return 0;
+  }
+  rc = QCL(qcl_exec_direct)(stmt, statement_text);
+  if (rc == ZSQL_SUCCESS || rc == ZSQL_SUCCESS_WITH_INFO || rc == ZSQL_NO_DATA) {
+    QCL(qcl_free_stmt)(stmt);
+    *out = link;
+    return 1;
+  }
+  qk_error_fetch(link, stmt, "qcl_exec_direct");
+  QCL(qcl_free_stmt)(stmt);
+  qk_link_logout(link->con);
+  qk_link_discard(link);
+  return 0;
+}
+
+/* ---- destructors ---------------------------------------------------------------- */
+
+void qk_link_dtor(zend_resource *res) {
+  qk_link *link = static_cast<qk_link *>(res->ptr);
+  if (link == NULL) return;
+  qk_link_close_results(link);
+  qk_link_end(link);
+  QK_G(num_links)--;
+}
+
+void qk_plink_dtor(zend_resource *res) {
+  qk_link *link = static_cast<qk_link *>(res->ptr);
+  if (link == NULL) return;
+  qk_link_close_results(link);
+  qk_plink_close_resources(link);
+  qk_link_end(link);
+  QK_G(num_links)--;
+  QK_G(num_persistent)--;
+}
+
+/* True when the persistent-list entry is a persistent link whose current
+ * resource is the given one. */
+static bool qk_plink_matches(zend_resource *entry, zend_resource *res) {
+  return entry->type == le_qk_plink && entry->ptr != NULL &&
+         static_cast<qk_link *>(entry->ptr)->resource == res;
+}
+
+static int qk_plink_remove_matching(zval *entry, void *res) {
+  return qk_plink_matches(Z_RES_P(entry), static_cast<zend_resource *>(res))
+             ? ZEND_HASH_APPLY_REMOVE
+             : ZEND_HASH_APPLY_KEEP;
+}
+
+/* ---- qk_connect, qk_pconnect --------------------------------------------------------- */
+
+static void qk_warn_too_many_links(void) {
+  php_error_docref(NULL, E_WARNING, "Too many connections (" ZEND_LONG_FMT ")", QK_G(num_links));
+}
+
+static bool qk_link_limit_reached(void) {
+  return QK_G(max_links) != -1 && QK_G(num_links) >= QK_G(max_links);
+}
+
+/* Returns a resource for the link in return_value and notes it as the link's
+ * current resource. */
+static void qk_link_return(zval *return_value, qk_link *link, int type) {
+  zend_resource *res = zend_register_resource(link, type);
+  link->resource = res;
+  RETVAL_RES(res);
+#if !QK_PHP8
+  QK_G(last_link_id) = (int32_t)res->handle;
+#endif
+}
+
+static void qk_connect_persistent(zval *return_value, const char *key, size_t key_length,
+                                  const char *server, const char *user, const char *password) {
+  for (;;) {
+    zend_resource *entry =
+        static_cast<zend_resource *>(zend_hash_str_find_ptr(&EG(persistent_list), key, key_length));
+    if (entry == NULL) break;
+    if (entry->type != le_qk_plink) RETURN_FALSE;
+    qk_link *link = static_cast<qk_link *>(entry->ptr);
+    if (QK_G(check_persistent)) {
+      /* A read that fails leaves the flag at "alive". */
+      int32_t dead = 0;
+      QCL(qcl_get_con_attr)(link->con, ZSQL_ATTR_CONNECTION_DEAD, &dead, 4, NULL);
+      if (dead == 1) {
+        zend_hash_str_del(&EG(persistent_list), key, key_length);
+        continue;
+      }
+    }
+    qk_link_return(return_value, link, le_qk_plink);
+    return;
+  }
+
+  if (qk_link_limit_reached()) {
+    qk_warn_too_many_links();
+    RETURN_FALSE;
+  }
+  if (QK_G(max_persistent) != -1 && QK_G(num_persistent) >= QK_G(max_persistent)) {
+    php_error_docref(NULL, E_WARNING, "Too many persistent connections (" ZEND_LONG_FMT ")",
+                     QK_G(num_persistent));
+    RETURN_FALSE;
+  }
+
+  qk_link *link = NULL;
+  if (!qk_link_open(&link, server, user, password, 1)) RETURN_FALSE;
+  if (qk_register_persistent_resource(key, key_length, link, le_qk_plink) == NULL) {
+    qk_link_end(link);
+    RETURN_FALSE;
+  }
+  QK_G(num_persistent)++;
+  QK_G(num_links)++;
+  qk_link_return(return_value, link, le_qk_plink);
+}
+
+static void qk_connect_regular(zval *return_value, const char *key, size_t key_length,
+                               const char *server, const char *user, const char *password) {
+#if QK_PHP8
+  (void)key;
+  (void)key_length;
+#else
+  /* The PHP 7 builds reuse a link of the same arguments within a request:
+   * the request's list holds, under the key, the identifier of its resource. */
+  zend_resource *index =
+      static_cast<zend_resource *>(zend_hash_str_find_ptr(&EG(regular_list), key, key_length));
+  if (index != NULL) {
+    if (index->type != le_index_ptr) RETURN_FALSE;
+    zend_ulong id = static_cast<zend_ulong>(reinterpret_cast<zend_uintptr_t>(index->ptr));
+    zend_resource *res = static_cast<zend_resource *>(zend_hash_index_find_ptr(&EG(regular_list), id));
+    if (res != NULL && (res->type == le_qk_link || res->type == le_qk_plink)) {
+      GC_ADDREF(res);
+      RETVAL_RES(res);
+      QK_G(last_link_id) = (int32_t)res->handle;
+      return;
+    }
+    zend_hash_str_del(&EG(regular_list), key, key_length);
+  }
+#endif
+
+  if (qk_link_limit_reached()) {
+    qk_warn_too_many_links();
+    RETURN_FALSE;
+  }
+  qk_link *link = NULL;
+  if (!qk_link_open(&link, server, user, password, 0)) RETURN_FALSE;
+  qk_link_return(return_value, link, le_qk_link);
+  QK_G(num_links)++;
+
+#if !QK_PHP8
+  zend_resource new_index;
+  memset(&new_index, 0, sizeof(new_index));
+  new_index.type = le_index_ptr;
+  new_index.ptr = reinterpret_cast<void *>(static_cast<zend_uintptr_t>(Z_RES_HANDLE_P(return_value)));
+  if (zend_hash_str_update_mem(&EG(regular_list), key, key_length, &new_index,
+                               sizeof(zend_resource)) == NULL) {
+    zval_ptr_dtor(return_value);
+    RETURN_FALSE;
+  }
+#endif
+}
+
+static void qk_connect_worker(INTERNAL_FUNCTION_PARAMETERS, int persistent) {
+  char *server = QK_G(default_host);
+  char *user = QK_G(default_user);
+  char *password = QK_G(default_pw);
+  size_t server_length = 0, user_length = 0, password_length = 0;
+  zend_long cursor_option = 0;
+  int parsed;
+
+  switch (ZEND_NUM_ARGS()) {
+    case 0:
+      parsed = SUCCESS;
+      break;
+    case 1:
+      parsed = zend_parse_parameters(1, "s", &server, &server_length);
+      break;
+    case 2:
+      parsed = zend_parse_parameters(2, "ss", &server, &server_length, &user, &user_length);
+      break;
+    case 3:
+      parsed = zend_parse_parameters(3, "sss", &server, &server_length, &user, &user_length,
+                                     &password, &password_length);
+      break;
+    case 4:
+      parsed = zend_parse_parameters(4, "sss|l", &server, &server_length, &user, &user_length,
+                                     &password, &password_length, &cursor_option);
+      break;
+    default:
+      zend_wrong_param_count();
+      return;
+  }
+  if (parsed == FAILURE) {
+#if QK_PHP8
+    RETURN_THROWS();
+#else
+    zend_wrong_param_count();
+    return;
+#endif
+  }
+
+  if (server == NULL || user == NULL || password == NULL) {
+    php_error_docref(NULL, E_WARNING, "Not enough parameters to connect to the server");
+    RETURN_FALSE;
+  }
+
+  /* The key of the link in the persistent list (and, in the PHP 7 builds, in
+   * the request's list). */
+  char *key;
+#if QK_PHP8
+  (void)cursor_option;
+  size_t key_length = spprintf(&key, 0, "%s_%s_%s_%s", QK_PLATFORM_TYPE, server, user, password);
+#else
+  size_t key_length = spprintf(&key, 0, "%s_%s_%s_%s_%d", QK_PLATFORM_TYPE, server, user, password,
+                               (int)cursor_option);
+#endif
+
+  if (persistent && QK_G(allow_persistent) > 0)
+    qk_connect_persistent(return_value, key, key_length, server, user, password);
+  else
+    qk_connect_regular(return_value, key, key_length, server, user, password);
+  efree(key);
+}
+
+PHP_FUNCTION(qk_connect) { qk_connect_worker(INTERNAL_FUNCTION_PARAM_PASSTHRU, 0); }
+
+PHP_FUNCTION(qk_pconnect) { qk_connect_worker(INTERNAL_FUNCTION_PARAM_PASSTHRU, 1); }
+
+/* ---- qk_close, qk_close_all ---------------------------------------------------------- */
+
+/* Ends a link resource; for a persistent one also drops the persistent
+ * entries whose current resource it is (which closes that link). */
+static void qk_close_link_resource(zend_resource *res) {
+  bool persistent = res->type == le_qk_plink;
+  zend_list_close(res);
+  if (persistent)
+    zend_hash_apply_with_argument(&EG(persistent_list), qk_plink_remove_matching, res);
+#if !QK_PHP8
+  if (QK_G(last_link_id) == (int32_t)res->handle) QK_G(last_link_id) = -1;
+#endif
+}
+
+PHP_FUNCTION(qk_close) {
+  zval *zlink;
+#if QK_PHP8
+  if (zend_parse_parameters(ZEND_NUM_ARGS(), "r", &zlink) == FAILURE) RETURN_THROWS();
+#else
+  if (zend_parse_parameters(ZEND_NUM_ARGS(), "r", &zlink) == FAILURE) return;
+#endif
+  qk_link *link = qk_link_from_zval(zlink);
+  if (link == NULL) {
+#if QK_PHP8
+    RETURN_THROWS();
+#else
+    return;
+#endif
+  }
+  qk_link_close_results(link);
+  qk_close_link_resource(Z_RES_P(zlink));
+}
+
+PHP_FUNCTION(qk_close_all) {
+  if (zend_parse_parameters_none() == FAILURE) {
+#if QK_PHP8
+    RETURN_THROWS();
+#else
+    return;
+#endif
+  }
+  zval *entry;
+  ZEND_HASH_FOREACH_VAL(&EG(regular_list), entry) {
+    zend_resource *res = static_cast<zend_resource *>(Z_PTR_P(entry));
+    if (res->type == le_qk_result) zend_list_close(res);
+  }
+  ZEND_HASH_FOREACH_END();
+  ZEND_HASH_FOREACH_VAL(&EG(regular_list), entry) {
+    zend_resource *res = static_cast<zend_resource *>(Z_PTR_P(entry));
+    if (res->type == le_qk_link || res->type == le_qk_plink) qk_close_link_resource(res);
+  }
+  ZEND_HASH_FOREACH_END();
+}

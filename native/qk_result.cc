@@ -1,0 +1,319 @@
+// Result records: the column describer qk_bindcols with the SQL type-name
+// table, qk_binmode, qk_longreadlen, qk_free_result and the destructor.
+#include "php_qk.h"
+
+#include <string.h>
+
+/* This engine header declares its functions without C linkage markers. */
+extern "C" {
+#include "ext/standard/php_string.h"
+}
+
+/* ---- records ------------------------------------------------------------- */
+
+qk_result_set *qk_result_from_zval(zval *zresult) {
+  return static_cast<qk_result_set *>(
+      zend_fetch_resource(Z_RES_P(zresult), QK_RESULT_LOOKUP_NAME, le_qk_result));
+}
+
+qk_result_set *qk_result_alloc(void) {
+  return static_cast<qk_result_set *>(ecalloc(1, sizeof(qk_result_set)));
+}
+
+void qk_result_free_columns(qk_result_set *result) {
+  if (result->columns == NULL) return;
+  for (int i = 0; i < result->column_count; i++) {
+    if (result->columns[i].buffer != NULL) efree(result->columns[i].buffer);
+  }
+  efree(result->columns);
+  result->columns = NULL;
+}
+
+void qk_result_discard(qk_result_set *result) {
+  qk_result_free_columns(result);
+  if (result->stmt != NULL) QCL(qcl_free_stmt)(result->stmt);
+  if (result->param_info != NULL) efree(result->param_info);
+  efree(result);
+}
+
+void qk_result_register(zval *zv, qk_result_set *result) {
+  ZVAL_RES(zv, zend_register_resource(result, le_qk_result));
+}
+
+void qk_result_dtor(zend_resource *res) {
+  qk_result_set *result = static_cast<qk_result_set *>(res->ptr);
+  if (result == NULL) return;
+  qk_result_free_columns(result);
+  if (result->stmt != NULL && !qk_request_timed_out()) QCL(qcl_free_stmt)(result->stmt);
+  if (result->param_info != NULL) efree(result->param_info);
+  efree(result);
+}
+
+/* ---- type names ------------------------------------------------------------ */
+
+const char *qk_type_name(int64_t sql_type) {
+  switch (static_cast<int32_t>(sql_type)) {
+    case ZSQL_CHAR: return "CHAR";
+    case ZSQL_VARCHAR: return "VARCHAR";
+    case ZSQL_BIT: return "BIT";
+    case ZSQL_TINYINT: return "TINYINT";
+    case ZSQL_SMALLINT: return "SMALLINT";
+    case ZSQL_INTEGER: return "INTEGER";
+    case ZSQL_BIGINT: return "BIGINT";
+    case ZSQL_DECIMAL: return "DECIMAL";
+    case ZSQL_FLOAT: return "FLOAT";
+    case ZSQL_DOUBLE: return "DOUBLE";
+    case ZSQL_BLOB: return "BLOB";
+    case ZSQL_DATE: return "DATE";
+    case ZSQL_TIME: return "TIME";
+    case ZSQL_TIMESTAMP: return "DATETIME";
+    case ZSQL_BINARY: return "BINARY";
+    case ZSQL_VARBINARY: return "VARBINARY";
+    case ZSQL_CLOB: return "TEXT";
+    case ZSQL_INTERVAL_YEAR: return "INTERVAL YEAR";
+    case ZSQL_INTERVAL_MONTH: return "INTERVAL MONTH";
+    case ZSQL_INTERVAL_DAY: return "INTERVAL DAY";
+    case ZSQL_INTERVAL_HOUR: return "INTERVAL HOUR";
+    case ZSQL_INTERVAL_MINUTE: return "INTERVAL MINUTE";
+    case ZSQL_INTERVAL_SECOND: return "INTERVAL SECOND";
+    case ZSQL_INTERVAL_YEAR_TO_MONTH: return "INTERVAL YEAR MONTH";
+    case ZSQL_INTERVAL_DAY_TO_HOUR: return "INTERVAL DAY HOUR";
+    case ZSQL_INTERVAL_DAY_TO_MINUTE: return "INTERVAL DAY MINUTE";
+    case ZSQL_INTERVAL_DAY_TO_SECOND: return "INTERVAL DAY SECOND";
+    case ZSQL_INTERVAL_HOUR_TO_MINUTE: return "INTERVAL HOUR MINUTE";
+    case ZSQL_INTERVAL_HOUR_TO_SECOND: return "INTERVAL HOUR SECOND";
+    case ZSQL_INTERVAL_MINUTE_TO_SECOND: return "INTERVAL MINUTE SECOND";
+    default: return "UNSUPPORTED DATA TYPE";
+  }
+}
+
+/* ---- column description ---------------------------------------------------- */
+
+/* Largest size a bound character buffer is made for; the client cuts longer
+ * values to the buffer. */
+static const qcl_length qk_max_bound_size = INT32_MAX / 4;
+
+static qcl_length qk_clamp_size(qcl_length size) {
+  if (size < 0) return 0;
+  return size > qk_max_bound_size ? qk_max_bound_size : size;
+}
+
+/* Display size of a column; a read that does not answer ZSQL_SUCCESS
+ * (PHP 7 builds: that fails) counts as 0. */
+static qcl_length qk_display_size(qcl_stmt_handle stmt, uint16_t n) {
+  qcl_length size = 0;
+  qcl_return_code rc = QCL(qcl_col_attr)(stmt, n, ZSQL_COLUMN_DISPLAY_SIZE, NULL, 0, NULL, &size);
+#if QK_PHP8
+  if (rc != ZSQL_SUCCESS) return 0;
+#else
+  if (!QCL_SUCCEEDED(rc)) return 0;
+#endif
+  return qk_clamp_size(size);
+}
+
+#if !QK_PHP8
+/* Size of a character column in the PHP 7 builds: its octet length, or,
+ * when the client cannot tell it, its display size. */
+static qcl_length qk_character_size(qcl_stmt_handle stmt, uint16_t n) {
+  qcl_length size = 0;
+  qcl_return_code rc = QCL(qcl_col_attr)(stmt, n, ZSQL_DESC_OCTET_LENGTH, NULL, 0, NULL, &size);
+  if (QCL_SUCCEEDED(rc)) return qk_clamp_size(size);
+
+  char message[128];
+  int32_t native_code = 0;
+  memset(message, 0, sizeof(message));
+  if (QCL(qcl_get_diag_rec)(ZSQL_HANDLE_STMT, stmt, 1, &native_code, message, sizeof(message),
+                            NULL) == ZSQL_SUCCESS) {
+    message[sizeof(message) - 1] = '\0';
+    php_error_docref(NULL, E_WARNING, "qcl_col_attr can't handle ZSQL_DESC_OCTET_LENGTH: %s",
+                     message);
+  }
+  return qk_display_size(stmt, n);
+}
+#endif
+
+/* Binds column n by its SQL type (step 3 of the description). */
+static void qk_bind_column(qk_result_set *result, qk_result_column *column, uint16_t n) {
+  qcl_length size;
+  switch (column->sql_type) {
+    case ZSQL_BLOB:
+    case ZSQL_BINARY:
+    case ZSQL_VARBINARY:
+    case ZSQL_CLOB:
+      return; /* read with qcl_get_data at fetch time */
+    case ZSQL_TIMESTAMP:
+      size = QK_TIMESTAMP_BUFFER;
+      break;
+    case ZSQL_CHAR:
+    case ZSQL_VARCHAR: {
+#if QK_PHP8
+      qcl_length display = qk_display_size(result->stmt, n);
+#else
+      qcl_length display = qk_character_size(result->stmt, n);
+#endif
+      if (column->sql_type == ZSQL_VARCHAR && display == 0) {
+        /* Unbounded text: read like a CLOB. */
+        column->sql_type = ZSQL_CLOB;
+        return;
+      }
+      size = 4 * display + 1;
+      break;
+    }
+    default:
+      size = qk_display_size(result->stmt, n) + 1;
+      break;
+  }
+  column->buffer = static_cast<char *>(ecalloc(1, static_cast<size_t>(size)));
+  column->buffer_size = size;
+  QCL(qcl_bind_col)(result->stmt, n, ZSQL_C_CHAR, column->buffer, size, &column->length);
+}
+
+static int32_t qk_max_length(const qk_result_set *result, const qk_result_column *column) {
+  int64_t size = column->length;
+  int64_t lrl = result->long_read_length;
+  int64_t limited = size > lrl ? lrl : size;
+  int64_t max_length;
+  switch (column->sql_type) {
+    case ZSQL_BLOB:
+    case ZSQL_BINARY:
+    case ZSQL_VARBINARY:
+      max_length = result->binmode == QK_BINMODE_RETURN ? limited : 0;
+      break;
+    case 0:
+    case ZSQL_CHAR:
+    case ZSQL_CLOB:
+      max_length = limited;
+      break;
+    default:
+      max_length = size;
+      break;
+  }
+  if (max_length > INT32_MAX) return INT32_MAX;
+  if (max_length < INT32_MIN) return INT32_MIN;
+  return static_cast<int32_t>(max_length);
+}
+
+int qk_bindcols(qk_result_set *result) {
+  int count = result->column_count > 0 ? result->column_count : 0;
+  result->columns = static_cast<qk_result_column *>(ecalloc(count, sizeof(qk_result_column)));
+  result->long_read_length = qk_effective_lrl(QK_G(defaultlrl));
+#if QK_PHP8
+  result->binmode = static_cast<int32_t>(QK_G(defaultbinmode));
+#else
+  result->binmode = QK_G(defaultbinmode);
+#endif
+
+  for (int i = 0; i < count; i++) {
+    qk_result_column *column = &result->columns[i];
+    uint16_t n = static_cast<uint16_t>(i + 1);
+    int16_t text_length = 0;
+
+    QCL(qcl_col_attr)(result->stmt, n, ZSQL_DESC_NAME, column->name, QK_COLUMN_NAME_SIZE,
+                      &text_length, NULL);
+    column->name[QK_COLUMN_NAME_SIZE - 1] = '\0';
+    qcl_length type_code = 0;
+    QCL(qcl_col_attr)(result->stmt, n, ZSQL_COLUMN_TYPE, NULL, 0, NULL, &type_code);
+    column->sql_type = type_code;
+
+    qk_bind_column(result, column, n);
+    bool marked_clob = column->sql_type == ZSQL_CLOB;
+
+    int16_t name_length = 0, reported_type = 0, digits = 0, nullable = ZSQL_NULLABLE;
+    qcl_return_code rc = QCL(qcl_desc_column)(result->stmt, n, column->name, QK_DESC_NAME_SIZE,
+                                              &name_length, &reported_type, &column->length,
+                                              &digits, &nullable);
+    column->name[QK_DESC_NAME_SIZE - 1] = '\0';
+    if (!marked_clob) column->sql_type = reported_type;
+
+    if (result->link != NULL) {
+      if (result->link->name_case == QK_NAME_CASE_LOWER)
+        php_strtolower(column->name, strlen(column->name));
+      else if (result->link->name_case == QK_NAME_CASE_UPPER)
+        php_strtoupper(column->name, strlen(column->name));
+    }
+
+    if (!QCL_SUCCEEDED(rc)) {
+      qk_result_free_columns(result);
+      result->column_count = 0;
+      return 0;
+    }
+
+    column->unsigned_flag = -1;
+    column->auto_uniq = 1;
+    qcl_desc_handle descriptor = NULL;
+    int32_t auto_unique = 0;
+    QCL(qcl_get_stmt_attr)(result->stmt, ZSQL_ATTR_IMP_ROW_DESC, &descriptor, 8, NULL);
+    QCL(qcl_get_desc_field)(descriptor, static_cast<int16_t>(n), ZSQL_DESC_AUTO_UNIQUE_VALUE,
+                            &auto_unique, 4, NULL);
+    if (auto_unique == 0) column->auto_uniq = -1;
+
+    column->blob = (column->sql_type == ZSQL_BLOB || column->sql_type == ZSQL_CLOB) ? 1 : -1;
+    column->max_length = qk_max_length(result, column);
+    column->not_null = nullable == ZSQL_NO_NULLS ? 1 : -1;
+    column->numeric = (column->sql_type >= ZSQL_TINYINT && column->sql_type <= ZSQL_DOUBLE) ? 1 : -1;
+
+    column->table[0] = '\0';
+    QCL(qcl_get_desc_field)(descriptor, static_cast<int16_t>(n), ZSQL_DESC_BASE_TABLE_NAME,
+                            column->table, QK_TABLE_NAME_SIZE, NULL);
+    column->table[QK_TABLE_NAME_SIZE - 1] = '\0';
+
+    snprintf(column->type_name, sizeof(column->type_name), "%s", qk_type_name(column->sql_type));
+  }
+  return 1;
+}
+
+/* ---- PHP functions ------------------------------------------------------------- */
+
+#if QK_PHP8
+#define QK_LOOKUP_FAILED() RETURN_THROWS()
+#define QK_PARSE_FAILED() RETURN_THROWS()
+#else
+#define QK_LOOKUP_FAILED() RETURN_FALSE
+#define QK_PARSE_FAILED() return
+#endif
+
+PHP_FUNCTION(qk_binmode) {
+  zval *zresult;
+  zend_long mode;
+  if (zend_parse_parameters(ZEND_NUM_ARGS(), "rl", &zresult, &mode) == FAILURE) QK_PARSE_FAILED();
+  qk_result_set *result = qk_result_from_zval(zresult);
+  if (result == NULL) QK_LOOKUP_FAILED();
+#if QK_PHP8
+  result->binmode = static_cast<int32_t>(mode);
+#else
+  result->binmode = mode;
+#endif
+  RETURN_TRUE;
+}
+
+PHP_FUNCTION(qk_longreadlen) {
+  zval *zresult;
+  zend_long length;
+  if (zend_parse_parameters(ZEND_NUM_ARGS(), "rl", &zresult, &length) == FAILURE)
+    QK_PARSE_FAILED();
+  qk_result_set *result = qk_result_from_zval(zresult);
+  if (result == NULL) QK_LOOKUP_FAILED();
+  /* The read buffer holds the long-read length plus one byte. */
+  if (length < 0 || length > QK_MAX_LONG_READ_LENGTH) {
+#if QK_PHP8
+    zend_argument_value_error(2, "must be between 0 and %d", (int)QK_MAX_LONG_READ_LENGTH);
+    RETURN_THROWS();
+#else
+    php_error_docref(NULL, E_WARNING, "Long read length must be between 0 and %d",
+                     (int)QK_MAX_LONG_READ_LENGTH);
+    RETURN_FALSE;
+#endif
+  }
+  result->long_read_length = length;
+  RETURN_TRUE;
+}
+
+PHP_FUNCTION(qk_free_result) {
+  zval *zresult;
+  if (zend_parse_parameters(ZEND_NUM_ARGS(), "r", &zresult) == FAILURE) QK_PARSE_FAILED();
+  qk_result_set *result = qk_result_from_zval(zresult);
+  if (result == NULL) QK_LOOKUP_FAILED();
+  qk_result_free_columns(result);
+  zend_list_close(Z_RES_P(zresult));
+  RETURN_TRUE;
+}

@@ -1,0 +1,254 @@
+/*
+ * qk_server.cc - services of a link that need no result: the last identity
+ * value, the server's version text, escaping for string literals, the
+ * liveness check with a new login, and the current schema.
+ */
+#include "php_qk.h"
+
+/* Allocates a statement on the link's connection, reporting a failure as
+ * every statement maker does. */
+static bool qk_stmt_alloc(qk_link *link, qcl_stmt_handle *stmt) {
+  qcl_return_code rc = QCL(qcl_alloc_stmt)(link->con, stmt);
+  if (rc == ZSQL_INVALID_HANDLE) {
+    php_error_docref(NULL, E_WARNING, "qcl_alloc_stmt error 'Invalid Handle'");
+    return false;
+  }
+  if (rc == ZSQL_ERROR) {
+    qk_error_fetch(link, NULL, "qcl_alloc_stmt");
+    return false;
+  }
+  return true;
+}
+
+/* The link argument of qk_insert_id, qk_get_server_info and qk_ping, which
+ * answer a link that is not one with the engine's wrong-parameter-count
+ * error; so do qk_insert_id and qk_ping for arguments that do not parse. */
+static qk_link *qk_server_link(INTERNAL_FUNCTION_PARAMETERS, bool count_error_on_parse) {
+  zval *zlink;
+  int flags = count_error_on_parse ? ZEND_PARSE_PARAMS_QUIET : 0;
+
+  if (zend_parse_parameters_ex(flags, ZEND_NUM_ARGS(), "r", &zlink) == FAILURE) {
+    if (count_error_on_parse) {
+      zend_wrong_param_count();
+    }
+    return NULL;
+  }
+  qk_link *link = (qk_link *)zend_fetch_resource2(Z_RES_P(zlink), NULL, le_qk_link, le_qk_plink);
+  if (!link) {
+    zend_wrong_param_count();
+  }
+  return link;
+}
+
+/* Runs one of the module's own queries on a new statement of the link.
+ * NULL when it fails; `report` makes the failure the last error. */
+static qcl_stmt_handle qk_server_query(qk_link *link, const char *sql, bool report) {
+  qcl_stmt_handle stmt = NULL;
+  if (!qk_stmt_alloc(link, &stmt)) {
+    return NULL;
+  }
+  if (!QCL_SUCCEEDED(QCL(qcl_exec_direct)(stmt, sql))) {
+    if (report) {
+      qk_error_fetch(link, stmt, "qcl_exec_direct");
+    }
+    QCL(qcl_free_stmt)(stmt);
+    return NULL;
+  }
+  return stmt;
+}
+
+/* A schema name that may be written into "set schema ". */
+static bool qk_schema_name_ok(const char *schema, size_t schema_len) {
+  return schema_len > 0 && schema_len <= QK_MAX_SCHEMA_LENGTH &&
+         qk_check_identifier(schema, schema_len);
+}
+
+/* Makes `schema` (checked already) the session's current schema. */
+static bool qk_server_set_schema(qk_link *link, const char *schema, size_t schema_len) {
+  char text[sizeof("set schema ") + QK_MAX_SCHEMA_LENGTH];
+  qcl_stmt_handle stmt = NULL;
+
+  snprintf(text, sizeof(text), "set schema %.*s", (int)schema_len, schema);
+  if (!QCL_SUCCEEDED(QCL(qcl_alloc_stmt)(link->con, &stmt))) {
+    php_error_docref(NULL, E_WARNING, "qcl_alloc_stmt error 'Invalid Handle'");
+    return false;
+  }
+  qcl_return_code rc = QCL(qcl_exec_direct)(stmt, text);
+  if (!QCL_SUCCEEDED(rc) && rc != ZSQL_NO_DATA) {
+    qk_error_fetch(link, stmt, "qcl_exec_direct");
+    QCL(qcl_free_stmt)(stmt);
+    return false;
+  }
+  QCL(qcl_free_stmt)(stmt);
+  return true;
+}
+
+PHP_FUNCTION(qk_insert_id) {
+  qk_link *link = qk_server_link(INTERNAL_FUNCTION_PARAM_PASSTHRU, true);
+  if (!link) {
+    return;
+  }
+  qcl_stmt_handle stmt = qk_server_query(link, "SELECT SCOPE_IDENTITY;", true);
+  if (!stmt) {
+    RETURN_FALSE;
+  }
+  /* No row, or a NULL, leaves the preset 0. */
+  int64_t value = 0;
+  qcl_length indicator = ZSQL_NULL_DATA;
+  qcl_length rows = 0;
+  QCL(qcl_bind_col)(stmt, 1, ZSQL_C_BIGINT, &value, (qcl_length)sizeof(value), &indicator);
+  QCL(qcl_fetch)(stmt, &rows);
+  QCL(qcl_close_cursor)(stmt);
+  QCL(qcl_free_stmt)(stmt);
+  RETURN_LONG((zend_long)value);
+}
+
+/* The version text, or the empty string when the server does not say. */
+PHP_FUNCTION(qk_get_server_info) {
+  qk_link *link = qk_server_link(INTERNAL_FUNCTION_PARAM_PASSTHRU, false);
+  if (!link) {
+    return;
+  }
+  qcl_stmt_handle stmt = qk_server_query(link, "select SVR_VERSION from v$instance;", false);
+  if (!stmt) {
+    RETURN_EMPTY_STRING();
+  }
+  char version[1024] = {0};
+  QCL(qcl_fetch)(stmt, NULL);
+  QCL(qcl_get_data)(stmt, 1, ZSQL_C_CHAR, version, (qcl_length)sizeof(version), NULL);
+  QCL(qcl_free_stmt)(stmt);
+  version[sizeof(version) - 1] = '\0';
+  RETURN_STRING(version);
+}
+
+/* Doubles every single quote; every other byte stays as it is. */
+PHP_FUNCTION(qk_escape_string) {
+  char *text;
+  size_t text_len;
+
+#if PHP_VERSION_ID >= 80000
+  if (zend_parse_parameters(ZEND_NUM_ARGS(), "s", &text, &text_len) == FAILURE) {
+    return;
+  }
+#else
+  if (zend_parse_parameters_ex(ZEND_PARSE_PARAMS_QUIET, ZEND_NUM_ARGS(), "s", &text, &text_len) ==
+      FAILURE) {
+    zend_wrong_param_count();
+    return;
+  }
+#endif
+  /* The statement text ends at a zero byte, so such a value cannot be sent whole. */
+  if (memchr(text, '\0', text_len)) {
+#if PHP_VERSION_ID >= 80000
+    zend_argument_value_error(1, "must not contain any null bytes");
+    return;
+#else
+    php_error_docref(NULL, E_WARNING, "Argument #1 ($sqlstr) must not contain any null bytes");
+    RETURN_FALSE;
+#endif
+  }
+  size_t quotes = 0;
+  for (size_t i = 0; i < text_len; i++) {
+    quotes += text[i] == '\'';
+  }
+  zend_string *escaped = zend_string_safe_alloc(1, text_len, quotes, 0);
+  char *out = ZSTR_VAL(escaped);
+  for (size_t i = 0; i < text_len; i++) {
+    if (text[i] == '\'') {
+      *out++ = '\'';
+    }
+    *out++ = text[i];
+  }
+  *out = '\0';
+  RETURN_NEW_STR(escaped);
+}
+
+/* True when the probe was answered with "table not found", the sign of a
+ * session that the server still serves. */
+static bool qk_ping_probe(qk_link *link) {
+  qcl_stmt_handle probe = NULL;
+  bool alive = false;
+
+  if (!qk_stmt_alloc(link, &probe)) {
+    return false;
+  }
+  QCL(qcl_exec_direct)(probe, "DROP TABLE QK_PHP_CHECK_CONNECT_STILL_CONNECTION_29867706");
+  int32_t value = 0;
+  qcl_length value_length = 0;
+  if (QCL_SUCCEEDED(QCL(qcl_get_diag_field)(ZSQL_HANDLE_STMT, probe, 1, ZSQL_DIAG_VALUE, &value,
+                                            (qcl_length)sizeof(value), &value_length))) {
+    char text[256] = {0};
+    QCL(qcl_get_diag_field)(ZSQL_HANDLE_STMT, probe, 1, ZSQL_DIAG_TEXT, text,
+                            (qcl_length)sizeof(text), NULL);
+    QCL(qcl_close_cursor)(probe);
+    text[sizeof(text) - 1] = '\0';
+    /* ZSQL_DIAG_TEXT carries the record's SQLSTATE. */
+    alive = strcmp(text, "42S02") == 0;
+  }
+  QCL(qcl_free_stmt)(probe);
+  return alive;
+}
+
+/* The parts of a data source text "host[:port[:schema]]": the bytes before
+ * the second colon go to the login, the rest names the schema. */
+static void qk_dsn_parts(const char *dsn, size_t *server_len, const char **schema) {
+  const char *first = strchr(dsn, ':');
+  const char *second = first ? strchr(first + 1, ':') : NULL;
+  *server_len = second ? (size_t)(second - dsn) : strlen(dsn);
+  *schema = second ? second + 1 : NULL;
+}
+
+PHP_FUNCTION(qk_ping) {
+  if (ZEND_NUM_ARGS() != 1) {
+    zend_wrong_param_count();
+    return;
+  }
+  qk_link *link = qk_server_link(INTERNAL_FUNCTION_PARAM_PASSTHRU, true);
+  if (!link) {
+    return;
+  }
+  if (qk_ping_probe(link)) {
+    RETURN_TRUE;
+  }
+
+  /* Log in again on the same connection, with the server text of the first login. */
+  size_t server_len;
+  const char *schema;
+  qk_dsn_parts(link->server, &server_len, &schema);
+  char *server = estrndup(link->server, server_len);
+  QCL(qcl_logout)(link->con);
+  qcl_return_code rc = QCL(qcl_login)(link->con, server, link->user, link->password);
+  efree(server);
+  if (!QCL_SUCCEEDED(rc)) {
+    qk_error_fetch(link, NULL, "qcl_login");
+    RETURN_FALSE;
+  }
+  /* The new session starts in the user's own schema: make the data source's
+   * schema current again, as the connect did. */
+  if (schema && strcmp(schema, link->user) != 0) {
+    size_t schema_len = strlen(schema);
+    RETURN_BOOL(qk_schema_name_ok(schema, schema_len) &&
+                qk_server_set_schema(link, schema, schema_len));
+  }
+  RETURN_TRUE;
+}
+
+PHP_FUNCTION(qk_select_db) {
+  zval *zlink;
+  char *schema;
+  size_t schema_len;
+
+  if (zend_parse_parameters(ZEND_NUM_ARGS(), "rs", &zlink, &schema, &schema_len) == FAILURE) {
+    return;
+  }
+  qk_link *link = qk_link_from_zval(zlink);
+  if (!link) {
+    RETURN_FALSE;
+  }
+  schema_len = strlen(schema);
+  if (!qk_schema_name_ok(schema, schema_len)) {
+    php_error_docref(NULL, E_WARNING, "Invaild schema length");
+    RETURN_FALSE;
+  }
+  RETURN_BOOL(qk_server_set_schema(link, schema, schema_len));
+}

@@ -1,0 +1,508 @@
+// Statements: qk_prepare, qk_execute with parameter arrays and file
+// parameters streamed at execution time, qk_exec (qk_do), qk_next_result,
+// qk_cursor, qk_num_rows and qk_affected_rows.
+#include "php_qk.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <string.h>
+#include <unistd.h>
+
+#if QK_PHP8
+#define QK_LOOKUP_FAILED() RETURN_THROWS()
+#define QK_PARSE_FAILED() RETURN_THROWS()
+#define QK_ZERO_BYTE_REFUSED() RETURN_THROWS()
+#else
+#define QK_LOOKUP_FAILED() RETURN_FALSE
+#define QK_PARSE_FAILED() return
+#define QK_ZERO_BYTE_REFUSED() RETURN_FALSE
+#endif
+
+/* Pieces in which a file parameter is sent. */
+#define QK_FILE_PIECE 4096
+
+/* Allocates the statement of a new result on the link; 0 after reporting. */
+static int qk_alloc_statement(qk_link *link, qk_result_set *result) {
+  qcl_return_code rc = QCL(qcl_alloc_stmt)(link->con, &result->stmt);
+  if (rc == ZSQL_INVALID_HANDLE) {
+    php_error_docref(NULL, E_WARNING, "qcl_alloc_stmt error 'Invalid Handle'");
+    return 0;
+  }
+  if (rc == ZSQL_ERROR) {
+    qk_error_fetch(link, NULL, "qcl_alloc_stmt");
+    return 0;
+  }
+  return 1;
+}
+
+static void qk_set_cursor_type(qcl_stmt_handle stmt) {
+#if QK_PHP8
+  zend_long cursor_type = QK_G(default_cursortype);
+#else
+  zend_long cursor_type = ZSQL_CURSOR_DYNAMIC;
+#endif
+  QCL(qcl_set_stmt_attr)(stmt, ZSQL_ATTR_CURSOR_TYPE,
+                         reinterpret_cast<void *>(static_cast<intptr_t>(cursor_type)), 0);
+}
+
+static int16_t qk_count_columns(qcl_stmt_handle stmt) {
+  int16_t count = 0;
+  QCL(qcl_number_columns)(stmt, &count);
+  return count > 0 ? count : 0;
+}
+
+static int16_t qk_count_params(qcl_stmt_handle stmt) {
+  int16_t count = 0;
+  QCL(qcl_number_params)(stmt, &count);
+  return count > 0 ? count : 0;
+}
+
+/* The statement's row count, -1 when the client does not give one. */
+static int64_t qk_row_count(qcl_stmt_handle stmt) {
+  qcl_length count = -1;
+  QCL(qcl_row_count)(stmt, &count);
+  return count;
+}
+
+/* Registers a new result and keeps one reference to the link's resource. */
+static void qk_return_result(zval *return_value, qk_result_set *result, zval *zlink) {
+  qk_result_register(return_value, result);
+  GC_ADDREF(Z_RES_P(zlink));
+}
+
+/* Statement texts go to the client ended by a zero byte: a text holding
+ * one would run cut short, so it is refused. */
+static bool qk_query_has_zero_byte(const char *query, size_t length) {
+  if (memchr(query, '\0', length) == NULL) return false;
+#if QK_PHP8
+  zend_argument_value_error(2, "must not contain any null bytes");
+#else
+  php_error_docref(NULL, E_WARNING, "The statement text must not contain any null bytes");
+#endif
+  return true;
+}
+
+/* ---- qk_prepare -------------------------------------------------------------- */
+
+PHP_FUNCTION(qk_prepare) {
+  zval *zlink;
+  char *query;
+  size_t query_length;
+  if (zend_parse_parameters(ZEND_NUM_ARGS(), "rs", &zlink, &query, &query_length) == FAILURE)
+    QK_PARSE_FAILED();
+  qk_link *link = qk_link_from_zval(zlink);
+  if (link == NULL) QK_LOOKUP_FAILED();
+  if (qk_query_has_zero_byte(query, query_length)) QK_ZERO_BYTE_REFUSED();
+
+  qk_result_set *result = qk_result_alloc();
+  if (!qk_alloc_statement(link, result)) {
+    efree(result);
+    RETURN_FALSE;
+  }
+  qk_set_cursor_type(result->stmt);
+
+  qcl_return_code rc = QCL(qcl_prepare)(result->stmt, query);
+  if (rc != ZSQL_SUCCESS) {
+    qk_error_fetch(link, result->stmt, "qcl_prepare");
+    if (rc != ZSQL_SUCCESS_WITH_INFO) {
+      qk_result_discard(result);
+      RETURN_FALSE;
+    }
+  }
+
+  result->param_count = qk_count_params(result->stmt);
+  result->column_count = qk_count_columns(result->stmt);
+  result->link = link;
+  if (result->column_count > 0 && !qk_bindcols(result)) {
+    qk_result_discard(result);
+    RETURN_FALSE;
+  }
+
+  result->fetched_rows = 0;
+  if (result->param_count > 0) {
+    result->param_info = static_cast<qk_param_info *>(
+        ecalloc(result->param_count, sizeof(qk_param_info)));
+    result->param_described = result->param_count;
+  }
+  for (int p = 0; p < result->param_count; p++) {
+    qk_param_info *info = &result->param_info[p];
+    qcl_length precision = 0;
+    rc = QCL(qcl_desc_param)(result->stmt, static_cast<uint16_t>(p + 1), &info->sql_type,
+                             &precision, &info->scale, &info->nullable);
+    info->precision = static_cast<uint64_t>(precision);
+    if (rc == ZSQL_ERROR) {
+      qk_error_fetch(link, result->stmt, "qcl_desc_param");
+      QCL(qcl_unbind_params)(result->stmt);
+      qk_result_discard(result);
+      RETURN_FALSE;
+    }
+  }
+
+  qk_return_result(return_value, result, zlink);
+}
+
+/* ---- qk_execute ---------------------------------------------------------------- */
+
+static void qk_release_params(qk_result_set *result, qk_param_bind *binds, int count) {
+  QCL(qcl_unbind_params)(result->stmt);
+  for (int p = 0; p < count; p++) {
+    if (binds[p].fd != -1) close(binds[p].fd);
+    if (binds[p].value != NULL) zend_string_release(binds[p].value);
+  }
+  efree(binds);
+}
+
+/* The text of one parameter value, or NULL after the engine's or the
+ * module's report. */
+static zend_string *qk_param_text(zval *value) {
+#if QK_PHP8
+  return zval_try_get_string(value);
+#else
+  ZVAL_DEREF(value);
+  if (Z_TYPE_P(value) == IS_UNDEF) {
+    php_error_docref(NULL, E_WARNING, "Error getting parameter");
+    return NULL;
+  }
+  /* Converted on a copy: the caller's array stays as it is. */
+  zval copy;
+  ZVAL_COPY(&copy, value);
+  convert_to_string(&copy);
+  if (Z_TYPE(copy) != IS_STRING) {
+    zval_ptr_dtor(&copy);
+    php_error_docref(NULL, E_WARNING, "Error converting parameter");
+    return NULL;
+  }
+  return Z_STR(copy);
+#endif
+}
+
+/* Streams the files of the parameters that the client asks for, piece by
+ * piece. Returns 1 when the statement completed, 0 after reporting. */
+static int qk_send_file_params(qk_result_set *result, qk_param_bind *binds, int count) {
+  qk_link *link = result->link;
+  char piece[QK_FILE_PIECE];
+  void *token = NULL;
+  qcl_return_code rc = QCL(qcl_param_data)(result->stmt, &token);
+
+  while (rc == ZSQL_NEED_DATA) {
+    int fd = static_cast<int>(reinterpret_cast<intptr_t>(token));
+    int p = 0;
+    while (p < count && !(binds[p].fd != -1 && binds[p].fd == fd)) p++;
+    if (p == count) {
+      /* Not one of the files bound here: the execution cannot go on. */
+      qk_error_record(link, -1, "Data requested for a parameter that has none", "qcl_param_data");
+      QCL(qcl_close_cursor)(result->stmt);
+      return 0;
+    }
+    for (;;) {
+      ssize_t got = read(fd, piece, sizeof(piece));
+      if (got > 0) {
+        QCL(qcl_put_data)(result->stmt, piece, got);
+        continue;
+      }
+      if (got == 0) break;
+      if (errno == EINTR) continue;
+      /* A file that cannot be read to its end is not sent in part: the
+       * execution is abandoned. */
+      char message[QK_ERROR_MESSAGE_SIZE];
+      snprintf(message, sizeof(message), "Can't read file %.*s: %s",
+               (int)(ZSTR_LEN(binds[p].value) - 2), ZSTR_VAL(binds[p].value) + 1, strerror(errno));
+      qk_error_record(link, -1, message, "qcl_put_data");
+      QCL(qcl_close_cursor)(result->stmt);
+      return 0;
+    }
+    rc = QCL(qcl_param_data)(result->stmt, &token);
+  }
+
+  if (rc == ZSQL_SUCCESS || rc == ZSQL_SUCCESS_WITH_INFO || rc == ZSQL_NO_DATA) return 1;
+  qk_error_fetch(link, result->stmt, "qcl_param_data");
+  return 0;
+}
+
+/* Binds parameter p (0-based) from its value. 1 on success; 0 after a
+ * report (or silently for a file name holding a zero byte). */
+static int qk_bind_one(qk_result_set *result, qk_param_bind *bind, int p, zval *value,
+                       zend_string *text) {
+  const qk_param_info *info = &result->param_info[p];
+  int16_t c_type = (info->sql_type == ZSQL_BLOB || info->sql_type == ZSQL_BINARY ||
+                    info->sql_type == ZSQL_VARBINARY)
+                       ? ZSQL_C_BINARY
+                       : ZSQL_C_CHAR;
+  void *data = ZSTR_VAL(text);
+  bind->length = static_cast<qcl_length>(ZSTR_LEN(text));
+
+  size_t length = ZSTR_LEN(text);
+  if (length > 2 && ZSTR_VAL(text)[0] == '\'' && ZSTR_VAL(text)[length - 1] == '\'') {
+    /* 'name': the content of the file name is sent at execution time. */
+    if (memchr(ZSTR_VAL(text), '\0', length) != NULL) return 0;
+    char *filename = estrndup(ZSTR_VAL(text) + 1, length - 2);
+    if (php_check_open_basedir(filename)) {
+      efree(filename);
+      return 0;
+    }
+    int fd = open(filename, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      php_error_docref(NULL, E_WARNING, "Can't open file %s", filename);
+      efree(filename);
+      return 0;
+    }
+    efree(filename);
+    bind->fd = fd;
+    bind->length = ZSQL_DATA_AT_EXEC;
+    data = reinterpret_cast<void *>(static_cast<intptr_t>(fd));
+  } else if (Z_TYPE_P(value) == IS_NULL ||
+             (Z_ISREF_P(value) && Z_TYPE_P(Z_REFVAL_P(value)) == IS_NULL)) {
+    bind->length = ZSQL_NULL_DATA;
+  }
+
+  qcl_return_code rc = QCL(qcl_bind_param)(result->stmt, static_cast<uint16_t>(p + 1),
+                                           ZSQL_PARAM_INPUT, c_type, info->sql_type,
+                                           static_cast<qcl_length>(info->precision), info->scale,
+                                           data, 0, &bind->length);
+  if (rc == ZSQL_ERROR) {
+    qk_error_fetch(result->link, result->stmt, "qcl_bind_param");
+    return 0;
+  }
+  return 1;
+}
+
+PHP_FUNCTION(qk_execute) {
+  zval *zresult;
+  HashTable *params = NULL;
+#if QK_PHP8
+  if (zend_parse_parameters(ZEND_NUM_ARGS(), "r|h", &zresult, &params) == FAILURE)
+    QK_PARSE_FAILED();
+#else
+  zval *zparams = NULL;
+  if (zend_parse_parameters(ZEND_NUM_ARGS(), "r|a", &zresult, &zparams) == FAILURE)
+    QK_PARSE_FAILED();
+  if (zparams != NULL) params = Z_ARRVAL_P(zparams);
+#endif
+  qk_result_set *result = qk_result_from_zval(zresult);
+  if (result == NULL) QK_LOOKUP_FAILED();
+
+  int count = result->param_count;
+  qk_param_bind *binds = NULL;
+  if (count > 0) {
+#if !QK_PHP8
+    if (ZEND_NUM_ARGS() == 1) {
+      php_error_docref(NULL, E_WARNING, "No parameters to SQL statement given");
+      RETURN_FALSE;
+    }
+#endif
+    uint32_t given = params != NULL ? zend_hash_num_elements(params) : 0;
+    if (given < static_cast<uint32_t>(count)) {
+      php_error_docref(NULL, E_WARNING, "Not enough parameters (%d should be %d) given", (int)given,
+                       count);
+      RETURN_FALSE;
+    }
+    /* Only described parameters can be bound. */
+    if (count > result->param_described) {
+      php_error_docref(NULL, E_WARNING,
+                       "The statement has %d parameters, of which %d are described", count,
+                       (int)result->param_described);
+      RETURN_FALSE;
+    }
+
+    binds = static_cast<qk_param_bind *>(safe_emalloc(count, sizeof(qk_param_bind), 0));
+    for (int p = 0; p < count; p++) {
+      binds[p].length = 0;
+      binds[p].fd = -1;
+      binds[p].value = NULL;
+    }
+
+    int p = 0;
+    zval *value;
+    ZEND_HASH_FOREACH_VAL_IND(params, value) {
+      if (p >= count) break;
+      zend_string *text = qk_param_text(value);
+      if (text == NULL) {
+        qk_release_params(result, binds, count);
+#if QK_PHP8
+        RETURN_THROWS();
+#else
+        RETURN_FALSE;
+#endif
+      }
+      binds[p].value = text;
+      if (!qk_bind_one(result, &binds[p], p, value, text)) {
+        qk_release_params(result, binds, count);
+        RETURN_FALSE;
+      }
+      p++;
+    }
+    ZEND_HASH_FOREACH_END();
+  }
+
+  QCL(qcl_close_cursor)(result->stmt);
+  result->fetched_rows = 0;
+  bool done;
+  qcl_return_code rc = QCL(qcl_exec)(result->stmt);
+  switch (rc) {
+    case ZSQL_SUCCESS:
+      done = true;
+      break;
+    case ZSQL_SUCCESS_WITH_INFO:
+    case ZSQL_NO_DATA:
+      qk_error_fetch(result->link, result->stmt, "qcl_exec");
+      done = true;
+      break;
+    case ZSQL_NEED_DATA:
+      done = qk_send_file_params(result, binds, count) != 0;
+      break;
+    default:
+      qk_error_fetch(result->link, result->stmt, "qcl_exec");
+      done = false;
+      break;
+  }
+
+  if (count > 0) qk_release_params(result, binds, count);
+
+  if (result->column_count == 0) {
+    result->column_count = qk_count_columns(result->stmt);
+    if (result->column_count > 0) {
+      if (!qk_bindcols(result)) RETURN_FALSE;
+    } else {
+      result->link->affected = qk_row_count(result->stmt);
+    }
+  }
+  RETURN_BOOL(done);
+}
+
+/* ---- qk_exec, qk_do ------------------------------------------------------------ */
+
+PHP_FUNCTION(qk_exec) {
+  zval *zlink;
+  char *query;
+  size_t query_length;
+#if QK_PHP8
+  if (zend_parse_parameters(ZEND_NUM_ARGS(), "rs", &zlink, &query, &query_length) == FAILURE)
+    QK_PARSE_FAILED();
+#else
+  zend_long flags = 0;
+  if (zend_parse_parameters(ZEND_NUM_ARGS(), "rs|l", &zlink, &query, &query_length, &flags) ==
+      FAILURE)
+    QK_PARSE_FAILED();
+#endif
+  qk_link *link = qk_link_from_zval(zlink);
+  if (link == NULL) QK_LOOKUP_FAILED();
+#if !QK_PHP8
+  if (query[0] == '\0') {
+    php_error_docref(NULL, E_WARNING, "Invalid buffer length");
+    RETURN_FALSE;
+  }
+#endif
+  if (qk_query_has_zero_byte(query, query_length)) QK_ZERO_BYTE_REFUSED();
+
+  qk_result_set *result = qk_result_alloc();
+  if (!qk_alloc_statement(link, result)) {
+    efree(result);
+    RETURN_FALSE;
+  }
+  qk_set_cursor_type(result->stmt);
+
+  qcl_return_code rc = QCL(qcl_exec_direct)(result->stmt, query);
+  if (rc != ZSQL_SUCCESS && rc != ZSQL_SUCCESS_WITH_INFO && rc != ZSQL_NO_DATA) {
+    qk_error_fetch(link, result->stmt, "qcl_exec_direct");
+    qk_result_discard(result);
+    RETURN_FALSE;
+  }
+
+  result->column_count = qk_count_columns(result->stmt);
+  link->affected = -1;
+  result->link = link;
+  if (result->column_count > 0) {
+    if (!qk_bindcols(result)) {
+      qk_result_discard(result);
+      RETURN_FALSE;
+    }
+  } else {
+    link->affected = qk_row_count(result->stmt);
+  }
+  qk_return_result(return_value, result, zlink);
+}
+
+/* ---- qk_next_result, qk_cursor, qk_num_rows, qk_affected_rows ----------------------- */
+
+PHP_FUNCTION(qk_next_result) {
+  zval *zresult;
+  if (zend_parse_parameters(ZEND_NUM_ARGS(), "r", &zresult) == FAILURE) QK_PARSE_FAILED();
+  qk_result_set *result = qk_result_from_zval(zresult);
+  if (result == NULL) QK_LOOKUP_FAILED();
+
+  qk_result_free_columns(result);
+  result->column_count = 0;
+  result->fetched_rows = 0;
+  result->link->affected = -1;
+
+  qcl_return_code rc = QCL(qcl_more_results)(result->stmt);
+  if (!QCL_SUCCEEDED(rc)) {
+    if (rc != ZSQL_NO_DATA) qk_error_fetch(result->link, result->stmt, "qcl_more_results");
+    RETURN_FALSE;
+  }
+
+  QCL(qcl_unbind_columns)(result->stmt);
+  result->param_count = qk_count_params(result->stmt);
+  result->column_count = qk_count_columns(result->stmt);
+  if (result->column_count > 0)
+    qk_bindcols(result); /* a failed description leaves the result without columns */
+  else
+    result->link->affected = qk_row_count(result->stmt);
+  RETURN_TRUE;
+}
+
+PHP_FUNCTION(qk_cursor) {
+  zval *zresult;
+  if (zend_parse_parameters(ZEND_NUM_ARGS(), "r", &zresult) == FAILURE) QK_PARSE_FAILED();
+  qk_result_set *result = qk_result_from_zval(zresult);
+  if (result == NULL) QK_LOOKUP_FAILED();
+
+  const int16_t name_size = 129;
+  char *name = static_cast<char *>(ecalloc(1, name_size));
+  int16_t name_length = 0;
+  qcl_return_code rc = QCL(qcl_get_cursor_name)(result->stmt, name, name_size, &name_length);
+  if (QCL_SUCCEEDED(rc)) {
+    name[name_size - 1] = '\0';
+    RETVAL_STRING(name);
+    efree(name);
+    return;
+  }
+  efree(name);
+
+  int32_t native_code = 0;
+  int16_t message_length = 0;
+#if QK_PHP8
+  char message[256];
+#else
+  char message[512];
+#endif
+  message[0] = '\0';
+  QCL(qcl_get_diag_rec)(ZSQL_HANDLE_STMT, result->stmt, 1, &native_code, message, sizeof(message),
+                        &message_length);
+  message[sizeof(message) - 1] = '\0';
+#if QK_PHP8
+  php_error_docref(NULL, E_WARNING, "SQL error: [%d]%s", (int)native_code, message);
+#else
+  php_error_docref(NULL, E_WARNING, "SQL error: %s", message);
+#endif
+  RETURN_FALSE;
+}
+
+PHP_FUNCTION(qk_num_rows) {
+  zval *zresult;
+  if (zend_parse_parameters(ZEND_NUM_ARGS(), "r", &zresult) == FAILURE) QK_PARSE_FAILED();
+  qk_result_set *result = qk_result_from_zval(zresult);
+  if (result == NULL) QK_LOOKUP_FAILED();
+  RETURN_LONG(static_cast<zend_long>(qk_row_count(result->stmt)));
+}
+
+PHP_FUNCTION(qk_affected_rows) {
+  zval *zlink;
+  if (zend_parse_parameters_ex(ZEND_PARSE_PARAMS_QUIET, ZEND_NUM_ARGS(), "r", &zlink) == FAILURE ||
+      (Z_RES_P(zlink)->type != le_qk_link && Z_RES_P(zlink)->type != le_qk_plink)) {
+    zend_wrong_param_count();
+    return;
+  }
+  qk_link *link = static_cast<qk_link *>(Z_RES_P(zlink)->ptr);
+  RETURN_LONG(static_cast<zend_long>(link->affected));
+}

@@ -1,0 +1,146 @@
+/*
+ * qk_transaction.cc - a link's session settings: autocommit, commit and
+ * rollback, attributes chosen by the script, and the letter case of the
+ * column names of its results.
+ */
+#include "php_qk.h"
+
+#if PHP_VERSION_ID >= 80000
+#define QK_AUTOCOMMIT_GET_OPERATION "Get commit status"
+#define QK_AUTOCOMMIT_SET_OPERATION "Set autocommit"
+#else
+/* The PHP 7 builds name the client calls. */
+#define QK_AUTOCOMMIT_GET_OPERATION "qcl_get_con_attr autocommit"
+#define QK_AUTOCOMMIT_SET_OPERATION "qcl_set_con_attr autocommit"
+#endif
+
+PHP_FUNCTION(qk_autocommit) {
+  zval *zlink;
+#if PHP_VERSION_ID >= 80000
+  zend_bool enable = 0;
+  if (zend_parse_parameters(ZEND_NUM_ARGS(), "r|b", &zlink, &enable) == FAILURE) {
+    return;
+  }
+#else
+  /* The PHP 7 builds take an integer: any nonzero value switches autocommit on. */
+  zend_long enable = 0;
+  if (zend_parse_parameters(ZEND_NUM_ARGS(), "r|l", &zlink, &enable) == FAILURE) {
+    return;
+  }
+#endif
+  qk_link *link = qk_link_from_zval(zlink);
+  if (!link) {
+    RETURN_FALSE;
+  }
+
+  /* The number of arguments decides between setting and reading. */
+  if (ZEND_NUM_ARGS() >= 2) {
+    intptr_t value = enable ? ZSQL_AUTOCOMMIT_ON : ZSQL_AUTOCOMMIT_OFF;
+    qcl_return_code rc = QCL(qcl_set_con_attr)(link->con, ZSQL_ATTR_AUTOCOMMIT, (void *)value, 0);
+    if (!QCL_SUCCEEDED(rc)) {
+      qk_error_fetch(link, NULL, QK_AUTOCOMMIT_SET_OPERATION);
+      RETURN_FALSE;
+    }
+    RETURN_TRUE;
+  }
+
+  int32_t value = 0;
+  qcl_return_code rc = QCL(qcl_get_con_attr)(link->con, ZSQL_ATTR_AUTOCOMMIT, &value, 4, NULL);
+  if (!QCL_SUCCEEDED(rc)) {
+    qk_error_fetch(link, NULL, QK_AUTOCOMMIT_GET_OPERATION);
+    RETURN_FALSE;
+  }
+  RETURN_LONG(value);
+}
+
+/* Common body of qk_commit and qk_rollback. */
+static void qk_end_tran(INTERNAL_FUNCTION_PARAMETERS, int16_t completion) {
+  zval *zlink;
+
+  if (zend_parse_parameters(ZEND_NUM_ARGS(), "r", &zlink) == FAILURE) {
+    return;
+  }
+  qk_link *link = qk_link_from_zval(zlink);
+  if (!link) {
+    RETURN_FALSE;
+  }
+  qcl_return_code rc = QCL(qcl_end_tran)(ZSQL_HANDLE_CON, link->con, completion);
+  if (!QCL_SUCCEEDED(rc)) {
+    qk_error_fetch(link, NULL, "qcl_end_tran");
+    RETURN_FALSE;
+  }
+  RETURN_TRUE;
+}
+
+PHP_FUNCTION(qk_commit) { qk_end_tran(INTERNAL_FUNCTION_PARAM_PASSTHRU, ZSQL_COMMIT); }
+
+PHP_FUNCTION(qk_rollback) { qk_end_tran(INTERNAL_FUNCTION_PARAM_PASSTHRU, ZSQL_ROLLBACK); }
+
+PHP_FUNCTION(qk_setoption) {
+  zval *zhandle;
+  zend_long which, option, value;
+
+  if (zend_parse_parameters(ZEND_NUM_ARGS(), "rlll", &zhandle, &which, &option, &value) ==
+      FAILURE) {
+    return;
+  }
+  /* The attribute number goes to the client as an unsigned 16-bit number. */
+  const int32_t attribute = (uint16_t)option;
+
+  if (which == 1) {
+    qk_link *link = qk_link_from_zval(zhandle);
+    if (!link) {
+      RETURN_FALSE;
+    }
+    if (link->persistent) {
+      php_error_docref(NULL, E_WARNING, "Unable to set option for persistent connection");
+      RETURN_FALSE;
+    }
+    qcl_return_code rc = QCL(qcl_set_con_attr)(link->con, attribute, (void *)(intptr_t)value, 0);
+    if (!QCL_SUCCEEDED(rc)) {
+      qk_error_fetch(link, NULL, "qcl_set_con_attr");
+      RETURN_FALSE;
+    }
+    RETURN_TRUE;
+  }
+  if (which == 2) {
+    qk_result_set *result = qk_result_from_zval(zhandle);
+    if (!result) {
+      RETURN_FALSE;
+    }
+    qcl_return_code rc =
+        QCL(qcl_set_stmt_attr)(result->stmt, attribute, (void *)(intptr_t)value, 0);
+    if (!QCL_SUCCEEDED(rc)) {
+      qk_error_fetch(result->link, result->stmt, "qcl_set_stmt_attr");
+      RETURN_FALSE;
+    }
+    RETURN_TRUE;
+  }
+#if PHP_VERSION_ID >= 80000
+  zend_argument_value_error(2, "must be 1 for qcl_set_con_attr(), or 2 for qcl_set_stmt_attr()");
+#else
+  php_error_docref(NULL, E_WARNING, "Unknown option type");
+  RETURN_FALSE;
+#endif
+}
+
+PHP_FUNCTION(qk_set_object_name_case) {
+  zval *zlink;
+  zend_long caseflag;
+
+  if (zend_parse_parameters(ZEND_NUM_ARGS(), "rl", &zlink, &caseflag) == FAILURE) {
+    return;
+  }
+  qk_link *link = qk_link_from_zval(zlink);
+  if (!link) {
+    RETURN_FALSE;
+  }
+  if ((zend_ulong)caseflag > 2) {
+    php_error_docref(
+        NULL, E_WARNING,
+        "Invalid argument:'case_sensitive' must be set as QK_LOWERCASE,QK_UPPERCASE or QK_DONOT");
+    RETURN_FALSE;
+  }
+  link->name_case = (int32_t)caseflag;
+  RETURN_TRUE;
+}
