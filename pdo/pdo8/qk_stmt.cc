@@ -1,0 +1,63 @@
+// pdo8 tree (PHP 8.2, 8.3): the statement methods in the shapes of the
+// engine's PDO interface. INTEGER columns come back as integers, every other
+// column as a string.
+#include "php_pdo_qk_int.h"
+
+#define QK_UNIT "pdo8/qk_stmt"
+
+static enum qk_column_kind qk_column_kind_of(int16_t sql_type) {
+  return sql_type == ZSQL_INTEGER ? QK_COLUMN_INTEGER : QK_COLUMN_CHAR;
+}
+
+static int qk_stmt_executer(pdo_stmt_t *stmt) { return qk_execute(stmt); }
+
+/* A later piece of a long value that fails is recorded and fails the row. */
+static int qk_stmt_fetcher(pdo_stmt_t *stmt, enum pdo_fetch_orientation ori, zend_long offset) {
+  return qk_fetch(stmt, ori, offset, false);
+}
+
+static int qk_stmt_describer(pdo_stmt_t *stmt, int colno) {
+  return qk_describe(stmt, colno, qk_column_kind_of);
+}
+
+static int qk_stmt_get_col(pdo_stmt_t *stmt, int colno, zval *result, enum pdo_param_type *type) {
+  qk_stmt_data *S = QK_STMT(stmt);
+  size_t length = 0;
+  const char *value = qk_column_value(S, colno, &length);
+  if (value == nullptr) {
+    ZVAL_NULL(result);
+  } else if (S->columns[colno].kind == QK_COLUMN_INTEGER) {
+    int64_t number;
+    memcpy(&number, value, sizeof(number));
+    ZVAL_LONG(result, (zend_long)number);
+  } else if (S->columns[colno].kind == QK_COLUMN_LONG) {
+    ZVAL_STR_COPY(result, S->columns[colno].long_value);
+  } else {
+    ZVAL_STRINGL_FAST(result, value, length);
+  }
+  return 1;
+}
+
+/* Output buffers hold the value and two more bytes. */
+static int qk_stmt_param_hook(pdo_stmt_t *stmt, struct pdo_bound_param_data *param,
+                              enum pdo_param_event event) {
+  return qk_param_hook(stmt, param, event, 2);
+}
+
+static int qk_stmt_set_attr(pdo_stmt_t *stmt, zend_long attr, zval *value) {
+  return qk_stmt_set_attribute(stmt, attr, value, "IM001");
+}
+
+static int qk_stmt_get_attr(pdo_stmt_t *stmt, zend_long attr, zval *value) {
+  return qk_stmt_get_attribute(stmt, attr, value, "IM001");
+}
+
+/* Keys: "table", "name", then the PDO layer's "len" and "precision". */
+static int qk_stmt_get_column_meta(pdo_stmt_t *stmt, zend_long colno, zval *meta) {
+  if (!qk_column_meta_start(stmt, colno, meta)) return FAILURE;
+  add_assoc_long(meta, "len", (zend_long)stmt->columns[colno].maxlen);
+  add_assoc_long(meta, "precision", (zend_long)stmt->columns[colno].precision);
+  return SUCCESS;
+}
+
+struct pdo_stmt_methods qk_stmt_methods = {QK_STMT_METHOD_SLOTS};

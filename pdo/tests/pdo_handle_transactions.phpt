@@ -1,0 +1,83 @@
+--TEST--
+PDO_QK: transactions as a second connection sees them
+--SKIPIF--
+<?php require __DIR__ . '/skipif.inc'; ?>
+--INI--
+pcre.jit=0
+--FILE--
+<?php
+require __DIR__ . '/qk.inc';
+
+$db = pdoqk_connect();
+$other = pdoqk_connect();
+pdoqk_table($db, 'PT_T', 'ID INTEGER');
+$count = function () use ($other) { return $other->query('SELECT COUNT(*) FROM PT_T')->fetchColumn(); };
+
+// Autocommit: every statement is seen at once.
+$db->exec('INSERT INTO PT_T VALUES (1)');
+echo "autocommit: ", $count(), "\n";
+
+var_dump($db->beginTransaction());
+$db->exec('INSERT INTO PT_T VALUES (2)');
+echo "inside: ", $count(), "\n";
+var_dump($db->commit());
+echo "committed: ", $count(), "\n";
+// Commit switched autocommit back on.
+$db->exec('INSERT INTO PT_T VALUES (3)');
+echo "after commit: ", $count(), "\n";
+
+var_dump($db->beginTransaction());
+$db->exec('INSERT INTO PT_T VALUES (4)');
+var_dump($db->rollBack());
+echo "rolled back: ", $count(), "\n";
+$db->exec('INSERT INTO PT_T VALUES (5)');
+echo "after rollback: ", $count(), "\n";
+
+// Closing a handle with an open transaction rolls it back.
+$closing = pdoqk_connect();
+$closing->beginTransaction();
+$closing->exec('INSERT INTO PT_T VALUES (6)');
+$closing = null;
+echo "closed inside a transaction: ", $count(), "\n";
+
+// Autocommit off: beginning asks nothing of the client.
+$manual = pdoqk_connect(array(PDO::ATTR_AUTOCOMMIT => false));
+putenv('QKQCL_TEST_FAIL=qcl_set_con_attr=-1');
+var_dump($manual->beginTransaction());
+putenv('QKQCL_TEST_FAIL');
+$manual->exec('INSERT INTO PT_T VALUES (7)');
+var_dump($manual->commit());
+echo "manual commit: ", $count(), "\n";
+
+// Failures of the client.
+putenv('QKQCL_TEST_FAIL=qcl_set_con_attr=-1');
+pdoqk_expect_failure('begin', function () use ($db) { $db->beginTransaction(); },
+                  pdoqk_pick('SQLSetConnectAttr AUTOCOMMIT = OFF', 'qcl_set_con_attr AUTOCOMMIT = OFF'));
+putenv('QKQCL_TEST_FAIL');
+$db->beginTransaction();
+putenv('QKQCL_TEST_FAIL=qcl_commit=-1');
+pdoqk_expect_failure('commit', function () use ($db) { $db->commit(); }, pdoqk_pick('SQLEndTran: Commit', 'qcl_commit'));
+putenv('QKQCL_TEST_FAIL=qcl_rollback=-1');
+pdoqk_expect_failure('rollback', function () use ($db) { $db->rollBack(); }, pdoqk_pick('SQLEndTran: Rollback', 'qcl_rollback'));
+putenv('QKQCL_TEST_FAIL');
+var_dump($db->rollBack());
+?>
+--EXPECT--
+autocommit: 1
+bool(true)
+inside: 1
+bool(true)
+committed: 2
+after commit: 3
+bool(true)
+bool(true)
+rolled back: 3
+after rollback: 4
+closed inside a transaction: 4
+bool(true)
+bool(true)
+manual commit: 5
+begin: [HY000] label as expected, client error
+commit: [HY000] label as expected, client error
+rollback: [HY000] label as expected, client error
+bool(true)

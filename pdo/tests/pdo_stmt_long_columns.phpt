@@ -1,0 +1,72 @@
+--TEST--
+PDO_QK: column kinds, long columns read in pieces, values never cut
+--SKIPIF--
+<?php require __DIR__ . '/skipif.inc'; ?>
+--INI--
+pcre.jit=0
+--FILE--
+<?php
+require __DIR__ . '/qk.inc';
+
+$db = pdoqk_connect();
+pdoqk_table($db, 'PLC_T', 'ID INTEGER, SHORTTXT VARCHAR(255), EDGE VARCHAR(256), AFTER VARCHAR(5), BIG BIGINT, NUM DECIMAL(8,3), BODY CLOB');
+$insert = $db->prepare('INSERT INTO PLC_T (ID, SHORTTXT, EDGE, AFTER, BIG, NUM, BODY) VALUES (?, ?, ?, ?, ?, ?, ?)');
+
+$sizes = array(1 => 0, 2 => 1, 3 => 100, 4 => 255, 5 => 256, 6 => 300, 7 => 102400);
+foreach ($sizes as $id => $size) {
+    $body = substr(str_repeat('abcdefghij', intdiv($size, 10) + 1), 0, $size);
+    $insert->execute(array($id, str_repeat('s', 255), str_repeat('e', 256), 'after', 9000000000 + $id, '12.5', $body));
+}
+$insert->execute(array(8, null, null, null, null, null, null));
+
+// Kinds per tree: INTEGER an integer; BIGINT and DECIMAL strings in pdo8,
+// an integer and a float in pdo7.
+$row = $db->query('SELECT ID, BIG, NUM FROM PLC_T WHERE ID = 3')->fetch(PDO::FETCH_NUM);
+echo "kinds: ", implode(' ', array_map('gettype', $row)), "\n";
+echo "kinds as expected: ", array_map('gettype', $row) === pdoqk_pick(array('integer', 'string', 'string'), array('integer', 'integer', 'double')) ? 'yes' : 'no', "\n";
+var_dump($row[0], (string)$row[1], (float)$row[2]);
+
+// Long values of every size come back whole, whatever the order of reading.
+$stmt = $db->query('SELECT ID, BODY, SHORTTXT, EDGE, AFTER FROM PLC_T ORDER BY ID');
+while ($row = $stmt->fetch(PDO::FETCH_ASSOC)) {
+    $id = $row['ID'];
+    if ($id == 8) {
+        echo "row 8: ", pdoqk_show(array($row['BODY'], $row['SHORTTXT'], $row['EDGE'], $row['AFTER'])), "\n";
+        continue;
+    }
+    $expected = substr(str_repeat('abcdefghij', intdiv($sizes[$id], 10) + 1), 0, $sizes[$id]);
+    printf("row %d: body %d bytes %s, short %d, edge %d, after %s\n", $id, strlen($row['BODY']),
+           $row['BODY'] === $expected ? 'intact' : 'DIFFERS', strlen($row['SHORTTXT']), strlen($row['EDGE']), $row['AFTER']);
+}
+
+// The same long column asked for twice in one row (bound and lazy fetching).
+$stmt = $db->query('SELECT BODY FROM PLC_T WHERE ID = 6');
+$stmt->bindColumn(1, $body);
+$row = $stmt->fetch(PDO::FETCH_BOUND);
+echo "bound twice: ", strlen($body), "\n";
+$lazy = $db->query('SELECT BODY FROM PLC_T WHERE ID = 7')->fetch(PDO::FETCH_LAZY);
+echo "lazy twice: ", strlen($lazy->BODY), " ", strlen($lazy->BODY), "\n";
+
+// A long column whose first piece cannot be read gives NULL.
+putenv('QKQCL_TEST_FAIL=qcl_get_data2=-1');
+$row = $db->query('SELECT ID, BODY FROM PLC_T WHERE ID = 3')->fetch(PDO::FETCH_NUM);
+putenv('QKQCL_TEST_FAIL');
+var_dump($row[1]);
+?>
+--EXPECTF--
+kinds: %s
+kinds as expected: yes
+int(3)
+string(10) "9000000003"
+float(12.5)
+row 1: body 0 bytes intact, short 255, edge 256, after after
+row 2: body 1 bytes intact, short 255, edge 256, after after
+row 3: body 100 bytes intact, short 255, edge 256, after after
+row 4: body 255 bytes intact, short 255, edge 256, after after
+row 5: body 256 bytes intact, short 255, edge 256, after after
+row 6: body 300 bytes intact, short 255, edge 256, after after
+row 7: body 102400 bytes intact, short 255, edge 256, after after
+row 8: [null,null,null,null]
+bound twice: 300
+lazy twice: 102400 102400
+NULL
