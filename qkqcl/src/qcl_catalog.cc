@@ -1,0 +1,606 @@
+// Catalog entry points: result sets about tables, columns, keys, indexes,
+// procedures and privileges, described and fetched like query results, with
+// the standard column layouts. Search patterns take '%', '_' and '\' as escape.
+#include "qcl_internal.h"
+
+#include <algorithm>
+
+namespace qcl {
+
+namespace {
+
+constexpr qcl_length name_size = 128;
+
+column_info vc(const char *name) { return text_column(name, name_size); }
+column_info sc(const char *name) { return int_column(name, ZSQL_SMALLINT); }
+column_info ic(const char *name) { return int_column(name, ZSQL_INTEGER); }
+
+// One catalog argument: absent (null), or a text.
+struct arg {
+  bool is_null = true;
+  std::string text;
+};
+
+bool read_arg(const char *p, int16_t len, arg &out) { return text_argument(p, len, out.text, out.is_null); }
+
+// Pattern match, case-insensitive for ASCII letters.
+bool like(const char *p, const char *t) {
+  for (; *p; p++) {
+    if (*p == '%') {
+      while (p[1] == '%') p++;
+      if (p[1] == '\0') return true;
+      for (const char *s = t; *s; s++)
+        if (like(p + 1, s)) return true;
+      return like(p + 1, "");
+    }
+    if (*t == '\0') return false;
+    if (*p == '\\' && (p[1] == '%' || p[1] == '_' || p[1] == '\\')) {
+      p++;
+      if (*p != *t) return false;
+    } else if (*p != '_') {
+      char a = *p, b = *t;
+      if (a >= 'a' && a <= 'z') a = (char)(a - 32);
+      if (b >= 'a' && b <= 'z') b = (char)(b - 32);
+      if (a != b) return false;
+    }
+    t++;
+  }
+  return *t == '\0';
+}
+
+bool matches_pattern(const arg &a, const std::string &value) { return a.is_null || like(a.text.c_str(), value.c_str()); }
+bool matches_exact(const arg &a, const std::string &value) { return a.is_null || iequals(a.text, value); }
+
+void put_text(result_set &rs, const std::string &v) { add_text(rs, &v); }
+void put_null(result_set &rs) { add_text(rs, nullptr); }
+void put_int(result_set &rs, int64_t v) { add_int(rs, &v); }
+void put_int_or_null(result_set &rs, bool present, int64_t v) { add_int(rs, present ? &v : nullptr); }
+
+std::string quote(const std::string &name) {
+  std::string out = "\"";
+  for (char ch : name) out += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+  return out + "\"";
+}
+
+// Schemas whose names satisfy `match`; each is attached when it is read.
+template <typename F>
+std::vector<std::string> schemas_where(con *c, F match) {
+  std::vector<std::string> out;
+  for (const std::string &s : list_schemas(c))
+    if (match(s)) out.push_back(s);
+  return out;
+}
+
+struct table_entry {
+  std::string schema, name, type;
+};
+
+std::vector<table_entry> tables_of(con *c, const std::string &schema) {
+  std::vector<table_entry> out;
+  if (!ensure_attached(c, schema)) return out;
+  std::string sql = "SELECT name, type FROM " + quote(schema) +
+                    ".sqlite_master WHERE type IN ('table', 'view') AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"
+                    " ORDER BY name";
+  sqlite3_stmt *st = nullptr;
+  if (sqlite3_prepare_v2(c->db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) return out;
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    table_entry t;
+    t.schema = schema;
+    t.name = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
+    t.type = std::string(reinterpret_cast<const char *>(sqlite3_column_text(st, 1))) == "view" ? "VIEW" : "TABLE";
+    out.push_back(t);
+  }
+  sqlite3_finalize(st);
+  return out;
+}
+
+struct column_entry {
+  int cid;
+  std::string name, declared, def;
+  bool has_default, notnull;
+  int pk;
+  type_info type;
+};
+
+std::vector<column_entry> columns_of_table(con *c, const std::string &schema, const std::string &table) {
+  std::vector<column_entry> out;
+  sqlite3_stmt *st = nullptr;
+  if (sqlite3_prepare_v2(c->db, "SELECT cid, name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?1, ?2)",
+                         -1, &st, nullptr) != SQLITE_OK)
+    return out;
+  sqlite3_bind_text(st, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_text(st, 2, schema.c_str(), -1, SQLITE_TRANSIENT);
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    column_entry e;
+    e.cid = sqlite3_column_int(st, 0);
+    e.name = reinterpret_cast<const char *>(sqlite3_column_text(st, 1));
+    const unsigned char *decl = sqlite3_column_text(st, 2);
+    e.declared = decl ? reinterpret_cast<const char *>(decl) : "";
+    e.notnull = sqlite3_column_int(st, 3) != 0;
+    e.has_default = sqlite3_column_type(st, 4) != SQLITE_NULL;
+    if (e.has_default) e.def = reinterpret_cast<const char *>(sqlite3_column_text(st, 4));
+    e.pk = sqlite3_column_int(st, 5);
+    e.type = e.declared.empty() ? make_type(ZSQL_BLOB, 0, 0) : type_from_declared(e.declared.c_str());
+    out.push_back(e);
+  }
+  sqlite3_finalize(st);
+  // An identity column keeps the type it was declared with.
+  for (column_entry &e : out) {
+    int autoinc = 0, notnull = 0, pk = 0;
+    if (e.pk && sqlite3_table_column_metadata(c->db, schema.c_str(), table.c_str(), e.name.c_str(), nullptr, nullptr,
+                                              &notnull, &pk, &autoinc) == SQLITE_OK &&
+        autoinc) {
+      std::string declared = identity_declared(c->db, schema.c_str(), table.c_str());
+      if (!declared.empty()) e.type = type_from_declared(declared.c_str());
+      e.notnull = true;
+    }
+  }
+  return out;
+}
+
+bool is_numeric(int16_t t) {
+  switch (t) {
+    case ZSQL_BIT: case ZSQL_TINYINT: case ZSQL_SMALLINT: case ZSQL_INTEGER: case ZSQL_BIGINT:
+    case ZSQL_DECIMAL: case ZSQL_FLOAT: case ZSQL_DOUBLE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool is_chars_or_bytes(int16_t t) {
+  switch (t) {
+    case ZSQL_CHAR: case ZSQL_VARCHAR: case ZSQL_CLOB: case ZSQL_BINARY: case ZSQL_VARBINARY: case ZSQL_BLOB:
+      return true;
+    default:
+      return false;
+  }
+}
+
+int32_t clamp32(qcl_length v) { return v > INT32_MAX ? INT32_MAX : (int32_t)v; }
+
+// Starts a catalog call: drops the statement's previous text and results.
+qcl_return_code begin(stmt *s) {
+  finalize_sqlite(s);
+  reset_results(s);
+  s->subs.clear();
+  s->markers.clear();
+  s->pre_cols.clear();
+  s->prepared = false;
+  return check_live(s->owner, s);
+}
+
+qcl_return_code finish(stmt *s, result_set &&rs) {
+  rs.row_count = rs.nrows;
+  s->results.clear();
+  s->results.push_back(std::move(rs));
+  s->executed = true;
+  s->cur = 0;
+  s->row = 0;
+  s->gd_col = -1;
+  return ZSQL_SUCCESS;
+}
+
+qcl_return_code bad_arg(stmt *s) {
+  return set_error(s, "HY090", E_INVALID_ARGUMENT, "Invalid string or buffer length");
+}
+
+}  // namespace
+
+}  // namespace qcl
+
+using namespace qcl;
+
+extern "C" qcl_return_code qcl_tables(qcl_stmt_handle h, const char *catalog, int16_t catalog_length,
+                                      const char *schema, int16_t schema_length, const char *table,
+                                      int16_t table_length, const char *types, int16_t types_length) {
+  QCL_STMT_ENTRY("qcl_tables", h);
+  QCL_TRY
+  arg cat, sch, tab, typ;
+  if (!read_arg(catalog, catalog_length, cat) || !read_arg(schema, schema_length, sch) ||
+      !read_arg(table, table_length, tab) || !read_arg(types, types_length, typ))
+    return bad_arg(s);
+  qcl_return_code rc = begin(s);
+  if (rc != ZSQL_SUCCESS) return rc;
+  con *c = s->owner;
+  result_set rs = make_virtual_result({vc("TABLE_CAT"), vc("TABLE_SCHEM"), vc("TABLE_NAME"), vc("TABLE_TYPE"), vc("REMARKS")});
+  // The list of schemas: schema "%" with empty catalog and table names.
+  if (!sch.is_null && sch.text == "%" && !tab.is_null && tab.text.empty() && (cat.is_null || cat.text.empty())) {
+    for (const std::string &name : list_schemas(c)) {
+      put_null(rs);
+      put_text(rs, name);
+      put_null(rs);
+      put_null(rs);
+      put_null(rs);
+    }
+    return finish(s, std::move(rs));
+  }
+  // The list of table types: types "%" with empty other names.
+  if (!typ.is_null && typ.text == "%" && !tab.is_null && tab.text.empty()) {
+    for (const char *t : {"TABLE", "VIEW"}) {
+      put_null(rs);
+      put_null(rs);
+      put_null(rs);
+      put_text(rs, t);
+      put_null(rs);
+    }
+    return finish(s, std::move(rs));
+  }
+  std::vector<std::string> wanted;  // table types; empty: all
+  if (!typ.is_null) {
+    std::string cur;
+    for (size_t i = 0; i <= typ.text.size(); i++) {
+      char ch = i < typ.text.size() ? typ.text[i] : ',';
+      if (ch == ',') {
+        if (!cur.empty()) wanted.push_back(upper_ascii(cur));
+        cur.clear();
+      } else if (ch != '\'' && ch != ' ' && ch != '"') {
+        cur += ch;
+      }
+    }
+  }
+  std::vector<table_entry> all;
+  for (const std::string &sname : schemas_where(c, [&](const std::string &n) { return matches_pattern(sch, n); }))
+    for (const table_entry &t : tables_of(c, sname)) {
+      if (!matches_pattern(tab, t.name)) continue;
+      if (t.name.compare(0, 3, "QK$") == 0) continue;
+      if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), t.type) == wanted.end()) continue;
+      all.push_back(t);
+    }
+  std::stable_sort(all.begin(), all.end(), [](const table_entry &a, const table_entry &b) {
+    return a.type != b.type ? a.type < b.type : (a.schema != b.schema ? a.schema < b.schema : a.name < b.name);
+  });
+  for (const table_entry &t : all) {
+    put_null(rs);
+    put_text(rs, t.schema);
+    put_text(rs, t.name);
+    put_text(rs, t.type);
+    put_null(rs);
+  }
+  return finish(s, std::move(rs));
+  QCL_CATCH(s)
+}
+
+extern "C" qcl_return_code qcl_columns(qcl_stmt_handle h, const char *catalog, int16_t catalog_length,
+                                       const char *schema, int16_t schema_length, const char *table,
+                                       int16_t table_length, const char *column, int16_t column_length) {
+  QCL_STMT_ENTRY("qcl_columns", h);
+  QCL_TRY
+  arg cat, sch, tab, col;
+  if (!read_arg(catalog, catalog_length, cat) || !read_arg(schema, schema_length, sch) ||
+      !read_arg(table, table_length, tab) || !read_arg(column, column_length, col))
+    return bad_arg(s);
+  qcl_return_code rc = begin(s);
+  if (rc != ZSQL_SUCCESS) return rc;
+  con *c = s->owner;
+  result_set rs = make_virtual_result({vc("TABLE_CAT"), vc("TABLE_SCHEM"), vc("TABLE_NAME"), vc("COLUMN_NAME"),
+                                       sc("DATA_TYPE"), vc("TYPE_NAME"), ic("COLUMN_SIZE"), ic("BUFFER_LENGTH"),
+                                       sc("DECIMAL_DIGITS"), sc("NUM_PREC_RADIX"), sc("NULLABLE"), vc("REMARKS"),
+                                       vc("COLUMN_DEF"), sc("SQL_DATA_TYPE"), sc("SQL_DATETIME_SUB"),
+                                       ic("CHAR_OCTET_LENGTH"), ic("ORDINAL_POSITION"), vc("IS_NULLABLE")});
+  for (const std::string &sname : schemas_where(c, [&](const std::string &n) { return matches_pattern(sch, n); }))
+    for (const table_entry &t : tables_of(c, sname)) {
+      if (!matches_pattern(tab, t.name) || t.name.compare(0, 3, "QK$") == 0) continue;
+      for (const column_entry &e : columns_of_table(c, sname, t.name)) {
+        if (!matches_pattern(col, e.name)) continue;
+        bool numeric = is_numeric(e.type.sql_type);
+        put_null(rs);
+        put_text(rs, sname);
+        put_text(rs, t.name);
+        put_text(rs, e.name);
+        put_int(rs, e.type.sql_type);
+        put_text(rs, e.type.type_name);
+        put_int(rs, clamp32(e.type.column_size));
+        put_int(rs, clamp32(e.type.octet_length));
+        put_int_or_null(rs, numeric || e.type.sql_type == ZSQL_TIMESTAMP, e.type.scale);
+        put_int_or_null(rs, numeric, 10);
+        put_int(rs, e.notnull ? ZSQL_NO_NULLS : ZSQL_NULLABLE);
+        put_null(rs);
+        if (e.has_default) put_text(rs, e.def); else put_null(rs);
+        put_int(rs, e.type.sql_type);
+        put_null(rs);
+        put_int_or_null(rs, is_chars_or_bytes(e.type.sql_type), clamp32(e.type.octet_length));
+        put_int(rs, e.cid + 1);
+        put_text(rs, e.notnull ? "NO" : "YES");
+      }
+    }
+  return finish(s, std::move(rs));
+  QCL_CATCH(s)
+}
+
+extern "C" qcl_return_code qcl_columnprivileges(qcl_stmt_handle h, const char *catalog, int16_t catalog_length,
+                                                const char *schema, int16_t schema_length, const char *table,
+                                                int16_t table_length, const char *column, int16_t column_length) {
+  QCL_STMT_ENTRY("qcl_columnprivileges", h);
+  QCL_TRY
+  arg cat, sch, tab, col;
+  if (!read_arg(catalog, catalog_length, cat) || !read_arg(schema, schema_length, sch) ||
+      !read_arg(table, table_length, tab) || !read_arg(column, column_length, col))
+    return bad_arg(s);
+  qcl_return_code rc = begin(s);
+  if (rc != ZSQL_SUCCESS) return rc;
+  // Privileges are not kept per object: the set is empty.
+  return finish(s, make_virtual_result({vc("TABLE_CAT"), vc("TABLE_SCHEM"), vc("TABLE_NAME"), vc("COLUMN_NAME"),
+                                        vc("GRANTOR"), vc("GRANTEE"), vc("PRIVILEGE"), vc("IS_GRANTABLE")}));
+  QCL_CATCH(s)
+}
+
+#ifndef QKQCL_WITHOUT_TABLEPRIVILEGES
+extern "C" qcl_return_code qcl_tableprivileges(qcl_stmt_handle h, const char *catalog, int16_t catalog_length,
+                                               const char *schema, int16_t schema_length, const char *table,
+                                               int16_t table_length) {
+  QCL_STMT_ENTRY("qcl_tableprivileges", h);
+  QCL_TRY
+  arg cat, sch, tab;
+  if (!read_arg(catalog, catalog_length, cat) || !read_arg(schema, schema_length, sch) ||
+      !read_arg(table, table_length, tab))
+    return bad_arg(s);
+  qcl_return_code rc = begin(s);
+  if (rc != ZSQL_SUCCESS) return rc;
+  return finish(s, make_virtual_result({vc("TABLE_CAT"), vc("TABLE_SCHEM"), vc("TABLE_NAME"), vc("GRANTOR"),
+                                        vc("GRANTEE"), vc("PRIVILEGE"), vc("IS_GRANTABLE")}));
+  QCL_CATCH(s)
+}
+#endif
+
+extern "C" qcl_return_code qcl_primarykeys(qcl_stmt_handle h, const char *catalog, int16_t catalog_length,
+                                           const char *schema, int16_t schema_length, const char *table,
+                                           int16_t table_length) {
+  QCL_STMT_ENTRY("qcl_primarykeys", h);
+  QCL_TRY
+  arg cat, sch, tab;
+  if (!read_arg(catalog, catalog_length, cat) || !read_arg(schema, schema_length, sch) ||
+      !read_arg(table, table_length, tab))
+    return bad_arg(s);
+  qcl_return_code rc = begin(s);
+  if (rc != ZSQL_SUCCESS) return rc;
+  con *c = s->owner;
+  result_set rs = make_virtual_result(
+      {vc("TABLE_CAT"), vc("TABLE_SCHEM"), vc("TABLE_NAME"), vc("COLUMN_NAME"), sc("KEY_SEQ"), vc("PK_NAME")});
+  for (const std::string &sname : schemas_where(c, [&](const std::string &n) { return matches_exact(sch, n); }))
+    for (const table_entry &t : tables_of(c, sname)) {
+      if (!matches_exact(tab, t.name) || t.type != "TABLE") continue;
+      std::vector<column_entry> cols = columns_of_table(c, sname, t.name);
+      std::sort(cols.begin(), cols.end(), [](const column_entry &a, const column_entry &b) { return a.pk < b.pk; });
+      for (const column_entry &e : cols) {
+        if (e.pk == 0) continue;
+        put_null(rs);
+        put_text(rs, sname);
+        put_text(rs, t.name);
+        put_text(rs, e.name);
+        put_int(rs, e.pk);
+        put_null(rs);
+      }
+    }
+  return finish(s, std::move(rs));
+  QCL_CATCH(s)
+}
+
+extern "C" qcl_return_code qcl_foreignkeys(qcl_stmt_handle h, const char *pk_catalog, int16_t pk_catalog_length,
+                                           const char *pk_schema, int16_t pk_schema_length, const char *pk_table,
+                                           int16_t pk_table_length, const char *fk_catalog, int16_t fk_catalog_length,
+                                           const char *fk_schema, int16_t fk_schema_length, const char *fk_table,
+                                           int16_t fk_table_length) {
+  QCL_STMT_ENTRY("qcl_foreignkeys", h);
+  QCL_TRY
+  arg pcat, psch, ptab, fcat, fsch, ftab;
+  if (!read_arg(pk_catalog, pk_catalog_length, pcat) || !read_arg(pk_schema, pk_schema_length, psch) ||
+      !read_arg(pk_table, pk_table_length, ptab) || !read_arg(fk_catalog, fk_catalog_length, fcat) ||
+      !read_arg(fk_schema, fk_schema_length, fsch) || !read_arg(fk_table, fk_table_length, ftab))
+    return bad_arg(s);
+  qcl_return_code rc = begin(s);
+  if (rc != ZSQL_SUCCESS) return rc;
+  con *c = s->owner;
+  result_set rs = make_virtual_result({vc("PKTABLE_CAT"), vc("PKTABLE_SCHEM"), vc("PKTABLE_NAME"), vc("PKCOLUMN_NAME"),
+                                       vc("FKTABLE_CAT"), vc("FKTABLE_SCHEM"), vc("FKTABLE_NAME"), vc("FKCOLUMN_NAME"),
+                                       sc("KEY_SEQ"), sc("UPDATE_RULE"), sc("DELETE_RULE"), vc("FK_NAME"),
+                                       vc("PK_NAME"), sc("DEFERRABILITY")});
+  auto rule = [](const std::string &r) -> int64_t {
+    std::string u = upper_ascii(r);
+    if (u == "CASCADE") return 0;
+    if (u == "RESTRICT") return 1;
+    if (u == "SET NULL") return 2;
+    if (u == "SET DEFAULT") return 4;
+    return 3;  // NO ACTION
+  };
+  // Foreign keys refer to tables of their own schema.
+  for (const std::string &sname : schemas_where(c, [&](const std::string &n) {
+         return matches_exact(fsch, n) && matches_exact(psch, n);
+       }))
+    for (const table_entry &t : tables_of(c, sname)) {
+      if (!matches_exact(ftab, t.name) || t.type != "TABLE") continue;
+      sqlite3_stmt *st = nullptr;
+      if (sqlite3_prepare_v2(c->db,
+                             "SELECT \"table\", \"from\", \"to\", seq, on_update, on_delete, id"
+                             " FROM pragma_foreign_key_list(?1, ?2) ORDER BY id, seq",
+                             -1, &st, nullptr) != SQLITE_OK)
+        continue;
+      sqlite3_bind_text(st, 1, t.name.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(st, 2, sname.c_str(), -1, SQLITE_TRANSIENT);
+      while (sqlite3_step(st) == SQLITE_ROW) {
+        std::string ref = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
+        if (!matches_exact(ptab, ref)) continue;
+        std::string from = reinterpret_cast<const char *>(sqlite3_column_text(st, 1));
+        const unsigned char *to = sqlite3_column_text(st, 2);
+        int seq = sqlite3_column_int(st, 3);
+        std::string to_name;
+        if (to) {
+          to_name = reinterpret_cast<const char *>(to);
+        } else {
+          // REFERENCES t without columns: the referenced table's key
+          for (const column_entry &e : columns_of_table(c, sname, ref))
+            if (e.pk == seq + 1) to_name = e.name;
+        }
+        put_null(rs);
+        put_text(rs, sname);
+        put_text(rs, ref);
+        put_text(rs, to_name);
+        put_null(rs);
+        put_text(rs, sname);
+        put_text(rs, t.name);
+        put_text(rs, from);
+        put_int(rs, seq + 1);
+        put_int(rs, rule(reinterpret_cast<const char *>(sqlite3_column_text(st, 4))));
+        put_int(rs, rule(reinterpret_cast<const char *>(sqlite3_column_text(st, 5))));
+        put_null(rs);
+        put_null(rs);
+        put_int(rs, 7);  // not deferrable
+      }
+      sqlite3_finalize(st);
+    }
+  return finish(s, std::move(rs));
+  QCL_CATCH(s)
+}
+
+extern "C" qcl_return_code qcl_procedures(qcl_stmt_handle h, const char *catalog, int16_t catalog_length,
+                                          const char *schema, int16_t schema_length, const char *procedure,
+                                          int16_t procedure_length) {
+  QCL_STMT_ENTRY("qcl_procedures", h);
+  QCL_TRY
+  arg cat, sch, proc;
+  if (!read_arg(catalog, catalog_length, cat) || !read_arg(schema, schema_length, sch) ||
+      !read_arg(procedure, procedure_length, proc))
+    return bad_arg(s);
+  qcl_return_code rc = begin(s);
+  if (rc != ZSQL_SUCCESS) return rc;
+  // The server has no stored procedures.
+  return finish(s, make_virtual_result({vc("PROCEDURE_CAT"), vc("PROCEDURE_SCHEM"), vc("PROCEDURE_NAME"),
+                                        ic("NUM_INPUT_PARAMS"), ic("NUM_OUTPUT_PARAMS"), ic("NUM_RESULT_SETS"),
+                                        vc("REMARKS"), sc("PROCEDURE_TYPE")}));
+  QCL_CATCH(s)
+}
+
+extern "C" qcl_return_code qcl_procedurecolumns(qcl_stmt_handle h, const char *catalog, int16_t catalog_length,
+                                                const char *schema, int16_t schema_length, const char *procedure,
+                                                int16_t procedure_length, const char *column, int16_t column_length) {
+  QCL_STMT_ENTRY("qcl_procedurecolumns", h);
+  QCL_TRY
+  arg cat, sch, proc, col;
+  if (!read_arg(catalog, catalog_length, cat) || !read_arg(schema, schema_length, sch) ||
+      !read_arg(procedure, procedure_length, proc) || !read_arg(column, column_length, col))
+    return bad_arg(s);
+  qcl_return_code rc = begin(s);
+  if (rc != ZSQL_SUCCESS) return rc;
+  return finish(s, make_virtual_result({vc("PROCEDURE_CAT"), vc("PROCEDURE_SCHEM"), vc("PROCEDURE_NAME"),
+                                        vc("COLUMN_NAME"), sc("COLUMN_TYPE"), sc("DATA_TYPE"), vc("TYPE_NAME"),
+                                        ic("COLUMN_SIZE"), ic("BUFFER_LENGTH"), sc("DECIMAL_DIGITS"),
+                                        sc("NUM_PREC_RADIX"), sc("NULLABLE"), vc("REMARKS"), vc("COLUMN_DEF"),
+                                        sc("SQL_DATA_TYPE"), sc("SQL_DATETIME_SUB"), ic("CHAR_OCTET_LENGTH"),
+                                        ic("ORDINAL_POSITION"), vc("IS_NULLABLE")}));
+  QCL_CATCH(s)
+}
+
+extern "C" qcl_return_code qcl_specialcolumns(qcl_stmt_handle h, uint16_t identifier_type, const char *catalog,
+                                              int16_t catalog_length, const char *schema, int16_t schema_length,
+                                              const char *table, int16_t table_length, uint16_t, uint16_t nullable) {
+  QCL_STMT_ENTRY("qcl_specialcolumns", h);
+  QCL_TRY
+  arg cat, sch, tab;
+  if (!read_arg(catalog, catalog_length, cat) || !read_arg(schema, schema_length, sch) ||
+      !read_arg(table, table_length, tab))
+    return bad_arg(s);
+  if (identifier_type != ZSQL_BEST_ROWID && identifier_type != ZSQL_ROWVER)
+    return set_error(s, "HY097", E_INVALID_ARGUMENT, "Column type out of range");
+  qcl_return_code rc = begin(s);
+  if (rc != ZSQL_SUCCESS) return rc;
+  con *c = s->owner;
+  result_set rs = make_virtual_result({sc("SCOPE"), vc("COLUMN_NAME"), sc("DATA_TYPE"), vc("TYPE_NAME"),
+                                       ic("COLUMN_SIZE"), ic("BUFFER_LENGTH"), sc("DECIMAL_DIGITS"),
+                                       sc("PSEUDO_COLUMN")});
+  if (identifier_type == ZSQL_BEST_ROWID) {
+    for (const std::string &sname : schemas_where(c, [&](const std::string &n) { return matches_exact(sch, n); }))
+      for (const table_entry &t : tables_of(c, sname)) {
+        if (tab.is_null || !matches_exact(tab, t.name) || t.type != "TABLE") continue;
+        std::vector<column_entry> cols = columns_of_table(c, sname, t.name);
+        bool any_pk = false;
+        for (const column_entry &e : cols) {
+          if (e.pk == 0) continue;
+          if (nullable == ZSQL_NO_NULLS && !e.notnull && e.type.sql_type != ZSQL_INTEGER) continue;
+          any_pk = true;
+          put_int(rs, 2);  // valid for the session
+          put_text(rs, e.name);
+          put_int(rs, e.type.sql_type);
+          put_text(rs, e.type.type_name);
+          put_int(rs, clamp32(e.type.column_size));
+          put_int(rs, clamp32(e.type.octet_length));
+          put_int_or_null(rs, is_numeric(e.type.sql_type), e.type.scale);
+          put_int(rs, 1);  // not a pseudo column
+        }
+        if (!any_pk) {
+          type_info t64 = make_type(ZSQL_BIGINT, 0, 0);
+          put_int(rs, 2);
+          put_text(rs, "ROWID");
+          put_int(rs, t64.sql_type);
+          put_text(rs, t64.type_name);
+          put_int(rs, clamp32(t64.column_size));
+          put_int(rs, clamp32(t64.octet_length));
+          put_int(rs, 0);
+          put_int(rs, 2);  // a pseudo column
+        }
+      }
+  }
+  return finish(s, std::move(rs));
+  QCL_CATCH(s)
+}
+
+extern "C" qcl_return_code qcl_statistics(qcl_stmt_handle h, const char *catalog, int16_t catalog_length,
+                                          const char *schema, int16_t schema_length, const char *table,
+                                          int16_t table_length, uint16_t unique, uint16_t) {
+  QCL_STMT_ENTRY("qcl_statistics", h);
+  QCL_TRY
+  arg cat, sch, tab;
+  if (!read_arg(catalog, catalog_length, cat) || !read_arg(schema, schema_length, sch) ||
+      !read_arg(table, table_length, tab))
+    return bad_arg(s);
+  if (unique != ZSQL_INDEX_UNIQUE && unique != ZSQL_INDEX_ALL)
+    return set_error(s, "HY100", E_INVALID_ARGUMENT, "Uniqueness option type out of range");
+  qcl_return_code rc = begin(s);
+  if (rc != ZSQL_SUCCESS) return rc;
+  con *c = s->owner;
+  result_set rs = make_virtual_result({vc("TABLE_CAT"), vc("TABLE_SCHEM"), vc("TABLE_NAME"), sc("NON_UNIQUE"),
+                                       vc("INDEX_QUALIFIER"), vc("INDEX_NAME"), sc("TYPE"), sc("ORDINAL_POSITION"),
+                                       vc("COLUMN_NAME"), vc("ASC_OR_DESC"), ic("CARDINALITY"), ic("PAGES"),
+                                       vc("FILTER_CONDITION")});
+  for (const std::string &sname : schemas_where(c, [&](const std::string &n) { return matches_exact(sch, n); }))
+    for (const table_entry &t : tables_of(c, sname)) {
+      if (!matches_exact(tab, t.name) || t.type != "TABLE") continue;
+      sqlite3_stmt *il = nullptr;
+      if (sqlite3_prepare_v2(c->db, "SELECT name, \"unique\" FROM pragma_index_list(?1, ?2) ORDER BY \"unique\" DESC, name",
+                             -1, &il, nullptr) != SQLITE_OK)
+        continue;
+      sqlite3_bind_text(il, 1, t.name.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(il, 2, sname.c_str(), -1, SQLITE_TRANSIENT);
+      std::vector<std::pair<std::string, bool>> indexes;
+      while (sqlite3_step(il) == SQLITE_ROW)
+        indexes.push_back({reinterpret_cast<const char *>(sqlite3_column_text(il, 0)), sqlite3_column_int(il, 1) != 0});
+      sqlite3_finalize(il);
+      for (const auto &ix : indexes) {
+        if (unique == ZSQL_INDEX_UNIQUE && !ix.second) continue;
+        sqlite3_stmt *ii = nullptr;
+        if (sqlite3_prepare_v2(c->db, "SELECT seqno, name FROM pragma_index_info(?1, ?2) ORDER BY seqno", -1, &ii,
+                               nullptr) != SQLITE_OK)
+          continue;
+        sqlite3_bind_text(ii, 1, ix.first.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(ii, 2, sname.c_str(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(ii) == SQLITE_ROW) {
+          const unsigned char *colname = sqlite3_column_text(ii, 1);
+          put_null(rs);
+          put_text(rs, sname);
+          put_text(rs, t.name);
+          put_int(rs, ix.second ? 0 : 1);
+          put_text(rs, sname);
+          put_text(rs, ix.first);
+          put_int(rs, 3);  // other index type
+          put_int(rs, sqlite3_column_int(ii, 0) + 1);
+          if (colname) put_text(rs, reinterpret_cast<const char *>(colname)); else put_null(rs);
+          put_text(rs, "A");
+          put_null(rs);
+          put_null(rs);
+          put_null(rs);
+        }
+        sqlite3_finalize(ii);
+      }
+    }
+  return finish(s, std::move(rs));
+  QCL_CATCH(s)
+}

@@ -1,0 +1,746 @@
+// Preparing and executing statements: parameters (data at execution
+// included), the statements answered by the client itself, running SQLite
+// statements into in-memory result sets, several results per text.
+#include "qcl_internal.h"
+
+#include <algorithm>
+
+namespace qcl {
+
+namespace {
+
+bool is_dae(qcl_length ind) {
+  return ind == ZSQL_DATA_AT_EXEC || ind == ZSQL_DATA_AT_EXEC_NO_LENGTH || ind <= ZSQL_DATA_AT_EXEC;
+}
+
+void abort_dae(stmt *s) {
+  s->dae_active = false;
+  s->dae_list.clear();
+  s->dae_pos = -1;
+}
+
+// Prepares sub-statement k on the current connection generation. A name
+// qualified by a schema that is not attached yet attaches it and retries.
+qcl_return_code prepare_sub(stmt *s, size_t k, handle_base *target) {
+  con *c = s->owner;
+  sub_statement &sub = s->subs[k];
+  if (sub.st != nullptr && sub.gen == c->generation) return ZSQL_SUCCESS;
+  if (sub.st != nullptr) {
+    sqlite3_finalize(sub.st);
+    sub.st = nullptr;
+  }
+  for (int attempt = 0; attempt < 8; attempt++) {
+    const char *tail = nullptr;
+    int rc = sqlite3_prepare_v3(c->db, sub.text.c_str(), (int)sub.text.size(), SQLITE_PREPARE_PERSISTENT, &sub.st,
+                                &tail);
+    if (rc == SQLITE_OK) {
+      while (tail && *tail && std::isspace((unsigned char)*tail)) tail++;
+      if (tail && *tail) {
+        sqlite3_finalize(sub.st);
+        sub.st = nullptr;
+        return set_error(target, "42000", E_GENERAL, "Unexpected text after the statement: " + std::string(tail));
+      }
+      if (sub.st == nullptr)  // only a comment
+        return set_error(target, "42000", E_GENERAL, "Empty statement");
+      sub.gen = c->generation;
+      return ZSQL_SUCCESS;
+    }
+    diag_record r = sqlite_error_record(c->db, rc);
+    // "no such table: S.T" or "unknown database S" with S a schema not attached yet
+    std::string schema_name;
+    const char *no_table = "no such table: ";
+    const char *no_db = "unknown database ";
+    if (r.message.compare(0, std::strlen(no_table), no_table) == 0) {
+      std::string name = r.message.substr(std::strlen(no_table));
+      size_t dot = name.find('.');
+      if (dot != std::string::npos) schema_name = name.substr(0, dot);
+    } else if (r.message.compare(0, std::strlen(no_db), no_db) == 0) {
+      schema_name = r.message.substr(std::strlen(no_db));
+    }
+    if (schema_name.size() >= 2 && schema_name.front() == '"' && schema_name.back() == '"')
+      schema_name = schema_name.substr(1, schema_name.size() - 2);
+    if (attempt < 7 && !schema_name.empty()) {
+      std::string schema = find_schema(c, schema_name);
+      if (!schema.empty() && ensure_attached(c, schema)) continue;
+    }
+    set_record(target, r);
+    return ZSQL_ERROR;
+  }
+  return ZSQL_ERROR;
+}
+
+column_info special_column(special_kind kind) {
+  if (kind == special_kind::scope_identity) return int_column("SCOPE_IDENTITY", ZSQL_BIGINT);
+  return text_column("SVR_VERSION", (qcl_length)server_version_text().size());
+}
+
+// Converts a bound parameter into a value; data-at-execution parameters are
+// listed instead.
+qcl_return_code collect_param(stmt *s, size_t i, bool &needs_data) {
+  param_binding &pb = s->params[i];
+  param_value &v = s->values[i];
+  v = param_value();
+  needs_data = false;
+  qcl_length ind;
+  bool have_ind = pb.indicator != nullptr;
+  if (have_ind)
+    ind = *pb.indicator;
+  else
+    ind = ZSQL_NTS;
+  if (have_ind && ind == ZSQL_NULL_DATA) return ZSQL_SUCCESS;
+  if (have_ind && is_dae(ind)) {
+    needs_data = true;
+    s->dae_total[i] = ind <= ZSQL_DATA_AT_EXEC - 1 ? ZSQL_DATA_AT_EXEC - ind : -1;
+    v.kind = (pb.c_type == ZSQL_C_BINARY) ? CELL_BLOB : CELL_TEXT;
+    return ZSQL_SUCCESS;
+  }
+  if (ind < 0 && ind != ZSQL_NTS)
+    return set_error(s, "HY090", E_INVALID_ARGUMENT,
+                     "Invalid string or buffer length for parameter " + std::to_string(i + 1));
+  const char *buf = static_cast<const char *>(pb.buffer);
+  switch (pb.c_type) {
+    case ZSQL_C_CHAR:
+    case ZSQL_C_LONG_CHAR:
+    case ZSQL_C_BINARY: {
+      size_t len;
+      if (buf == nullptr) {
+        if (ind > 0) return set_error(s, "HY009", E_INVALID_ARGUMENT, "Invalid use of null pointer");
+        len = 0;
+        buf = "";
+      } else if (ind == ZSQL_NTS) {
+        if (!have_ind && pb.buffer_length > 0)
+          len = pb.c_type == ZSQL_C_BINARY ? (size_t)pb.buffer_length : strnlen(buf, (size_t)pb.buffer_length);
+        else
+          len = std::strlen(buf);
+      } else {
+        len = (size_t)ind;
+      }
+      if (pb.c_type == ZSQL_C_BINARY) {
+        v.kind = CELL_BLOB;
+        v.bytes.assign(buf, len);
+      } else {
+        v.kind = CELL_TEXT;
+        if (!to_utf8(effective_charset(s->owner), buf, len, v.bytes))
+          return set_error(s, "22021", E_CHARSET, "Character not in repertoire in parameter " + std::to_string(i + 1));
+      }
+      return ZSQL_SUCCESS;
+    }
+    case ZSQL_C_INT: {
+      if (buf == nullptr) return set_error(s, "HY009", E_INVALID_ARGUMENT, "Invalid use of null pointer");
+      int32_t x;
+      std::memcpy(&x, buf, sizeof x);
+      v.kind = CELL_INT;
+      v.i = x;
+      return ZSQL_SUCCESS;
+    }
+    case ZSQL_C_BIGINT: {
+      if (buf == nullptr) return set_error(s, "HY009", E_INVALID_ARGUMENT, "Invalid use of null pointer");
+      int64_t x;
+      std::memcpy(&x, buf, sizeof x);
+      v.kind = CELL_INT;
+      v.i = x;
+      return ZSQL_SUCCESS;
+    }
+    case ZSQL_C_DOUBLE: {
+      if (buf == nullptr) return set_error(s, "HY009", E_INVALID_ARGUMENT, "Invalid use of null pointer");
+      double x;
+      std::memcpy(&x, buf, sizeof x);
+      v.kind = CELL_REAL;
+      v.d = x;
+      return ZSQL_SUCCESS;
+    }
+    default:
+      return set_error(s, "HY003", E_TYPE, "Program type out of range for parameter " + std::to_string(i + 1));
+  }
+}
+
+void bind_values(stmt *s, const sub_statement &sub) {
+  sqlite3_stmt *st = sub.st;
+  int count = sqlite3_bind_parameter_count(st);
+  for (int j = 0; j < sub.nparams && j < count; j++) {
+    const param_value &v = s->values[(size_t)(sub.first_param + j)];
+    int idx = j + 1;
+    switch (v.kind) {
+      case CELL_INT: sqlite3_bind_int64(st, idx, v.i); break;
+      case CELL_REAL: sqlite3_bind_double(st, idx, v.d); break;
+      case CELL_TEXT: sqlite3_bind_text64(st, idx, v.bytes.data(), v.bytes.size(), SQLITE_STATIC, SQLITE_UTF8); break;
+      case CELL_BLOB: sqlite3_bind_blob64(st, idx, v.bytes.data(), v.bytes.size(), SQLITE_STATIC); break;
+      default: sqlite3_bind_null(st, idx); break;
+    }
+  }
+}
+
+// Copies the values of input/output parameters back into their buffers,
+// never past a buffer's length.
+qcl_return_code write_outputs(stmt *s) {
+  qcl_return_code rc = ZSQL_SUCCESS;
+  for (size_t i = 0; i < s->params.size() && i < s->values.size(); i++) {
+    param_binding &pb = s->params[i];
+    if (!pb.bound || pb.direction != ZSQL_PARAM_INPUT_OUTPUT || pb.buffer == nullptr) continue;
+    const param_value &v = s->values[i];
+    if (v.kind == CELL_NULL) {
+      if (pb.indicator) *pb.indicator = ZSQL_NULL_DATA;
+      continue;
+    }
+    switch (pb.c_type) {
+      case ZSQL_C_CHAR:
+      case ZSQL_C_LONG_CHAR:
+      case ZSQL_C_BINARY: {
+        std::string out;
+        if (v.kind == CELL_INT) out = std::to_string(v.i);
+        else if (v.kind == CELL_REAL) out = std::to_string(v.d);
+        else if (v.kind == CELL_TEXT && pb.c_type != ZSQL_C_BINARY)
+          from_utf8(effective_charset(s->owner), v.bytes.data(), v.bytes.size(), out);
+        else out = v.bytes;
+        if (pb.buffer_length <= 0) break;
+        size_t room = (size_t)pb.buffer_length - (pb.c_type == ZSQL_C_BINARY ? 0 : 1);
+        size_t n = std::min(out.size(), room);
+        std::memmove(pb.buffer, out.data(), n);
+        if (pb.c_type != ZSQL_C_BINARY) static_cast<char *>(pb.buffer)[n] = '\0';
+        if (pb.indicator) *pb.indicator = (qcl_length)n;
+        if (n < out.size()) {
+          add_warning(s, "01004", W_TRUNCATED, "String data, right truncated");
+          rc = ZSQL_SUCCESS_WITH_INFO;
+        }
+        break;
+      }
+      case ZSQL_C_INT: {
+        int32_t x = (int32_t)(v.kind == CELL_REAL ? (int64_t)v.d : v.i);
+        std::memcpy(pb.buffer, &x, sizeof x);
+        if (pb.indicator) *pb.indicator = sizeof x;
+        break;
+      }
+      case ZSQL_C_BIGINT: {
+        int64_t x = v.kind == CELL_REAL ? (int64_t)v.d : v.i;
+        std::memcpy(pb.buffer, &x, sizeof x);
+        if (pb.indicator) *pb.indicator = sizeof x;
+        break;
+      }
+      case ZSQL_C_DOUBLE: {
+        double x = v.kind == CELL_INT ? (double)v.i : v.d;
+        std::memcpy(pb.buffer, &x, sizeof x);
+        if (pb.indicator) *pb.indicator = sizeof x;
+        break;
+      }
+      default: break;
+    }
+  }
+  return rc;
+}
+
+// Runs one sub-statement into `rs`; false on failure (error in rs).
+bool run_sub(stmt *s, size_t k, result_set &rs) {
+  con *c = s->owner;
+  sub_statement &sub = s->subs[k];
+  auto fail_with = [&](handle_base *h) {
+    rs.failed = true;
+    rs.error = h->diags.empty() ? make_record("HY000", E_GENERAL, "Statement failed") : h->diags[0];
+    return false;
+  };
+  switch (sub.special) {
+    case special_kind::set_schema:
+      if (switch_schema(c, sub.special_arg, s) != ZSQL_SUCCESS) return fail_with(s);
+      return true;
+    case special_kind::scope_identity: {
+      rs = make_virtual_result({special_column(sub.special)});
+      add_int(rs, c->has_identity ? &c->last_identity : nullptr);
+      return true;
+    }
+    case special_kind::server_version: {
+      rs = make_virtual_result({special_column(sub.special)});
+      std::string v = server_version_text();
+      add_text(rs, &v);
+      return true;
+    }
+    case special_kind::probe:
+      // Answered without touching any table: a live session has no such table.
+      rs.failed = true;
+      rs.error = make_record("42S02", E_SQLITE_BASE - SQLITE_ERROR,
+                             "no such table: QK_PHP_CHECK_CONNECT_STILL_CONNECTION_29867706");
+      return false;
+    case special_kind::kill_session:
+      c->dead = true;
+      return true;
+    case special_kind::none: break;
+  }
+  if (sub.implicit_begin && begin_implicit(c, s) != ZSQL_SUCCESS) return fail_with(s);
+  if (prepare_sub(s, k, s) != ZSQL_SUCCESS) return fail_with(s);
+  sqlite3_reset(sub.st);
+  sqlite3_clear_bindings(sub.st);
+  bind_values(s, sub);
+  if (run_sqlite(c, sub.st, rs, sub.verb) != ZSQL_SUCCESS) {
+    rs.failed = true;
+    return false;
+  }
+  if (sub.verb == verb_kind::create_table && sub.has_identity && sub.identity_seed != 1) {
+    std::string schema = sub.identity_table_schema.empty() ? c->main_name : sub.identity_table_schema;
+    std::string seq = "\"" + schema + "\".sqlite_sequence";
+    // only for a table this statement created (not one that existed already)
+    std::string sql = "INSERT INTO " + seq + "(name, seq) SELECT ?1, ?2 WHERE NOT EXISTS (SELECT 1 FROM " + seq +
+                      " WHERE name = ?1)";
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(c->db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(st, 1, sub.identity_table.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_int64(st, 2, sub.identity_seed - 1);
+      sqlite3_step(st);
+      sqlite3_finalize(st);
+    }
+  }
+  if (sub.verb == verb_kind::insert && rs.row_count > 0 && !sub.target_table.empty()) {
+    int autoinc = 0;
+    const char *schema = sub.target_schema.empty() ? nullptr : sub.target_schema.c_str();
+    if (sqlite3_table_column_metadata(c->db, schema, sub.target_table.c_str(), "rowid", nullptr, nullptr, nullptr,
+                                      nullptr, &autoinc) == SQLITE_OK &&
+        autoinc) {
+      c->has_identity = true;
+      c->last_identity = sqlite3_last_insert_rowid(c->db);
+      rs.insert_id = c->last_identity;
+      rs.has_insert_id = true;
+    }
+  }
+  return true;
+}
+
+qcl_return_code run_all(stmt *s) {
+  s->results.clear();
+  s->insert_id = 0;
+  for (size_t k = 0; k < s->subs.size(); k++) {
+    result_set rs;
+    bool ok = run_sub(s, k, rs);
+    if (rs.has_insert_id) s->insert_id = rs.insert_id;
+    s->results.push_back(std::move(rs));
+    if (!ok || s->owner->dead) break;
+  }
+  s->executed = true;
+  s->cur = 0;
+  s->row = 0;
+  s->gd_col = -1;
+  if (s->results.empty()) return ZSQL_SUCCESS;
+  result_set &first = s->results[0];
+  if (first.failed) {
+    set_record(s, first.error);
+    return ZSQL_ERROR;
+  }
+  qcl_return_code out = write_outputs(s);
+  if (first.rc == ZSQL_NO_DATA && out == ZSQL_SUCCESS) return ZSQL_NO_DATA;
+  return out;
+}
+
+}  // namespace
+
+// Reads the text of an identity column's declared type from the table's DDL
+// ("INTEGER /*QK-IDENTITY BIGINT*/ PRIMARY KEY AUTOINCREMENT").
+std::string identity_declared(sqlite3 *db, const char *schema, const char *table) {
+  std::string sql = "SELECT sql FROM \"";
+  for (const char *p = schema; *p; p++) sql += *p == '"' ? std::string("\"\"") : std::string(1, *p);
+  sql += "\".sqlite_master WHERE type = 'table' AND name = ?";
+  sqlite3_stmt *st = nullptr;
+  std::string result;
+  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) return result;
+  sqlite3_bind_text(st, 1, table, -1, SQLITE_TRANSIENT);
+  if (sqlite3_step(st) == SQLITE_ROW) {
+    const char *text = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
+    const char *mark = text ? std::strstr(text, "/*QK-IDENTITY ") : nullptr;
+    if (mark) {
+      const char *end = std::strstr(mark, "*/");
+      if (end) result.assign(mark + 14, end);
+    }
+  }
+  sqlite3_finalize(st);
+  return result;
+}
+
+void finalize_sqlite(stmt *s) {
+  for (sub_statement &sub : s->subs) {
+    if (sub.st) sqlite3_finalize(sub.st);
+    sub.st = nullptr;
+  }
+}
+
+void reset_results(stmt *s) {
+  s->results.clear();
+  s->executed = false;
+  s->cur = 0;
+  s->row = 0;
+  s->gd_col = -1;
+  abort_dae(s);
+}
+
+void describe_sqlite(con *c, sqlite3_stmt *st, std::vector<column_info> &cols) {
+  int n = sqlite3_column_count(st);
+  cols.clear();
+  cols.reserve((size_t)n);
+  for (int i = 0; i < n; i++) {
+    column_info col;
+    const char *name = sqlite3_column_name(st, i);
+    col.name = name ? name : "";
+    const char *decl = sqlite3_column_decltype(st, i);
+    const char *table = sqlite3_column_table_name(st, i);
+    const char *dbname = sqlite3_column_database_name(st, i);
+    const char *origin = sqlite3_column_origin_name(st, i);
+    if (decl != nullptr) {
+      col.type = type_from_declared(decl);
+      col.has_declared_type = true;
+    } else {
+      col.type = type_for_expression();
+    }
+    if (table != nullptr && origin != nullptr) {
+      col.table_name = table;
+      col.schema_name = dbname ? dbname : "";
+      int notnull = 0, pk = 0, autoinc = 0;
+      if (sqlite3_table_column_metadata(c->db, dbname, table, origin, nullptr, nullptr, &notnull, &pk, &autoinc) ==
+          SQLITE_OK) {
+        col.nullable = notnull ? ZSQL_NO_NULLS : ZSQL_NULLABLE;
+        if (autoinc) {
+          col.auto_unique = true;
+          col.nullable = ZSQL_NO_NULLS;
+          std::string declared = identity_declared(c->db, dbname ? dbname : "main", table);
+          if (!declared.empty()) col.type = type_from_declared(declared.c_str());
+        }
+      }
+    }
+    cols.push_back(std::move(col));
+  }
+}
+
+void refine_expression_columns(result_set &rs) {
+  for (size_t j = 0; j < rs.cols.size(); j++) {
+    column_info &col = rs.cols[j];
+    if (col.has_declared_type) continue;
+    bool any = false, ints = true, reals = true, blobs = true;
+    size_t longest = 0;
+    std::string text;
+    for (int64_t r = 0; r < rs.nrows; r++) {
+      const cell &c = rs.at(r, j);
+      if (c.type == CELL_NULL) continue;
+      any = true;
+      if (c.type != CELL_INT) ints = false;
+      if (c.type != CELL_INT && c.type != CELL_REAL) reals = false;
+      if (c.type != CELL_BLOB) blobs = false;
+      size_t len;
+      if (c.type == CELL_TEXT) {
+        len = 0;
+        const char *p = rs.bytes(c);
+        for (uint32_t b = 0; b < c.len; b++)
+          if (((unsigned char)p[b] & 0xc0) != 0x80) len++;
+      } else if (c.type == CELL_BLOB) {
+        len = c.len;
+      } else {
+        cell_text(rs, col, c, text);
+        len = text.size();
+      }
+      longest = std::max(longest, len);
+    }
+    if (!any) continue;
+    if (ints) col.type = make_type(ZSQL_BIGINT, 0, 0);
+    else if (reals) col.type = make_type(ZSQL_DOUBLE, 0, 0);
+    else if (blobs) col.type = longest > 8188 ? make_type(ZSQL_BLOB, 0, 0) : make_type(ZSQL_VARBINARY, (qcl_length)std::max<size_t>(longest, 1), 0);
+    else col.type = longest > 8188 ? make_type(ZSQL_CLOB, 0, 0) : make_type(ZSQL_VARCHAR, (qcl_length)std::max<size_t>(longest, 1), 0);
+  }
+}
+
+qcl_return_code run_sqlite(con *c, sqlite3_stmt *st, result_set &rs, verb_kind verb) {
+  sqlite3 *db = c->db;
+  int ncols = sqlite3_column_count(st);
+  int64_t before = sqlite3_total_changes64(db);
+  int rc;
+  if (ncols > 0) {
+    describe_sqlite(c, st, rs.cols);
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+      cell *row = rs.new_row();
+      for (int j = 0; j < ncols; j++) {
+        cell &cl = row[j];
+        switch (sqlite3_column_type(st, j)) {
+          case SQLITE_INTEGER:
+            cl.type = CELL_INT;
+            cl.len = 0;
+            cl.i = sqlite3_column_int64(st, j);
+            break;
+          case SQLITE_FLOAT:
+            cl.type = CELL_REAL;
+            cl.len = 0;
+            cl.d = sqlite3_column_double(st, j);
+            break;
+          case SQLITE_TEXT: {
+            const unsigned char *p = sqlite3_column_text(st, j);
+            int len = sqlite3_column_bytes(st, j);
+            cl.type = CELL_TEXT;
+            cl.len = (uint32_t)len;
+            cl.p = rs.store(p, (size_t)len);
+            break;
+          }
+          case SQLITE_BLOB: {
+            const void *p = sqlite3_column_blob(st, j);
+            int len = sqlite3_column_bytes(st, j);
+            cl.type = CELL_BLOB;
+            cl.len = (uint32_t)len;
+            cl.p = rs.store(p, (size_t)len);
+            break;
+          }
+          default:
+            cl.type = CELL_NULL;
+            cl.len = 0;
+            cl.i = 0;
+            break;
+        }
+      }
+    }
+    if (rc != SQLITE_DONE) {
+      rs.error = sqlite_error_record(db, rc);
+      sqlite3_reset(st);
+      return ZSQL_ERROR;
+    }
+    rs.row_count = rs.nrows;
+    refine_expression_columns(rs);
+  } else {
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+      rs.error = sqlite_error_record(db, rc);
+      sqlite3_reset(st);
+      return ZSQL_ERROR;
+    }
+    int64_t changes = sqlite3_total_changes64(db) != before ? sqlite3_changes64(db) : 0;
+    bool dml = verb == verb_kind::insert || verb == verb_kind::update || verb == verb_kind::del;
+    rs.row_count = dml ? changes : 0;
+    if ((verb == verb_kind::update || verb == verb_kind::del) && changes == 0) rs.rc = ZSQL_NO_DATA;
+  }
+  sqlite3_reset(st);
+  return ZSQL_SUCCESS;
+}
+
+qcl_return_code prepare_text(stmt *s, const char *sql) {
+  con *c = s->owner;
+  finalize_sqlite(s);
+  reset_results(s);
+  s->subs.clear();
+  s->markers.clear();
+  s->pre_cols.clear();
+  s->pre_described = false;
+  s->prepared = false;
+  if (sql == nullptr) return set_error(s, "HY009", E_INVALID_ARGUMENT, "Invalid use of null pointer");
+  qcl_return_code rc = check_live(c, s);
+  if (rc != ZSQL_SUCCESS) return rc;
+  std::string text;
+  if (!to_utf8(effective_charset(c), sql, std::strlen(sql), text))
+    return set_error(s, "22021", E_CHARSET, "Character not in repertoire in the statement text");
+  diag_record err;
+  std::vector<sub_statement> subs;
+  std::vector<marker_info> markers;
+  if (!parse_sql_text(text, test_hooks_enabled(), subs, markers, err)) {
+    set_record(s, err);
+    return ZSQL_ERROR;
+  }
+  if (subs.empty()) return set_error(s, "42000", E_GENERAL, "Empty statement");
+  s->text = text;
+  s->subs = std::move(subs);
+  s->markers = std::move(markers);
+  if (s->params.size() < s->markers.size()) s->params.resize(s->markers.size());
+  sub_statement &first = s->subs[0];
+  if (first.special == special_kind::scope_identity || first.special == special_kind::server_version) {
+    s->pre_cols.push_back(special_column(first.special));
+  } else if (first.special == special_kind::none) {
+    if (prepare_sub(s, 0, s) != ZSQL_SUCCESS) {
+      s->subs.clear();
+      s->markers.clear();
+      return ZSQL_ERROR;
+    }
+    describe_sqlite(c, first.st, s->pre_cols);
+  }
+  s->pre_described = true;
+  s->prepared = true;
+  return ZSQL_SUCCESS;
+}
+
+qcl_return_code execute_prepared(stmt *s) {
+  con *c = s->owner;
+  reset_results(s);
+  qcl_return_code rc = check_live(c, s);
+  if (rc != ZSQL_SUCCESS) return rc;
+  size_t n = s->markers.size();
+  s->values.assign(n, param_value());
+  s->dae_total.assign(n, -1);
+  for (size_t i = 0; i < n; i++) {
+    if (i >= s->params.size() || !s->params[i].bound)
+      return set_error(s, "07002", E_NO_PARAMS,
+                       "COUNT field incorrect: parameter " + std::to_string(i + 1) + " is not bound");
+    bool needs = false;
+    rc = collect_param(s, i, needs);
+    if (rc != ZSQL_SUCCESS) return rc;
+    if (needs) s->dae_list.push_back((int)i);
+  }
+  if (!s->dae_list.empty()) {
+    s->dae_active = true;
+    s->dae_pos = -1;
+    return ZSQL_NEED_DATA;
+  }
+  return run_all(s);
+}
+
+}  // namespace qcl
+
+using namespace qcl;
+
+extern "C" qcl_return_code qcl_prepare(qcl_stmt_handle h, const char *sql) {
+  QCL_STMT_ENTRY("qcl_prepare", h);
+  QCL_TRY
+  return prepare_text(s, sql);
+  QCL_CATCH(s)
+}
+
+extern "C" qcl_return_code qcl_exec_direct(qcl_stmt_handle h, const char *sql) {
+  QCL_STMT_ENTRY("qcl_exec_direct", h);
+  QCL_TRY
+  qcl_return_code rc = prepare_text(s, sql);
+  if (rc != ZSQL_SUCCESS) return rc;
+  return execute_prepared(s);
+  QCL_CATCH(s)
+}
+
+extern "C" qcl_return_code qcl_exec(qcl_stmt_handle h) {
+  QCL_STMT_ENTRY("qcl_exec", h);
+  QCL_TRY
+  if (!s->prepared) return set_error(s, "HY010", E_SEQUENCE, "Function sequence error: no prepared statement");
+  return execute_prepared(s);
+  QCL_CATCH(s)
+}
+
+extern "C" qcl_return_code qcl_param_data(qcl_stmt_handle h, void **token) {
+  QCL_STMT_ENTRY("qcl_param_data", h);
+  QCL_TRY
+  if (!s->dae_active) return set_error(s, "HY010", E_SEQUENCE, "Function sequence error: no data is needed");
+  if (s->dae_pos >= 0) {
+    // The parameter whose data was being sent is complete.
+    size_t p = (size_t)s->dae_list[(size_t)s->dae_pos];
+    param_value &v = s->values[p];
+    if (s->dae_total[p] >= 0 && (qcl_length)v.bytes.size() != s->dae_total[p]) {
+      qcl_length got = (qcl_length)v.bytes.size(), want = s->dae_total[p];
+      abort_dae(s);
+      return set_error(s, "22026", E_DATA_AT_EXEC,
+                       "String data, length mismatch: parameter " + std::to_string(p + 1) + " announced " +
+                           std::to_string((long long)want) + " bytes and received " + std::to_string((long long)got));
+    }
+    if (v.kind == CELL_TEXT) {
+      std::string converted;
+      if (!to_utf8(effective_charset(s->owner), v.bytes.data(), v.bytes.size(), converted)) {
+        abort_dae(s);
+        return set_error(s, "22021", E_CHARSET, "Character not in repertoire in parameter " + std::to_string(p + 1));
+      }
+      v.bytes.swap(converted);
+    }
+  }
+  s->dae_pos++;
+  if ((size_t)s->dae_pos < s->dae_list.size()) {
+    size_t p = (size_t)s->dae_list[(size_t)s->dae_pos];
+    if (token) *token = s->params[p].buffer;
+    return ZSQL_NEED_DATA;
+  }
+  abort_dae(s);
+  qcl_return_code rc = check_live(s->owner, s);
+  if (rc != ZSQL_SUCCESS) return rc;
+  return run_all(s);
+  QCL_CATCH(s)
+}
+
+extern "C" qcl_return_code qcl_put_data(qcl_stmt_handle h, void *data, qcl_length length) {
+  QCL_STMT_ENTRY("qcl_put_data", h);
+  QCL_TRY
+  if (!s->dae_active || s->dae_pos < 0)
+    return set_error(s, "HY010", E_SEQUENCE, "Function sequence error: no parameter is waiting for data");
+  if (length < 0) return set_error(s, "HY090", E_INVALID_ARGUMENT, "Invalid string or buffer length");
+  if (data == nullptr && length > 0) return set_error(s, "HY009", E_INVALID_ARGUMENT, "Invalid use of null pointer");
+  size_t p = (size_t)s->dae_list[(size_t)s->dae_pos];
+  param_value &v = s->values[p];
+  if (s->dae_total[p] >= 0 && (qcl_length)v.bytes.size() + length > s->dae_total[p]) {
+    qcl_length want = s->dae_total[p];
+    abort_dae(s);
+    return set_error(s, "22026", E_DATA_AT_EXEC,
+                     "String data, length mismatch: more than the " + std::to_string((long long)want) +
+                         " bytes announced for parameter " + std::to_string(p + 1));
+  }
+  if (length > 0) v.bytes.append(static_cast<const char *>(data), (size_t)length);
+  return ZSQL_SUCCESS;
+  QCL_CATCH(s)
+}
+
+extern "C" qcl_return_code qcl_more_results(qcl_stmt_handle h) {
+  QCL_STMT_ENTRY("qcl_more_results", h);
+  QCL_TRY
+  if (!s->executed || s->cur + 1 >= s->results.size()) {
+    if (s->executed) {
+      s->results.clear();
+      s->executed = false;
+    }
+    return ZSQL_NO_DATA;
+  }
+  s->cur++;
+  s->row = 0;
+  s->gd_col = -1;
+  result_set &rs = s->results[s->cur];
+  s->insert_id = rs.insert_id;
+  if (rs.failed) {
+    set_record(s, rs.error);
+    // Nothing follows a failed statement.
+    s->results.resize(s->cur + 1);
+    return ZSQL_ERROR;
+  }
+  return ZSQL_SUCCESS;
+  QCL_CATCH(s)
+}
+
+extern "C" qcl_return_code qcl_row_count(qcl_stmt_handle h, qcl_length *count) {
+  QCL_STMT_ENTRY("qcl_row_count", h);
+  if (count == nullptr) return set_error(s, "HY009", E_INVALID_ARGUMENT, "Invalid use of null pointer");
+  result_set *rs = current_result(s);
+  *count = rs ? (qcl_length)rs->row_count : -1;
+  return ZSQL_SUCCESS;
+}
+
+extern "C" qcl_return_code qcl_close_cursor(qcl_stmt_handle h) {
+  QCL_STMT_ENTRY("qcl_close_cursor", h);
+  reset_results(s);
+  return ZSQL_SUCCESS;
+}
+
+extern "C" qcl_return_code qcl_number_params(qcl_stmt_handle h, int16_t *count) {
+  QCL_STMT_ENTRY("qcl_number_params", h);
+  if (count == nullptr) return set_error(s, "HY009", E_INVALID_ARGUMENT, "Invalid use of null pointer");
+  *count = (int16_t)std::min<size_t>(s->markers.size(), 32767);
+  return ZSQL_SUCCESS;
+}
+
+extern "C" qcl_return_code qcl_bind_param(qcl_stmt_handle h, uint16_t param, int16_t direction, int16_t c_type,
+                                          int16_t sql_type, qcl_length precision, int16_t scale, void *buffer,
+                                          qcl_length buffer_length, qcl_length *indicator) {
+  QCL_STMT_ENTRY("qcl_bind_param", h);
+  QCL_TRY
+  if (param == 0) return set_error(s, "07009", E_COLUMN_NUMBER, "Invalid descriptor index 0");
+  if (direction != ZSQL_PARAM_INPUT && direction != ZSQL_PARAM_INPUT_OUTPUT)
+    return set_error(s, "HY105", E_INVALID_ARGUMENT, "Invalid parameter type " + std::to_string(direction));
+  switch (c_type) {
+    case ZSQL_C_CHAR: case ZSQL_C_LONG_CHAR: case ZSQL_C_BINARY: case ZSQL_C_INT: case ZSQL_C_BIGINT: case ZSQL_C_DOUBLE:
+      break;
+    default:
+      return set_error(s, "HY003", E_TYPE, "Program type out of range: " + std::to_string(c_type));
+  }
+  if (buffer_length < 0) return set_error(s, "HY090", E_INVALID_ARGUMENT, "Invalid string or buffer length");
+  if (s->params.size() < param) s->params.resize(param);
+  param_binding &pb = s->params[param - 1u];
+  pb.bound = true;
+  pb.direction = direction;
+  pb.c_type = c_type;
+  pb.sql_type = sql_type;
+  pb.precision = precision;
+  pb.scale = scale;
+  pb.buffer = buffer;
+  pb.buffer_length = buffer_length;
+  pb.indicator = indicator;
+  return ZSQL_SUCCESS;
+  QCL_CATCH(s)
+}
+
+extern "C" qcl_return_code qcl_unbind_params(qcl_stmt_handle h) {
+  QCL_STMT_ENTRY("qcl_unbind_params", h);
+  for (param_binding &pb : s->params) pb = param_binding();
+  return ZSQL_SUCCESS;
+}

@@ -1,0 +1,311 @@
+// Fetching: bound columns, cursor moves in every orientation, and reading
+// column values in pieces with qcl_get_data and qcl_get_data2.
+#include "qcl_internal.h"
+
+#include <algorithm>
+
+namespace qcl {
+
+namespace {
+
+bool valid_c_type(int16_t t) {
+  switch (t) {
+    case ZSQL_C_CHAR: case ZSQL_C_LONG_CHAR: case ZSQL_C_BINARY: case ZSQL_C_INT: case ZSQL_C_BIGINT: case ZSQL_C_DOUBLE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool is_char(int16_t t) { return t == ZSQL_C_CHAR || t == ZSQL_C_LONG_CHAR; }
+
+// The bytes a character or binary transfer gives for a cell: text in the
+// connection's character set, numbers in their text form, binary raw.
+void transfer_bytes(stmt *s, const result_set &rs, size_t col, const cell &c, int16_t c_type, std::string &out) {
+  if (c.type == CELL_TEXT && is_char(c_type) && effective_charset(s->owner) != ZSQL_CHARSET_UTF8) {
+    if (!from_utf8(effective_charset(s->owner), rs.bytes(c), c.len, out)) {
+      // Characters the client's set lacks become '?'.
+      out.clear();
+      const char *p = rs.bytes(c);
+      std::string one;
+      for (uint32_t i = 0; i < c.len;) {
+        uint32_t n = 1;
+        unsigned char b = (unsigned char)p[i];
+        if (b >= 0xf0) n = 4;
+        else if (b >= 0xe0) n = 3;
+        else if (b >= 0xc0) n = 2;
+        if (i + n > c.len) n = c.len - i;
+        if (from_utf8(effective_charset(s->owner), p + i, n, one)) out += one;
+        else out += '?';
+        i += n;
+      }
+    }
+    return;
+  }
+  cell_text(rs, rs.cols[col], c, out);
+}
+
+qcl_return_code write_bound(stmt *s, const result_set &rs, int64_t row) {
+  qcl_return_code result = ZSQL_SUCCESS;
+  size_t ncols = rs.cols.size();
+  bool utf8 = effective_charset(s->owner) == ZSQL_CHARSET_UTF8;
+  for (size_t j = 0; j < s->bindings.size() && j < ncols; j++) {
+    const column_binding &b = s->bindings[j];
+    if (!b.bound) continue;
+    const cell &c = rs.at(row - 1, j);
+    if (c.type == CELL_NULL) {
+      if (b.indicator == nullptr)
+        return set_error(s, "22002", E_INVALID_ARGUMENT,
+                         "Indicator variable required but not supplied for column " + std::to_string(j + 1));
+      *b.indicator = ZSQL_NULL_DATA;
+      continue;
+    }
+    if (is_char(b.c_type) || b.c_type == ZSQL_C_BINARY) {
+      const char *data;
+      size_t len;
+      if ((c.type == CELL_TEXT && (utf8 || !is_char(b.c_type))) || c.type == CELL_BLOB) {
+        data = rs.bytes(c);
+        len = c.len;
+      } else {
+        transfer_bytes(s, rs, j, c, b.c_type, s->scratch);
+        data = s->scratch.data();
+        len = s->scratch.size();
+      }
+      size_t room;
+      if (is_char(b.c_type))
+        room = b.buffer_length > 0 ? (size_t)b.buffer_length - 1 : 0;
+      else
+        room = b.buffer_length > 0 ? (size_t)b.buffer_length : 0;
+      size_t n = len < room ? len : room;
+      if (b.buffer != nullptr) {
+        std::memcpy(b.buffer, data, n);
+        if (is_char(b.c_type) && b.buffer_length > 0) static_cast<char *>(b.buffer)[n] = '\0';
+      }
+      if (b.indicator) *b.indicator = (qcl_length)len;
+      if (n < len) {
+        add_warning(s, "01004", W_TRUNCATED, "String data, right truncated");
+        result = ZSQL_SUCCESS_WITH_INFO;
+      }
+      continue;
+    }
+    if (b.buffer == nullptr) continue;
+    qcl_return_code rc = cell_fixed(s, c, rs, b.c_type, b.buffer, b.indicator);
+    if (rc != ZSQL_SUCCESS) return rc;
+  }
+  return result;
+}
+
+qcl_return_code fetch(stmt *s, int16_t orientation, qcl_length offset, qcl_length *rows_fetched) {
+  if (rows_fetched) *rows_fetched = 0;
+  result_set *rs = current_result(s);
+  if (rs == nullptr || rs->failed || rs->cols.empty())
+    return set_error(s, "24000", E_CURSOR_STATE, "Invalid cursor state: no result set");
+  if (s->cursor_type == ZSQL_CURSOR_FORWARD_ONLY && orientation != ZSQL_FETCH_NEXT)
+    return set_error(s, "HY106", E_FETCH_TYPE, "Fetch type out of range for a forward-only cursor");
+  int64_t n = rs->nrows;
+  int64_t cur = s->row;  // 0 before the first row, n + 1 after the last
+  int64_t target;
+  switch (orientation) {
+    case ZSQL_FETCH_NEXT: target = cur > n ? n + 1 : cur + 1; break;
+    case ZSQL_FETCH_PRIOR: target = cur < 1 ? 0 : cur - 1; break;
+    case ZSQL_FETCH_FIRST: target = 1; break;
+    case ZSQL_FETCH_LAST: target = n; break;
+    case ZSQL_FETCH_ABSOLUTE:
+      if (offset > 0) target = offset;
+      else if (offset < 0) target = n + 1 + offset;  // counted from the end
+      else target = 0;
+      if (offset < 0 && target < 1) target = 0;
+      break;
+    case ZSQL_FETCH_RELATIVE:
+      target = cur + offset;
+      break;
+    default:
+      return set_error(s, "HY106", E_FETCH_TYPE, "Fetch type out of range: " + std::to_string(orientation));
+  }
+  s->gd_col = -1;
+  if (target < 1) {
+    s->row = 0;  // before the first row
+    return ZSQL_NO_DATA;
+  }
+  if (target > n) {
+    s->row = n + 1;  // after the last row
+    return ZSQL_NO_DATA;
+  }
+  s->row = target;
+  if (rows_fetched) *rows_fetched = 1;
+  return write_bound(s, *rs, target);
+}
+
+// Common checks of the two piecewise readers; sets `rs` and the cell.
+qcl_return_code locate_cell(stmt *s, uint16_t column, int16_t c_type, const result_set *&rs, const cell *&c) {
+  rs = current_result(s);
+  if (rs == nullptr || rs->failed || rs->cols.empty() || s->row < 1 || s->row > rs->nrows)
+    return set_error(s, "24000", E_CURSOR_STATE, "Invalid cursor state: no current row");
+  if (column == 0 || column > rs->cols.size())
+    return set_error(s, "07009", E_COLUMN_NUMBER, "Invalid descriptor index " + std::to_string(column));
+  if (!valid_c_type(c_type)) return set_error(s, "HY003", E_TYPE, "Program type out of range: " + std::to_string(c_type));
+  c = &rs->at(s->row - 1, column - 1u);
+  if ((int)column != s->gd_col) {
+    s->gd_col = column;
+    s->gd_offset = 0;
+    s->gd_done = false;
+    s->gd_value.clear();
+    if (c->type != CELL_NULL && (is_char(c_type) || c_type == ZSQL_C_BINARY))
+      transfer_bytes(s, *rs, column - 1u, *c, c_type, s->gd_value);
+  }
+  return ZSQL_SUCCESS;
+}
+
+}  // namespace
+
+}  // namespace qcl
+
+using namespace qcl;
+
+extern "C" qcl_return_code qcl_bind_col(qcl_stmt_handle h, uint16_t column, int16_t c_type, void *buffer,
+                                        qcl_length buffer_length, qcl_length *indicator) {
+  QCL_STMT_ENTRY("qcl_bind_col", h);
+  QCL_TRY
+  if (column == 0) return set_error(s, "07009", E_COLUMN_NUMBER, "Invalid descriptor index 0");
+  if (!valid_c_type(c_type)) return set_error(s, "HY003", E_TYPE, "Program type out of range: " + std::to_string(c_type));
+  if (buffer_length < 0) return set_error(s, "HY090", E_INVALID_ARGUMENT, "Invalid string or buffer length");
+  const std::vector<column_info> *cols = described_columns(s);
+  if (cols != nullptr && column > cols->size())
+    return set_error(s, "07009", E_COLUMN_NUMBER, "Invalid descriptor index " + std::to_string(column));
+  if (s->bindings.size() < column) s->bindings.resize(column);
+  column_binding &b = s->bindings[column - 1u];
+  if (buffer == nullptr && indicator == nullptr) {
+    b = column_binding();  // unbinds the column
+    return ZSQL_SUCCESS;
+  }
+  b.bound = true;
+  b.c_type = c_type;
+  b.buffer = buffer;
+  b.buffer_length = buffer_length;
+  b.indicator = indicator;
+  return ZSQL_SUCCESS;
+  QCL_CATCH(s)
+}
+
+extern "C" qcl_return_code qcl_unbind_columns(qcl_stmt_handle h) {
+  QCL_STMT_ENTRY("qcl_unbind_columns", h);
+  s->bindings.clear();
+  return ZSQL_SUCCESS;
+}
+
+extern "C" qcl_return_code qcl_fetch(qcl_stmt_handle h, qcl_length *rows_fetched) {
+  QCL_STMT_ENTRY("qcl_fetch", h);
+  QCL_TRY
+  qcl_return_code rc = check_live(s->owner, s);
+  if (rc != ZSQL_SUCCESS) return rc;
+  return fetch(s, ZSQL_FETCH_NEXT, 0, rows_fetched);
+  QCL_CATCH(s)
+}
+
+extern "C" qcl_return_code qcl_fetch_scroll(qcl_stmt_handle h, int16_t orientation, qcl_length offset,
+                                            qcl_length *rows_fetched) {
+  QCL_STMT_ENTRY("qcl_fetch_scroll", h);
+  QCL_TRY
+  qcl_return_code rc = check_live(s->owner, s);
+  if (rc != ZSQL_SUCCESS) return rc;
+  return fetch(s, orientation, offset, rows_fetched);
+  QCL_CATCH(s)
+}
+
+extern "C" qcl_return_code qcl_get_data(qcl_stmt_handle h, uint16_t column, int16_t c_type, void *buffer,
+                                        qcl_length buffer_length, qcl_length *indicator) {
+  QCL_STMT_ENTRY("qcl_get_data", h);
+  QCL_TRY
+  qcl_return_code rc = check_live(s->owner, s);
+  if (rc != ZSQL_SUCCESS) return rc;
+  const result_set *rs;
+  const cell *c;
+  rc = locate_cell(s, column, c_type, rs, c);
+  if (rc != ZSQL_SUCCESS) return rc;
+  if (s->gd_done) return ZSQL_NO_DATA;  // the whole value was read
+  if (buffer_length < 0) return set_error(s, "HY090", E_INVALID_ARGUMENT, "Invalid string or buffer length");
+  if (c->type == CELL_NULL) {
+    if (indicator == nullptr)
+      return set_error(s, "22002", E_INVALID_ARGUMENT, "Indicator variable required but not supplied");
+    *indicator = ZSQL_NULL_DATA;
+    s->gd_done = true;
+    return ZSQL_SUCCESS;
+  }
+  if (buffer == nullptr) return set_error(s, "HY009", E_INVALID_ARGUMENT, "Invalid use of null pointer");
+  if (!is_char(c_type) && c_type != ZSQL_C_BINARY) {
+    rc = cell_fixed(s, *c, *rs, c_type, buffer, indicator);
+    if (rc == ZSQL_SUCCESS) s->gd_done = true;
+    return rc;
+  }
+  size_t total = s->gd_value.size();
+  size_t remaining = total - s->gd_offset;
+  if (indicator) *indicator = (qcl_length)remaining;
+  size_t room = is_char(c_type) ? (buffer_length > 0 ? (size_t)buffer_length - 1 : 0) : (size_t)buffer_length;
+  if (is_char(c_type) && buffer_length == 0) {
+    add_warning(s, "01004", W_TRUNCATED, "String data, right truncated");
+    return ZSQL_SUCCESS_WITH_INFO;
+  }
+  size_t n = std::min(remaining, room);
+  std::memcpy(buffer, s->gd_value.data() + s->gd_offset, n);
+  if (is_char(c_type)) static_cast<char *>(buffer)[n] = '\0';
+  s->gd_offset += n;
+  if (s->gd_offset < total) {
+    add_warning(s, "01004", W_TRUNCATED, "String data, right truncated");
+    return ZSQL_SUCCESS_WITH_INFO;
+  }
+  s->gd_done = true;
+  return ZSQL_SUCCESS;
+  QCL_CATCH(s)
+}
+
+extern "C" qcl_return_code qcl_get_data2(qcl_stmt_handle h, uint16_t column, int16_t c_type, void *buffer,
+                                         qcl_length buffer_length, qcl_length *indicator, qcl_length *piece_length) {
+  QCL_STMT_ENTRY("qcl_get_data2", h);
+  QCL_TRY
+  qcl_return_code rc = check_live(s->owner, s);
+  if (rc != ZSQL_SUCCESS) return rc;
+  const result_set *rs;
+  const cell *c;
+  rc = locate_cell(s, column, c_type, rs, c);
+  if (rc != ZSQL_SUCCESS) return rc;
+  if (buffer_length < 0) return set_error(s, "HY090", E_INVALID_ARGUMENT, "Invalid string or buffer length");
+  if (s->gd_done) {
+    s->gd_offset = 0;  // a value read to its end is given again from its start
+    s->gd_done = false;
+  }
+  if (piece_length) *piece_length = 0;
+  if (c->type == CELL_NULL) {
+    if (indicator) *indicator = ZSQL_NULL_DATA;
+    s->gd_done = true;
+    return ZSQL_SUCCESS;
+  }
+  if (buffer == nullptr) return set_error(s, "HY009", E_INVALID_ARGUMENT, "Invalid use of null pointer");
+  if (!is_char(c_type) && c_type != ZSQL_C_BINARY) {
+    rc = cell_fixed(s, *c, *rs, c_type, buffer, indicator);
+    if (rc == ZSQL_SUCCESS) {
+      s->gd_done = true;
+      if (piece_length && indicator) *piece_length = *indicator;
+    }
+    return rc;
+  }
+  size_t total = s->gd_value.size();
+  if (indicator) *indicator = (qcl_length)total;
+  size_t remaining = total - s->gd_offset;
+  size_t room = is_char(c_type) ? (buffer_length > 0 ? (size_t)buffer_length - 1 : 0) : (size_t)buffer_length;
+  if (is_char(c_type) && buffer_length == 0) {
+    add_warning(s, "01004", W_TRUNCATED, "String data, right truncated");
+    return ZSQL_SUCCESS_WITH_INFO;
+  }
+  size_t n = std::min(remaining, room);
+  std::memcpy(buffer, s->gd_value.data() + s->gd_offset, n);
+  if (is_char(c_type)) static_cast<char *>(buffer)[n] = '\0';
+  if (piece_length) *piece_length = (qcl_length)n;
+  s->gd_offset += n;
+  if (s->gd_offset < total) {
+    add_warning(s, "01004", W_TRUNCATED, "String data, right truncated");
+    return ZSQL_SUCCESS_WITH_INFO;
+  }
+  s->gd_done = true;
+  return ZSQL_SUCCESS;
+  QCL_CATCH(s)
+}

@@ -1,0 +1,190 @@
+// Handle registry and the allocation and release of environments,
+// connections and statements. Every entry point checks its handle here, so a
+// null, freed or foreign pointer is answered with ZSQL_INVALID_HANDLE.
+#include "qcl_internal.h"
+
+#include <algorithm>
+#include <new>
+#include <unordered_map>
+
+namespace qcl {
+
+namespace {
+
+std::mutex registry_mu;
+std::unordered_map<const void *, handle_kind> &registry() {
+  static auto *map = new std::unordered_map<const void *, handle_kind>();
+  return *map;
+}
+
+template <typename T>
+T *find_kind(void *h, handle_kind kind) {
+  if (h == nullptr) return nullptr;
+  std::lock_guard<std::mutex> lock(registry_mu);
+  auto it = registry().find(h);
+  if (it == registry().end() || it->second != kind) return nullptr;
+  return static_cast<T *>(static_cast<handle_base *>(h));
+}
+
+}  // namespace
+
+void register_handle(handle_base *h) {
+  std::lock_guard<std::mutex> lock(registry_mu);
+  registry()[h] = h->kind;
+}
+
+void unregister_handle(handle_base *h) {
+  std::lock_guard<std::mutex> lock(registry_mu);
+  registry().erase(h);
+}
+
+env *find_env(void *h) { return find_kind<env>(h, handle_kind::env); }
+con *find_con(void *h) { return find_kind<con>(h, handle_kind::con); }
+stmt *find_stmt(void *h) { return find_kind<stmt>(h, handle_kind::stmt); }
+desc *find_desc(void *h) { return find_kind<desc>(h, handle_kind::desc); }
+
+handle_base *find_any(int16_t handle_type, void *h) {
+  switch (handle_type) {
+    case ZSQL_HANDLE_ENV: return find_env(h);
+    case ZSQL_HANDLE_CON: return find_con(h);
+    case ZSQL_HANDLE_STMT: return find_stmt(h);
+    case ZSQL_HANDLE_DESC: return find_desc(h);
+    default: return nullptr;
+  }
+}
+
+void free_stmt_object(stmt *s) {
+  unregister_handle(&s->ird);
+  unregister_handle(&s->ipd);
+  unregister_handle(s);
+  finalize_sqlite(s);
+  con *c = s->owner;
+  c->stmts.erase(std::remove(c->stmts.begin(), c->stmts.end(), s), c->stmts.end());
+  delete s;
+}
+
+namespace {
+
+std::mutex env_mu;  // guards the connection lists of environments
+
+void free_con_object(con *c) {
+  {
+    std::lock_guard<std::recursive_mutex> lock(c->mu);
+    while (!c->stmts.empty()) free_stmt_object(c->stmts.back());
+    close_session(c);
+  }
+  unregister_handle(c);
+  env *e = c->owner;
+  e->cons.erase(std::remove(e->cons.begin(), e->cons.end(), c), e->cons.end());
+  delete c;
+}
+
+}  // namespace
+
+std::vector<con *> connections_of(env *e) {
+  std::lock_guard<std::mutex> lock(env_mu);
+  return e->cons;
+}
+
+}  // namespace qcl
+
+using namespace qcl;
+
+extern "C" qcl_return_code qcl_alloc_env(qcl_env_handle *out) {
+  QCL_HOOK("qcl_alloc_env", 0, nullptr);
+  if (out == nullptr) return ZSQL_ERROR;
+  env *e = new (std::nothrow) env();
+  if (e == nullptr) return ZSQL_ERROR;
+  e->kind = handle_kind::env;
+  try {
+    register_handle(e);
+  } catch (...) {
+    delete e;
+    return ZSQL_ERROR;
+  }
+  *out = static_cast<handle_base *>(e);
+  return ZSQL_SUCCESS;
+}
+
+extern "C" qcl_return_code qcl_free_env(qcl_env_handle h) {
+  QCL_HOOK("qcl_free_env", ZSQL_HANDLE_ENV, h);
+  env *e = find_env(h);
+  if (e == nullptr) return ZSQL_INVALID_HANDLE;
+  std::vector<con *> cons;
+  {
+    std::lock_guard<std::mutex> lock(env_mu);
+    cons = e->cons;
+  }
+  // Connections still allocated are released with their environment.
+  for (con *c : cons) {
+    std::lock_guard<std::mutex> lock(env_mu);
+    free_con_object(c);
+  }
+  unregister_handle(e);
+  delete e;
+  return ZSQL_SUCCESS;
+}
+
+extern "C" qcl_return_code qcl_alloc_con(qcl_env_handle h, qcl_con_handle *out) {
+  QCL_HOOK("qcl_alloc_con", ZSQL_HANDLE_ENV, h);
+  env *e = find_env(h);
+  if (e == nullptr) return ZSQL_INVALID_HANDLE;
+  e->diags.clear();
+  if (out == nullptr) return set_error(e, "HY009", E_INVALID_ARGUMENT, "Invalid use of null pointer");
+  QCL_TRY
+  con *c = new con();
+  c->kind = handle_kind::con;
+  c->owner = e;
+  {
+    std::lock_guard<std::mutex> lock(env_mu);
+    e->cons.push_back(c);
+  }
+  register_handle(c);
+  *out = static_cast<handle_base *>(c);
+  return ZSQL_SUCCESS;
+  QCL_CATCH(e)
+}
+
+extern "C" qcl_return_code qcl_free_con(qcl_con_handle h) {
+  QCL_HOOK("qcl_free_con", ZSQL_HANDLE_CON, h);
+  con *c = find_con(h);
+  if (c == nullptr) return ZSQL_INVALID_HANDLE;
+  std::lock_guard<std::mutex> lock(env_mu);
+  free_con_object(c);
+  return ZSQL_SUCCESS;
+}
+
+extern "C" qcl_return_code qcl_alloc_stmt(qcl_con_handle h, qcl_stmt_handle *out) {
+  QCL_CON_ENTRY("qcl_alloc_stmt", h);
+  if (out == nullptr) return set_error(c, "HY009", E_INVALID_ARGUMENT, "Invalid use of null pointer");
+  QCL_TRY
+  qcl_return_code rc = check_live(c, c);
+  if (rc != ZSQL_SUCCESS) return rc;
+  stmt *s = new stmt();
+  s->kind = handle_kind::stmt;
+  s->owner = c;
+  s->ird.kind = handle_kind::desc;
+  s->ird.owner = s;
+  s->ird.rows = true;
+  s->ipd.kind = handle_kind::desc;
+  s->ipd.owner = s;
+  s->ipd.rows = false;
+  s->cursor_name = "SQL_CUR" + std::to_string(++c->cursor_counter);
+  c->stmts.push_back(s);
+  register_handle(s);
+  register_handle(&s->ird);
+  register_handle(&s->ipd);
+  *out = static_cast<handle_base *>(s);
+  return ZSQL_SUCCESS;
+  QCL_CATCH(c)
+}
+
+extern "C" qcl_return_code qcl_free_stmt(qcl_stmt_handle h) {
+  QCL_HOOK("qcl_free_stmt", ZSQL_HANDLE_STMT, h);
+  stmt *s = find_stmt(h);
+  if (s == nullptr) return ZSQL_INVALID_HANDLE;
+  con *c = s->owner;
+  std::lock_guard<std::recursive_mutex> lock(c->mu);
+  free_stmt_object(s);
+  return ZSQL_SUCCESS;
+}

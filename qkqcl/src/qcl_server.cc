@@ -1,0 +1,343 @@
+// Servers on disk. A server is a directory <root>/<host> holding the catalog
+// file "server.qkcat" (port, accounts, schemas) and one SQLite file per
+// schema, "<SCHEMA>.db".
+#include "qcl_server.h"
+
+#include <sqlite3.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qcl {
+
+namespace {
+
+const char *const catalog_ddl =
+    "CREATE TABLE server(key TEXT PRIMARY KEY, value TEXT);"
+    "CREATE TABLE users(name TEXT PRIMARY KEY COLLATE NOCASE, salt BLOB NOT NULL,"
+    " iterations INTEGER NOT NULL, hash BLOB NOT NULL);"
+    "CREATE TABLE schemas(name TEXT PRIMARY KEY COLLATE NOCASE, owner TEXT);";
+
+bool is_dir(const std::string &path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool is_file(const std::string &path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool make_dirs(const std::string &path, std::string &error) {
+  std::string partial;
+  size_t pos = 0;
+  while (pos <= path.size()) {
+    size_t next = path.find('/', pos);
+    if (next == std::string::npos) next = path.size();
+    partial = path.substr(0, next);
+    if (!partial.empty() && !is_dir(partial) && mkdir(partial.c_str(), 0750) != 0 && errno != EEXIST) {
+      error = "cannot create directory " + partial + ": " + std::strerror(errno);
+      return false;
+    }
+    pos = next + 1;
+  }
+  return true;
+}
+
+// Owns an open SQLite handle.
+struct db_handle {
+  sqlite3 *db = nullptr;
+  ~db_handle() {
+    if (db) sqlite3_close_v2(db);
+  }
+};
+
+bool open_catalog(const std::string &server_dir, bool write, db_handle &h, std::string &error) {
+  std::string path = catalog_file(server_dir);
+  if (!is_file(path)) {
+    error = "server does not exist";
+    return false;
+  }
+  int flags = write ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
+  if (sqlite3_open_v2(path.c_str(), &h.db, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    error = "cannot open the server catalog: " + std::string(h.db ? sqlite3_errmsg(h.db) : "out of memory");
+    return false;
+  }
+  sqlite3_busy_timeout(h.db, 5000);
+  return true;
+}
+
+bool exec(sqlite3 *db, const char *sql, std::string &error) {
+  char *msg = nullptr;
+  if (sqlite3_exec(db, sql, nullptr, nullptr, &msg) != SQLITE_OK) {
+    error = msg ? msg : "SQLite error";
+    sqlite3_free(msg);
+    return false;
+  }
+  return true;
+}
+
+// Creates an empty schema file (write-ahead log mode); false when it exists.
+bool create_schema_file(const std::string &path, std::string &error) {
+  if (is_file(path)) {
+    error = "schema file already exists";
+    return false;
+  }
+  db_handle h;
+  if (sqlite3_open_v2(path.c_str(), &h.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    error = "cannot create " + path;
+    return false;
+  }
+  return exec(h.db, "PRAGMA journal_mode=WAL;", error);
+}
+
+bool insert_schema(sqlite3 *db, const std::string &schema, const std::string &owner, std::string &error) {
+  sqlite3_stmt *st = nullptr;
+  if (sqlite3_prepare_v2(db, "INSERT INTO schemas(name, owner) VALUES(?, ?)", -1, &st, nullptr) != SQLITE_OK) {
+    error = sqlite3_errmsg(db);
+    return false;
+  }
+  sqlite3_bind_text(st, 1, schema.c_str(), -1, SQLITE_TRANSIENT);
+  if (owner.empty())
+    sqlite3_bind_null(st, 2);
+  else
+    sqlite3_bind_text(st, 2, owner.c_str(), -1, SQLITE_TRANSIENT);
+  int rc = sqlite3_step(st);
+  sqlite3_finalize(st);
+  if (rc != SQLITE_DONE) {
+    error = (rc & 0xff) == SQLITE_CONSTRAINT ? "schema " + schema + " already exists" : sqlite3_errmsg(db);
+    return false;
+  }
+  return true;
+}
+
+bool schema_exists(sqlite3 *db, const std::string &schema) {
+  sqlite3_stmt *st = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT 1 FROM schemas WHERE name = ?", -1, &st, nullptr) != SQLITE_OK) return false;
+  sqlite3_bind_text(st, 1, schema.c_str(), -1, SQLITE_TRANSIENT);
+  bool found = sqlite3_step(st) == SQLITE_ROW;
+  sqlite3_finalize(st);
+  return found;
+}
+
+bool random_bytes(uint8_t *out, size_t n) {
+  size_t got = 0;
+  while (got < n) {
+    ssize_t r = getrandom(out + got, n - got, 0);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    got += (size_t)r;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string data_root() {
+  const char *root = std::getenv("QKQCL_DATA_ROOT");
+  if (root != nullptr && *root != '\0') return root;
+  return "/var/lib/qkqcl";
+}
+
+bool valid_host_name(const std::string &host) {
+  if (host.empty() || host.size() > 128 || host[0] == '.') return false;
+  for (unsigned char ch : host)
+    if (!(std::isalnum(ch) || ch == '.' || ch == '-' || ch == '_')) return false;
+  return true;
+}
+
+bool valid_object_name(const std::string &name) {
+  if (name.empty() || name.size() > 128) return false;
+  for (unsigned char ch : name)
+    if (!(std::isalnum(ch) || ch == '_' || ch == '$' || ch == '#')) return false;
+  return true;
+}
+
+std::string server_directory(const std::string &root, const std::string &host) { return root + "/" + host; }
+std::string catalog_file(const std::string &server_dir) { return server_dir + "/server.qkcat"; }
+std::string schema_file(const std::string &server_dir, const std::string &schema) {
+  return server_dir + "/" + schema + ".db";
+}
+
+bool create_server(const std::string &root, const std::string &host, int port, std::string &error) {
+  if (!valid_host_name(host)) {
+    error = "invalid server name (letters, digits, '.', '-' and '_' only, not starting with '.')";
+    return false;
+  }
+  if (port < 1 || port > 65535) {
+    error = "invalid port (1 to 65535)";
+    return false;
+  }
+  if (!make_dirs(root, error)) return false;
+  std::string dir = server_directory(root, host);
+  if (is_file(catalog_file(dir))) {
+    error = "server " + host + " already exists";
+    return false;
+  }
+  if (!is_dir(dir) && mkdir(dir.c_str(), 0700) != 0) {
+    error = "cannot create directory " + dir + ": " + std::strerror(errno);
+    return false;
+  }
+  db_handle h;
+  std::string path = catalog_file(dir);
+  if (sqlite3_open_v2(path.c_str(), &h.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    error = "cannot create " + path;
+    return false;
+  }
+  std::string sql = std::string("BEGIN;") + catalog_ddl + "INSERT INTO server VALUES('port', '" +
+                    std::to_string(port) + "');COMMIT;";
+  if (!exec(h.db, sql.c_str(), error)) {
+    sqlite3_close_v2(h.db);
+    h.db = nullptr;
+    unlink(path.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool create_schema(const std::string &root, const std::string &host, const std::string &schema,
+                   const std::string &owner, std::string &error) {
+  if (!valid_host_name(host)) {
+    error = "invalid server name";
+    return false;
+  }
+  if (!valid_object_name(schema)) {
+    error = "invalid schema name (letters, digits, '_', '$' and '#' only, 1 to 128 characters)";
+    return false;
+  }
+  std::string dir = server_directory(root, host);
+  db_handle h;
+  if (!open_catalog(dir, true, h, error)) return false;
+  if (!exec(h.db, "BEGIN IMMEDIATE", error)) return false;
+  if (!insert_schema(h.db, schema, owner, error)) {
+    exec(h.db, "ROLLBACK", error);
+    return false;
+  }
+  if (!create_schema_file(schema_file(dir, schema), error)) {
+    std::string ignored;
+    exec(h.db, "ROLLBACK", ignored);
+    return false;
+  }
+  if (!exec(h.db, "COMMIT", error)) {
+    unlink(schema_file(dir, schema).c_str());
+    return false;
+  }
+  return true;
+}
+
+bool create_user(const std::string &root, const std::string &host, const std::string &user,
+                 const std::string &password, std::string &error) {
+  if (!valid_host_name(host)) {
+    error = "invalid server name";
+    return false;
+  }
+  if (!valid_object_name(user)) {
+    error = "invalid user name (letters, digits, '_', '$' and '#' only, 1 to 128 characters)";
+    return false;
+  }
+  if (password.empty()) {
+    error = "the password must not be empty";
+    return false;
+  }
+  std::string dir = server_directory(root, host);
+  db_handle h;
+  if (!open_catalog(dir, true, h, error)) return false;
+  uint8_t salt[16], hash[32];
+  if (!random_bytes(salt, sizeof salt)) {
+    error = "no random bytes for the salt";
+    return false;
+  }
+  pbkdf2_sha256(password, std::string(reinterpret_cast<char *>(salt), sizeof salt), pbkdf2_iterations, hash);
+  if (!exec(h.db, "BEGIN IMMEDIATE", error)) return false;
+  sqlite3_stmt *st = nullptr;
+  int rc = sqlite3_prepare_v2(h.db, "INSERT INTO users(name, salt, iterations, hash) VALUES(?, ?, ?, ?)", -1,
+                              &st, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_bind_text(st, 1, user.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_blob(st, 2, salt, sizeof salt, SQLITE_TRANSIENT);
+    sqlite3_bind_int64(st, 3, pbkdf2_iterations);
+    sqlite3_bind_blob(st, 4, hash, sizeof hash, SQLITE_TRANSIENT);
+    rc = sqlite3_step(st);
+    sqlite3_finalize(st);
+  }
+  std::memset(hash, 0, sizeof hash);
+  std::string ignored;
+  if (rc != SQLITE_DONE) {
+    error = (rc & 0xff) == SQLITE_CONSTRAINT ? "user " + user + " already exists" : sqlite3_errmsg(h.db);
+    exec(h.db, "ROLLBACK", ignored);
+    return false;
+  }
+  // The user's own schema, named like the user (an existing one is kept).
+  bool new_file = false;
+  if (!schema_exists(h.db, user)) {
+    if (!insert_schema(h.db, user, user, error) || !create_schema_file(schema_file(dir, user), error)) {
+      exec(h.db, "ROLLBACK", ignored);
+      return false;
+    }
+    new_file = true;
+  }
+  if (!exec(h.db, "COMMIT", error)) {
+    if (new_file) unlink(schema_file(dir, user).c_str());
+    return false;
+  }
+  return true;
+}
+
+bool read_server(const std::string &server_dir, server_facts &facts) {
+  db_handle h;
+  std::string error;
+  if (!open_catalog(server_dir, false, h, error)) return false;
+  sqlite3_stmt *st = nullptr;
+  if (sqlite3_prepare_v2(h.db, "SELECT value FROM server WHERE key = 'port'", -1, &st, nullptr) != SQLITE_OK)
+    return false;
+  if (sqlite3_step(st) == SQLITE_ROW) facts.port = sqlite3_column_int(st, 0);
+  sqlite3_finalize(st);
+  if (sqlite3_prepare_v2(h.db, "SELECT name FROM schemas ORDER BY rowid", -1, &st, nullptr) != SQLITE_OK)
+    return false;
+  facts.schemas.clear();
+  while (sqlite3_step(st) == SQLITE_ROW)
+    facts.schemas.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+  sqlite3_finalize(st);
+  return true;
+}
+
+login_result check_account(const std::string &server_dir, std::string &user, const std::string &password) {
+  db_handle h;
+  std::string error;
+  if (!open_catalog(server_dir, false, h, error)) return login_result::no_server;
+  sqlite3_stmt *st = nullptr;
+  if (sqlite3_prepare_v2(h.db, "SELECT name, salt, iterations, hash FROM users WHERE name = ?", -1, &st,
+                         nullptr) != SQLITE_OK)
+    return login_result::io_error;
+  sqlite3_bind_text(st, 1, user.c_str(), -1, SQLITE_TRANSIENT);
+  std::string stored_name, salt, hash;
+  unsigned iterations = pbkdf2_iterations;
+  bool found = sqlite3_step(st) == SQLITE_ROW;
+  if (found) {
+    stored_name = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
+    salt.assign(static_cast<const char *>(sqlite3_column_blob(st, 1)), (size_t)sqlite3_column_bytes(st, 1));
+    iterations = (unsigned)sqlite3_column_int64(st, 2);
+    hash.assign(static_cast<const char *>(sqlite3_column_blob(st, 3)), (size_t)sqlite3_column_bytes(st, 3));
+  }
+  sqlite3_finalize(st);
+  // An unknown user costs the same time as a wrong password.
+  uint8_t computed[32];
+  pbkdf2_sha256(password, found ? salt : std::string(16, '\0'), iterations, computed);
+  if (!found || hash.size() != sizeof computed) return login_result::bad_login;
+  unsigned diff = 0;
+  for (size_t i = 0; i < sizeof computed; i++) diff |= (unsigned)(computed[i] ^ (uint8_t)hash[i]);
+  std::memset(computed, 0, sizeof computed);
+  if (diff != 0) return login_result::bad_login;
+  user = stored_name;
+  if (!is_file(schema_file(server_dir, stored_name))) return login_result::no_schema;
+  return login_result::ok;
+}
+
+}  // namespace qcl

@@ -1,0 +1,475 @@
+// Sessions: login and logout, the SQLite connection behind a session (the
+// current schema's file opened under the schema's name, the other schemas
+// attached by name), schema switching, transactions, and the connection and
+// environment attributes.
+#include "qcl_internal.h"
+#include "qcl_server.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/stat.h>
+
+namespace qcl {
+
+namespace {
+
+constexpr size_t attach_limit = 9;  // SQLite allows 10 attached databases
+
+qcl_return_code exec_simple(con *c, const char *sql, handle_base *target) {
+  char *msg = nullptr;
+  int rc = sqlite3_exec(c->db, sql, nullptr, nullptr, &msg);
+  sqlite3_free(msg);
+  if (rc != SQLITE_OK) {
+    set_record(target, sqlite_error_record(c->db, rc));
+    return ZSQL_ERROR;
+  }
+  return ZSQL_SUCCESS;
+}
+
+// A file name as an SQLite URI (opened read-write, never created).
+std::string uri_of(const std::string &path) {
+  std::string out = "file:";
+  for (char ch : path) {
+    if (ch == '%' || ch == '?' || ch == '#') {
+      char buf[4];
+      std::snprintf(buf, sizeof buf, "%%%02X", (unsigned char)ch);
+      out += buf;
+    } else {
+      out += ch;
+    }
+  }
+  return out + "?mode=rw";
+}
+
+bool attach(con *c, const std::string &schema) {
+  sqlite3_stmt *st = nullptr;
+  if (sqlite3_prepare_v2(c->db, "ATTACH DATABASE ? AS ?", -1, &st, nullptr) != SQLITE_OK) return false;
+  std::string path = uri_of(schema_file(c->server_dir, schema));
+  sqlite3_bind_text(st, 1, path.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_text(st, 2, schema.c_str(), -1, SQLITE_TRANSIENT);
+  int rc = sqlite3_step(st);
+  sqlite3_finalize(st);
+  if (rc != SQLITE_DONE) return false;
+  c->attached.push_back(schema);
+  return true;
+}
+
+void finalize_all(con *c) {
+  for (stmt *s : c->stmts) finalize_sqlite(s);
+}
+
+void close_db(con *c) {
+  if (c->db == nullptr) return;
+  finalize_all(c);
+  sqlite3_close_v2(c->db);
+  c->db = nullptr;
+  c->attached.clear();
+  c->generation++;
+}
+
+// Opens `schema` as the session's main database and attaches the others.
+qcl_return_code open_db(con *c, const std::string &schema, const std::vector<std::string> &schemas,
+                        handle_base *target) {
+  close_db(c);
+  c->main_name = schema;
+  std::string path = uri_of(schema_file(c->server_dir, schema));
+  sqlite3 *db = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK) {
+    diag_record r = make_record("08001", E_SCHEMA, "Cannot open schema " + schema);
+    if (db) sqlite3_close_v2(db);
+    set_record(target, r);
+    return ZSQL_ERROR;
+  }
+  sqlite3_db_config(db, SQLITE_DBCONFIG_MAINDBNAME, c->main_name.c_str());
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, 10000);
+  c->db = db;
+  c->generation++;
+  qcl_return_code r = exec_simple(c, "PRAGMA foreign_keys=ON", target);
+  if (r != ZSQL_SUCCESS) {
+    close_db(c);
+    return r;
+  }
+  for (const std::string &other : schemas) {
+    if (c->attached.size() >= attach_limit) break;
+    if (!iequals(other, schema)) attach(c, other);
+  }
+  c->schema = schema;
+  return ZSQL_SUCCESS;
+}
+
+bool file_exists(const std::string &path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+void close_session(con *c) {
+  close_db(c);
+  c->logged_in = false;
+  c->dead = false;
+  c->has_identity = false;
+  c->last_identity = 0;
+}
+
+qcl_return_code check_live(con *c, handle_base *target) {
+  if (c->dead) return set_error(target, "08S01", E_DEAD, "Connection to the server is lost");
+  if (!c->logged_in || c->db == nullptr) return set_error(target, "08003", E_NOT_CONNECTED, "Connection not open");
+  return ZSQL_SUCCESS;
+}
+
+int effective_charset(const con *c) { return c->charset != 0 ? c->charset : c->owner->charset; }
+
+qcl_return_code begin_implicit(con *c, handle_base *target) {
+  if (c->autocommit == ZSQL_AUTOCOMMIT_OFF && sqlite3_get_autocommit(c->db))
+    return exec_simple(c, "BEGIN", target);
+  return ZSQL_SUCCESS;
+}
+
+std::vector<std::string> list_schemas(con *c) {
+  server_facts facts;
+  if (!read_server(c->server_dir, facts)) return {};
+  return facts.schemas;
+}
+
+std::string find_schema(con *c, const std::string &name) {
+  for (const std::string &s : list_schemas(c))
+    if (iequals(s, name)) return s;
+  return std::string();
+}
+
+bool ensure_attached(con *c, const std::string &schema) {
+  if (iequals(schema, c->main_name)) return true;
+  for (const std::string &a : c->attached)
+    if (iequals(a, schema)) return true;
+  if (!sqlite3_get_autocommit(c->db)) return false;  // no ATTACH inside a transaction
+  if (c->attached.size() >= attach_limit) {
+    // Make room: the schema attached longest ago goes.
+    std::string victim = c->attached.front();
+    finalize_all(c);
+    std::string sql = "DETACH DATABASE " + std::string("\"") + victim + "\"";
+    if (sqlite3_exec(c->db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    c->attached.erase(c->attached.begin());
+    c->generation++;
+  }
+  return attach(c, schema);
+}
+
+qcl_return_code switch_schema(con *c, const std::string &name, handle_base *target) {
+  std::vector<std::string> schemas = list_schemas(c);
+  std::string found;
+  for (const std::string &s : schemas)
+    if (iequals(s, name)) found = s;
+  if (found.empty()) return set_error(target, "3F000", E_SCHEMA, "Invalid schema name: " + name);
+  if (found == c->main_name) return ZSQL_SUCCESS;
+  if (!sqlite3_get_autocommit(c->db))
+    return set_error(target, "25000", E_TRANSACTION_OPEN,
+                     "The schema cannot be changed while a transaction is active");
+  std::string previous = c->main_name;
+  if (open_db(c, found, schemas, target) != ZSQL_SUCCESS) {
+    diag_record keep = target->diags.empty() ? make_record("HY000", E_SCHEMA, "Cannot open schema") : target->diags[0];
+    if (open_db(c, previous, schemas, target) != ZSQL_SUCCESS) c->dead = true;
+    set_record(target, keep);
+    return ZSQL_ERROR;
+  }
+  return ZSQL_SUCCESS;
+}
+
+std::string server_version_text() { return std::string("qkqcl embedded server 1.0.0 (SQLite ") + sqlite3_libversion() + ")"; }
+std::string client_version_text() { return "qkqcl 1.0.0"; }
+std::string server_info_text(const con *c) {
+  return "qkqcl embedded server 1.0.0 on " + c->host + ":" + std::to_string(c->server_port) + ", SQLite " +
+         sqlite3_libversion();
+}
+
+}  // namespace qcl
+
+using namespace qcl;
+
+extern "C" qcl_return_code qcl_login(qcl_con_handle h, const char *server, const char *user, const char *password) {
+  QCL_CON_ENTRY("qcl_login", h);
+  QCL_TRY
+  if (server == nullptr || user == nullptr || password == nullptr)
+    return set_error(c, "HY009", E_INVALID_ARGUMENT, "Invalid use of null pointer");
+  if (c->dead) close_session(c);  // a new login revives a dead session
+  if (c->logged_in) return set_error(c, "08002", E_CONNECTED, "Connection already open");
+  std::string text = server;
+  std::string host = text;
+  int port = 0;
+  size_t colon = text.find(':');
+  if (colon != std::string::npos) {
+    host = text.substr(0, colon);
+    std::string p = text.substr(colon + 1);
+    if (!p.empty()) {
+      char *end = nullptr;
+      long v = std::strtol(p.c_str(), &end, 10);
+      if (*end != '\0' || v < 0 || v > 65535 || !std::isdigit((unsigned char)p[0]))
+        return set_error(c, "08001", E_PORT, "Invalid port in server name " + text);
+      port = (int)v;
+    }
+  }
+  if (!valid_host_name(host)) return set_error(c, "08001", E_SERVER, "Invalid server name " + host);
+  std::string dir = server_directory(data_root(), host);
+  server_facts facts;
+  if (!read_server(dir, facts)) return set_error(c, "08001", E_SERVER, "Server " + host + " not found");
+  int wanted = port != 0 ? port : c->port;
+  if (wanted != 0 && wanted != facts.port)
+    return set_error(c, "08001", E_PORT,
+                     "Cannot connect to server " + host + " on port " + std::to_string(wanted));
+  if (!c->ssl_path.empty() && !file_exists(c->ssl_path))
+    return set_error(c, "08001", E_SSL, "SSL path " + c->ssl_path + " does not exist");
+  std::string account = user;
+  switch (check_account(dir, account, password)) {
+    case login_result::ok: break;
+    case login_result::no_server: return set_error(c, "08001", E_SERVER, "Server " + host + " not found");
+    case login_result::no_schema:
+      return set_error(c, "3F000", E_NO_USER_SCHEMA, "The schema of user " + account + " does not exist");
+    case login_result::bad_login:
+    case login_result::io_error:
+    default: return set_error(c, "28000", E_LOGIN, "Invalid user name or password");
+  }
+  c->server_dir = dir;
+  c->host = host;
+  c->server_port = facts.port;
+  c->user = account;
+  if (open_db(c, account, facts.schemas, c) != ZSQL_SUCCESS) return ZSQL_ERROR;
+  c->logged_in = true;
+  c->dead = false;
+  c->has_identity = false;
+  c->last_identity = 0;
+  return ZSQL_SUCCESS;
+  QCL_CATCH(c)
+}
+
+extern "C" qcl_return_code qcl_logout(qcl_con_handle h) {
+  QCL_CON_ENTRY("qcl_logout", h);
+  if (c->dead) {
+    close_session(c);
+    return ZSQL_SUCCESS;
+  }
+  if (!c->logged_in) return set_error(c, "08003", E_NOT_CONNECTED, "Connection not open");
+  if (!sqlite3_get_autocommit(c->db))
+    return set_error(c, "25000", E_TRANSACTION_OPEN, "Invalid transaction state: a transaction is active");
+  close_session(c);
+  return ZSQL_SUCCESS;
+}
+
+namespace {
+
+qcl_return_code end_transaction(con *c, int16_t completion) {
+  qcl_return_code rc = check_live(c, c);
+  if (rc != ZSQL_SUCCESS) return rc;
+  if (completion != ZSQL_COMMIT && completion != ZSQL_ROLLBACK)
+    return set_error(c, "HY012", E_INVALID_ARGUMENT, "Invalid transaction operation code");
+  if (sqlite3_get_autocommit(c->db)) return ZSQL_SUCCESS;  // nothing open
+  char *msg = nullptr;
+  int r = sqlite3_exec(c->db, completion == ZSQL_COMMIT ? "COMMIT" : "ROLLBACK", nullptr, nullptr, &msg);
+  sqlite3_free(msg);
+  if (r != SQLITE_OK) {
+    set_record(c, sqlite_error_record(c->db, r));
+    return ZSQL_ERROR;
+  }
+  return ZSQL_SUCCESS;
+}
+
+}  // namespace
+
+extern "C" qcl_return_code qcl_commit(qcl_con_handle h) {
+  QCL_CON_ENTRY("qcl_commit", h);
+  QCL_TRY
+  return end_transaction(c, ZSQL_COMMIT);
+  QCL_CATCH(c)
+}
+
+extern "C" qcl_return_code qcl_rollback(qcl_con_handle h) {
+  QCL_CON_ENTRY("qcl_rollback", h);
+  QCL_TRY
+  return end_transaction(c, ZSQL_ROLLBACK);
+  QCL_CATCH(c)
+}
+
+extern "C" qcl_return_code qcl_end_tran(int16_t handle_type, qcl_handle handle, int16_t completion) {
+  QCL_HOOK("qcl_end_tran", handle_type, handle);
+  if (handle_type == ZSQL_HANDLE_CON) {
+    con *c = find_con(handle);
+    if (c == nullptr) return ZSQL_INVALID_HANDLE;
+    std::lock_guard<std::recursive_mutex> lock(c->mu);
+    c->diags.clear();
+    QCL_TRY
+    return end_transaction(c, completion);
+    QCL_CATCH(c)
+  }
+  if (handle_type == ZSQL_HANDLE_ENV) {
+    env *e = find_env(handle);
+    if (e == nullptr) return ZSQL_INVALID_HANDLE;
+    e->diags.clear();
+    qcl_return_code result = ZSQL_SUCCESS;
+    for (con *c : connections_of(e)) {
+      std::lock_guard<std::recursive_mutex> lock(c->mu);
+      if (!c->logged_in || c->dead) continue;
+      if (end_transaction(c, completion) != ZSQL_SUCCESS) {
+        if (!c->diags.empty()) set_record(e, c->diags[0]);
+        result = ZSQL_ERROR;
+      }
+    }
+    return result;
+  }
+  return ZSQL_INVALID_HANDLE;
+}
+
+// ---- connection attributes ----------------------------------------------
+
+namespace {
+
+bool text_value(void *value, int32_t length, std::string &out) {
+  if (value == nullptr) return false;
+  const char *p = static_cast<const char *>(value);
+  if (length == ZSQL_NTS) {
+    out = p;
+    return true;
+  }
+  if (length < 0) return false;
+  out.assign(p, (size_t)length);
+  return out.find('\0') == std::string::npos;
+}
+
+qcl_return_code write_int(handle_base *h, void *value, int32_t v, int32_t *out_length) {
+  if (value == nullptr) return set_error(h, "HY009", E_INVALID_ARGUMENT, "Invalid use of null pointer");
+  std::memcpy(value, &v, sizeof v);
+  if (out_length) *out_length = sizeof v;
+  return ZSQL_SUCCESS;
+}
+
+qcl_return_code write_text(handle_base *h, void *value, int32_t buffer_length, const std::string &text,
+                           int32_t *out_length) {
+  if (value == nullptr) return set_error(h, "HY009", E_INVALID_ARGUMENT, "Invalid use of null pointer");
+  if (buffer_length < 0) return set_error(h, "HY090", E_INVALID_ARGUMENT, "Invalid string or buffer length");
+  bool cut = copy_text_out(text, static_cast<char *>(value), buffer_length);
+  if (out_length) *out_length = (int32_t)text.size();
+  if (cut) {
+    add_warning(h, "01004", W_TRUNCATED, "String data, right truncated");
+    return ZSQL_SUCCESS_WITH_INFO;
+  }
+  return ZSQL_SUCCESS;
+}
+
+bool valid_charset(intptr_t v) { return v == ZSQL_CHARSET_UTF8 || v == ZSQL_CHARSET_GBK || v == 10; }
+
+}  // namespace
+
+extern "C" qcl_return_code qcl_set_con_attr(qcl_con_handle h, int32_t attribute, void *value, int32_t value_length) {
+  QCL_CON_ENTRY("qcl_set_con_attr", h);
+  QCL_TRY
+  intptr_t v = reinterpret_cast<intptr_t>(value);
+  switch (attribute) {
+    case ZSQL_ATTR_AUTOCOMMIT: {
+      if (v != ZSQL_AUTOCOMMIT_ON && v != ZSQL_AUTOCOMMIT_OFF)
+        return set_error(c, "HY024", E_INVALID_ARGUMENT, "Invalid attribute value");
+      if (v == ZSQL_AUTOCOMMIT_ON && c->logged_in && !c->dead && !sqlite3_get_autocommit(c->db)) {
+        // Switching autocommit on ends the open transaction.
+        qcl_return_code rc = exec_simple(c, "COMMIT", c);
+        if (rc != ZSQL_SUCCESS) return rc;
+      }
+      c->autocommit = (int)v;
+      return ZSQL_SUCCESS;
+    }
+    case ZSQL_ATTR_LOGIN_TIMEOUT:
+      c->login_timeout = (int)(v & 0xffff);
+      return ZSQL_SUCCESS;
+    case ZSQL_ATTR_CONNECTION_TIMEOUT:
+      c->connection_timeout = (int)(v & 0xffff);
+      return ZSQL_SUCCESS;
+    case ZSQL_ATTR_LOGIN_PORT:
+      if (v < 0 || v > 65535) return set_error(c, "HY024", E_INVALID_ARGUMENT, "Invalid port number");
+      c->port = (int)v;
+      return ZSQL_SUCCESS;
+    case ZSQL_ATTR_CHARSET:
+      if (!valid_charset(v)) return set_error(c, "HY024", E_INVALID_ARGUMENT, "Unknown character set");
+      c->charset = (int)v;
+      return ZSQL_SUCCESS;
+    case ZSQL_ATTR_SSL_PATH: {
+      std::string path;
+      if (!text_value(value, value_length, path))
+        return set_error(c, "HY090", E_INVALID_ARGUMENT, "Invalid string or buffer length");
+      if (c->logged_in) return set_error(c, "HY011", E_SEQUENCE, "Attribute cannot be set now");
+      c->ssl_path = path;
+      return ZSQL_SUCCESS;
+    }
+    case ZSQL_ATTR_SSL_PWD: {
+      // Accepted before login and never kept: nothing here uses it.
+      if (value == nullptr || (value_length < 0 && value_length != ZSQL_NTS))
+        return set_error(c, "HY090", E_INVALID_ARGUMENT, "Invalid string or buffer length");
+      if (c->logged_in) return set_error(c, "HY011", E_SEQUENCE, "Attribute cannot be set now");
+      c->ssl_pwd_given = true;
+      return ZSQL_SUCCESS;
+    }
+    case ZSQL_ATTR_CONNECTION_DEAD:
+    case ZSQL_ATTR_SERVER_INFO:
+    case ZSQL_ATTR_SERVER_VERSION:
+    case ZSQL_ATTR_CLIENT_VERSION:
+      return set_error(c, "HY092", E_INVALID_ATTRIBUTE, "Read-only attribute " + std::to_string(attribute));
+    default:
+      return set_error(c, "HY092", E_INVALID_ATTRIBUTE, "Invalid attribute identifier " + std::to_string(attribute));
+  }
+  QCL_CATCH(c)
+}
+
+extern "C" qcl_return_code qcl_get_con_attr(qcl_con_handle h, int32_t attribute, void *value, int32_t buffer_length,
+                                            int32_t *out_length) {
+  QCL_CON_ENTRY("qcl_get_con_attr", h);
+  QCL_TRY
+  switch (attribute) {
+    case ZSQL_ATTR_AUTOCOMMIT: return write_int(c, value, c->autocommit, out_length);
+    case ZSQL_ATTR_LOGIN_TIMEOUT: return write_int(c, value, c->login_timeout, out_length);
+    case ZSQL_ATTR_CONNECTION_TIMEOUT: return write_int(c, value, c->connection_timeout, out_length);
+    case ZSQL_ATTR_CONNECTION_DEAD: return write_int(c, value, (c->dead || !c->logged_in) ? 1 : 0, out_length);
+    case ZSQL_ATTR_LOGIN_PORT: return write_int(c, value, c->logged_in ? c->server_port : c->port, out_length);
+    case ZSQL_ATTR_CHARSET: return write_int(c, value, effective_charset(c), out_length);
+    case ZSQL_ATTR_CLIENT_VERSION: return write_text(c, value, buffer_length, client_version_text(), out_length);
+    case ZSQL_ATTR_SSL_PATH: return write_text(c, value, buffer_length, c->ssl_path, out_length);
+    case ZSQL_ATTR_SERVER_VERSION:
+    case ZSQL_ATTR_SERVER_INFO: {
+      qcl_return_code rc = check_live(c, c);
+      if (rc != ZSQL_SUCCESS) return rc;
+      return write_text(c, value, buffer_length,
+                        attribute == ZSQL_ATTR_SERVER_VERSION ? server_version_text() : server_info_text(c),
+                        out_length);
+    }
+    case ZSQL_ATTR_SSL_PWD:
+      return set_error(c, "HY092", E_INVALID_ATTRIBUTE, "The SSL password cannot be read");
+    default:
+      return set_error(c, "HY092", E_INVALID_ATTRIBUTE, "Invalid attribute identifier " + std::to_string(attribute));
+  }
+  QCL_CATCH(c)
+}
+
+extern "C" qcl_return_code qcl_set_env_attr(qcl_env_handle h, int32_t attribute, void *value, int32_t) {
+  QCL_HOOK("qcl_set_env_attr", ZSQL_HANDLE_ENV, h);
+  env *e = find_env(h);
+  if (e == nullptr) return ZSQL_INVALID_HANDLE;
+  e->diags.clear();
+  QCL_TRY
+  intptr_t v = reinterpret_cast<intptr_t>(value);
+  if (attribute != ZSQL_ATTR_CHARSET)
+    return set_error(e, "HY092", E_INVALID_ATTRIBUTE, "Invalid attribute identifier " + std::to_string(attribute));
+  if (!valid_charset(v)) return set_error(e, "HY024", E_INVALID_ARGUMENT, "Unknown character set");
+  e->charset = (int)v;
+  return ZSQL_SUCCESS;
+  QCL_CATCH(e)
+}
+
+extern "C" qcl_return_code qcl_get_env_attr(qcl_env_handle h, int32_t attribute, void *value, int32_t,
+                                            int32_t *out_length) {
+  QCL_HOOK("qcl_get_env_attr", ZSQL_HANDLE_ENV, h);
+  env *e = find_env(h);
+  if (e == nullptr) return ZSQL_INVALID_HANDLE;
+  e->diags.clear();
+  QCL_TRY
+  if (attribute != ZSQL_ATTR_CHARSET)
+    return set_error(e, "HY092", E_INVALID_ATTRIBUTE, "Invalid attribute identifier " + std::to_string(attribute));
+  return write_int(e, value, e->charset, out_length);
+  QCL_CATCH(e)
+}

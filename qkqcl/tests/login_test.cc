@@ -1,0 +1,158 @@
+// Servers, accounts and login: the admin tool, server texts, ports, wrong
+// passwords, logout with an open transaction, dead sessions.
+#include "qkqcl_fixture.h"
+
+#include <cstdlib>
+#include <fstream>
+
+using namespace qkt;
+
+namespace {
+
+struct Login : ::testing::Test {
+  void SetUp() override {
+    data_root();
+    ASSERT_EQ(qcl_alloc_env(&env), ZSQL_SUCCESS);
+    ASSERT_EQ(qcl_alloc_con(env, &con), ZSQL_SUCCESS);
+  }
+  void TearDown() override { qcl_free_env(env); }
+  qcl_env_handle env = nullptr;
+  qcl_con_handle con = nullptr;
+};
+
+TEST_F(Login, ServerTextsAndPorts) {
+  struct {
+    const char *server;
+    intptr_t port_attr;  // -1: not set
+    qcl_return_code rc;
+  } cases[] = {
+      {"localhost", -1, ZSQL_SUCCESS},
+      {"localhost:5236", -1, ZSQL_SUCCESS},
+      {"localhost:", 0, ZSQL_SUCCESS},       // "host:" with port 0
+      {"localhost", 5236, ZSQL_SUCCESS},
+      {"localhost:5237", -1, ZSQL_ERROR},    // wrong port in the text
+      {"localhost", 5237, ZSQL_ERROR},       // wrong port attribute
+      {"localhost:abc", -1, ZSQL_ERROR},
+      {"nosuchhost", -1, ZSQL_ERROR},
+      {"../localhost", -1, ZSQL_ERROR},      // never outside the data root
+      {".hidden", -1, ZSQL_ERROR},
+      {"", -1, ZSQL_ERROR},
+  };
+  for (const auto &c : cases) {
+    qcl_con_handle h = nullptr;
+    ASSERT_EQ(qcl_alloc_con(env, &h), ZSQL_SUCCESS);
+    if (c.port_attr >= 0) {
+      ASSERT_EQ(qcl_set_con_attr(h, ZSQL_ATTR_LOGIN_PORT, reinterpret_cast<void *>(c.port_attr), 0), ZSQL_SUCCESS);
+    }
+    EXPECT_EQ(qcl_login(h, c.server, "QKTEST", password), c.rc) << c.server;
+    if (c.rc == ZSQL_ERROR) {
+      EXPECT_LT(native_code(ZSQL_HANDLE_CON, h), 0) << c.server;
+      EXPECT_EQ(sqlstate(ZSQL_HANDLE_CON, h), "08001") << c.server;
+    }
+    qcl_logout(h);
+    qcl_free_con(h);
+  }
+}
+
+TEST_F(Login, WrongUserOrPasswordFailsWithoutLeakingThePassword) {
+  const char *secret = "Sup3r-secret-guess";
+  EXPECT_EQ(qcl_login(con, "localhost", "QKTEST", secret), ZSQL_ERROR);
+  EXPECT_LT(native_code(ZSQL_HANDLE_CON, con), 0);
+  EXPECT_EQ(sqlstate(ZSQL_HANDLE_CON, con), "28000");
+  EXPECT_EQ(message(ZSQL_HANDLE_CON, con).find(secret), std::string::npos);
+  EXPECT_EQ(qcl_login(con, "localhost", "NOBODY", password), ZSQL_ERROR);
+  EXPECT_EQ(sqlstate(ZSQL_HANDLE_CON, con), "28000");
+  EXPECT_EQ(qcl_login(con, "localhost", "QKTEST", ""), ZSQL_ERROR);
+  // the other user's password is not this user's
+  EXPECT_EQ(qcl_login(con, "localhost", "QKTEST", other_password), ZSQL_ERROR);
+  EXPECT_EQ(qcl_login(con, "localhost", "QKOTHER", other_password), ZSQL_SUCCESS);
+}
+
+TEST_F(Login, AccountsAreStoredHashed) {
+  std::ifstream in(data_root() + "/localhost/server.qkcat", std::ios::binary);
+  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(content.empty());
+  EXPECT_EQ(content.find(password), std::string::npos);
+  EXPECT_EQ(content.find(other_password), std::string::npos);
+}
+
+TEST_F(Login, AdminToolRefusesBadInput) {
+  std::string r = "--root '" + data_root() + "' ";
+  EXPECT_NE(admin(r + "create-server localhost"), 0);          // exists
+  EXPECT_NE(admin(r + "create-server ../evil"), 0);
+  EXPECT_NE(admin(r + "create-server ok --port 70000"), 0);
+  EXPECT_NE(admin(r + "create-user localhost QKTEST", "x\n"), 0);  // exists
+  EXPECT_NE(admin(r + "create-user localhost 'A B'", "x\n"), 0);
+  EXPECT_NE(admin(r + "create-user localhost EMPTYPW", "\n"), 0);
+  EXPECT_NE(admin(r + "create-user nosuch U1", "x\n"), 0);
+  EXPECT_NE(admin(r + "create-schema localhost 'x/../y'"), 0);
+  EXPECT_NE(admin(r + "frobnicate"), 0);
+  EXPECT_EQ(admin(r + "create-server second --port 6000"), 0);
+  EXPECT_EQ(admin(r + "create-user second U1", "pw one\n"), 0);
+  qcl_set_con_attr(con, ZSQL_ATTR_LOGIN_PORT, reinterpret_cast<void *>(intptr_t{6000}), 0);
+  EXPECT_EQ(qcl_login(con, "second", "U1", "pw one"), ZSQL_SUCCESS) << message(ZSQL_HANDLE_CON, con);
+}
+
+TEST_F(Login, LogoutWithOpenTransactionFailsUntilRolledBack) {
+  ASSERT_EQ(qcl_login(con, "localhost", "QKTEST", password), ZSQL_SUCCESS);
+  qcl_stmt_handle s;
+  ASSERT_EQ(qcl_alloc_stmt(con, &s), ZSQL_SUCCESS);
+  ASSERT_EQ(qcl_exec_direct(s, "CREATE TABLE lt(a INTEGER)"), ZSQL_SUCCESS);
+  ASSERT_EQ(qcl_set_con_attr(con, ZSQL_ATTR_AUTOCOMMIT, reinterpret_cast<void *>(intptr_t{0}), 0), ZSQL_SUCCESS);
+  ASSERT_EQ(qcl_exec_direct(s, "INSERT INTO lt VALUES(1)"), ZSQL_SUCCESS);
+  EXPECT_EQ(qcl_logout(con), ZSQL_ERROR);
+  EXPECT_EQ(sqlstate(ZSQL_HANDLE_CON, con), "25000");
+  EXPECT_EQ(qcl_rollback(con), ZSQL_SUCCESS);
+  EXPECT_EQ(qcl_logout(con), ZSQL_SUCCESS);
+  // logged in again, the insert was rolled back
+  ASSERT_EQ(qcl_login(con, "localhost", "QKTEST", password), ZSQL_SUCCESS);
+  ASSERT_EQ(qcl_exec_direct(s, "SELECT COUNT(*) FROM lt"), ZSQL_SUCCESS);
+  int64_t n = -1;
+  qcl_length ind;
+  ASSERT_EQ(qcl_fetch(s, nullptr), ZSQL_SUCCESS);
+  ASSERT_EQ(qcl_get_data(s, 1, ZSQL_C_BIGINT, &n, 8, &ind), ZSQL_SUCCESS);
+  EXPECT_EQ(n, 0);
+}
+
+TEST_F(Login, SslPathMustExistAndPasswordIsNeverShown) {
+  const char *pwd = "ssl-secret";
+  EXPECT_EQ(qcl_set_con_attr(con, ZSQL_ATTR_SSL_PWD, const_cast<char *>(pwd), ZSQL_NTS), ZSQL_SUCCESS);
+  char buf[256];
+  EXPECT_EQ(qcl_get_con_attr(con, ZSQL_ATTR_SSL_PWD, buf, sizeof buf, nullptr), ZSQL_ERROR);
+  EXPECT_EQ(qcl_set_con_attr(con, ZSQL_ATTR_SSL_PATH, const_cast<char *>("/no/such/dir"), ZSQL_NTS), ZSQL_SUCCESS);
+  EXPECT_EQ(qcl_login(con, "localhost", "QKTEST", password), ZSQL_ERROR);
+  EXPECT_EQ(message(ZSQL_HANDLE_CON, con).find(pwd), std::string::npos);
+  EXPECT_EQ(qcl_set_con_attr(con, ZSQL_ATTR_SSL_PATH, const_cast<char *>("/tmp"), ZSQL_NTS), ZSQL_SUCCESS);
+  EXPECT_EQ(qcl_login(con, "localhost", "QKTEST", password), ZSQL_SUCCESS);
+  char status[1024];
+  ASSERT_TRUE(QCL_SUCCEEDED(qcl_get_diag_field(ZSQL_HANDLE_CON, con, 0, ZSQL_DIAG_CONNECTION_STATUS, status,
+                                               sizeof status, nullptr)));
+  EXPECT_EQ(std::string(status).find(pwd), std::string::npos);
+  EXPECT_EQ(std::string(status).find(password), std::string::npos);
+  EXPECT_NE(std::string(status).find("QKTEST"), std::string::npos);
+}
+
+TEST_F(Login, KilledSessionIsDeadUntilNewLogin) {
+  ASSERT_EQ(qcl_login(con, "localhost", "QKTEST", password), ZSQL_SUCCESS);
+  int32_t dead = -1;
+  ASSERT_EQ(qcl_get_con_attr(con, ZSQL_ATTR_CONNECTION_DEAD, &dead, 4, nullptr), ZSQL_SUCCESS);
+  EXPECT_EQ(dead, 0);
+  qcl_stmt_handle s;
+  ASSERT_EQ(qcl_alloc_stmt(con, &s), ZSQL_SUCCESS);
+  // The probe on a live session: missing table, nothing dropped.
+  EXPECT_EQ(qcl_exec_direct(s, "DROP TABLE QK_PHP_CHECK_CONNECT_STILL_CONNECTION_29867706"), ZSQL_ERROR);
+  EXPECT_EQ(sqlstate(ZSQL_HANDLE_STMT, s), "42S02");
+  EXPECT_EQ(qcl_exec_direct(s, "QKTEST KILL SESSION"), ZSQL_SUCCESS);
+  ASSERT_EQ(qcl_get_con_attr(con, ZSQL_ATTR_CONNECTION_DEAD, &dead, 4, nullptr), ZSQL_SUCCESS);
+  EXPECT_EQ(dead, 1);
+  EXPECT_EQ(qcl_exec_direct(s, "SELECT 1"), ZSQL_ERROR);
+  EXPECT_EQ(qcl_exec_direct(s, "DROP TABLE QK_PHP_CHECK_CONNECT_STILL_CONNECTION_29867706"), ZSQL_ERROR);
+  EXPECT_NE(sqlstate(ZSQL_HANDLE_STMT, s), "42S02");
+  EXPECT_EQ(qcl_commit(con), ZSQL_ERROR);
+  ASSERT_EQ(qcl_login(con, "localhost", "QKTEST", password), ZSQL_SUCCESS);
+  ASSERT_EQ(qcl_get_con_attr(con, ZSQL_ATTR_CONNECTION_DEAD, &dead, 4, nullptr), ZSQL_SUCCESS);
+  EXPECT_EQ(dead, 0);
+  EXPECT_EQ(qcl_exec_direct(s, "SELECT 1"), ZSQL_SUCCESS);
+}
+
+}  // namespace
