@@ -24,7 +24,12 @@ END_EXTERN_C()
 #include "qk_client.h"
 #include "qk_compat.h"
 
-/* Source unit names written into the error record ("directory/unit"). */
+/* The source unit named in the error record, as "tree/unit": failures of
+ * the connection and its handle methods name the tree's qk_driver, those of
+ * statements its qk_stmt (defined by each tree). Every unit sets QK_UNIT to
+ * one of the two before using QK_SITE. */
+extern const char qk_unit_driver[];
+extern const char qk_unit_stmt[];
 #define QK_SITE QK_UNIT, __LINE__
 
 /* Driver-option keys, declared as class constants of PDO. */

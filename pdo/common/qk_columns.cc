@@ -3,7 +3,7 @@
 // statement destructor.
 #include "php_pdo_qk_int.h"
 
-#define QK_UNIT "common/qk_columns"
+#define QK_UNIT qk_unit_stmt
 
 namespace {
 

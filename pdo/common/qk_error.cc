@@ -4,8 +4,6 @@
 
 #include "zend_exceptions.h"
 
-#define QK_UNIT "common/qk_error"
-
 namespace {
 
 struct qk_error_target {

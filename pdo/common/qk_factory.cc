@@ -3,7 +3,7 @@
 // throws the driver's exception (the handle has no method table yet).
 #include "php_pdo_qk_int.h"
 
-#define QK_UNIT "common/qk_factory"
+#define QK_UNIT qk_unit_driver
 
 namespace {
 
@@ -101,6 +101,7 @@ bool qk_connect(pdo_dbh_t *dbh, qk_factory_options *o, struct pdo_data_src_parse
   qk_db_handle *H = QK_DBH(dbh);
 
   if (!QCL_SUCCEEDED(QCL(qcl_alloc_env)(&H->env))) {
+    H->env = nullptr;
     qk_record_error(dbh, nullptr, nullptr, "qcl_alloc_env", QK_SITE);
     return false;
   }

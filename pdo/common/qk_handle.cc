@@ -3,7 +3,7 @@
 // the re-login of a dead persistent connection.
 #include "php_pdo_qk_int.h"
 
-#define QK_UNIT "common/qk_handle"
+#define QK_UNIT qk_unit_driver
 
 namespace {
 
@@ -150,6 +150,8 @@ zend_long qk_do(pdo_dbh_t *dbh, const char *sql, size_t length) {
   qcl_stmt_handle statement = nullptr;
   if (QCL(qcl_alloc_stmt)(H->con, &statement) != ZSQL_SUCCESS) {
     qk_record_error(dbh, nullptr, nullptr, qk_label(QK_LABEL_DOER_ALLOC), QK_SITE);
+    // A handle the client made all the same is not kept.
+    if (statement != nullptr) QCL(qcl_free_stmt)(statement);
     return -1;
   }
   char *rewritten = nullptr;

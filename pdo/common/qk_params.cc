@@ -3,7 +3,7 @@
 // whole and streams in pieces, so no input value is copied by the driver.
 #include "php_pdo_qk_int.h"
 
-#define QK_UNIT "common/qk_params"
+#define QK_UNIT qk_unit_stmt
 
 namespace {
 
@@ -168,7 +168,6 @@ int qk_param_before_exec(pdo_stmt_t *stmt, struct pdo_bound_param_data *param, i
                                                   : ZSQL_DATA_AT_EXEC;
     return 1;
   }
-  if (Z_TYPE_P(value) == IS_FALSE) ZVAL_LONG(value, 0);
   convert_to_string(value);
   if (P->out_buffer == nullptr) {
     P->length = ZSQL_DATA_AT_EXEC_NO_LENGTH;

@@ -3,7 +3,8 @@
 // page.
 #include "php_pdo_qk_int.h"
 
-#define QK_UNIT "pdo7/qk_driver"
+/* The unit named in error records of this tree. */
+const char qk_unit_driver[] = "pdo7/qk_driver";
 
 const char qk_module_version[] = "1.0.1";
 

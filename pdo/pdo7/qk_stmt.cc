@@ -3,7 +3,8 @@
 // integers, DECIMAL, FLOAT and DOUBLE columns as floats.
 #include "php_pdo_qk_int.h"
 
-#define QK_UNIT "pdo7/qk_stmt"
+/* The unit named in error records of this tree. */
+const char qk_unit_stmt[] = "pdo7/qk_stmt";
 
 static enum qk_column_kind qk_column_kind_of(int16_t sql_type) {
   switch (sql_type) {
@@ -80,7 +81,8 @@ static int qk_stmt_get_col(pdo_stmt_t *stmt, int colno, char **ptr, size_t *len,
     return 1;
   }
   *ptr = (char *)value;
-  *len = length;
+  // The engine takes an integer only as the whole 8 bytes of its buffer.
+  *len = S->columns[colno].kind == QK_COLUMN_INTEGER ? sizeof(zend_long) : length;
   return 1;
 }
 

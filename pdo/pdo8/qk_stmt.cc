@@ -3,7 +3,8 @@
 // column as a string.
 #include "php_pdo_qk_int.h"
 
-#define QK_UNIT "pdo8/qk_stmt"
+/* The unit named in error records of this tree. */
+const char qk_unit_stmt[] = "pdo8/qk_stmt";
 
 static enum qk_column_kind qk_column_kind_of(int16_t sql_type) {
   return sql_type == ZSQL_INTEGER ? QK_COLUMN_INTEGER : QK_COLUMN_CHAR;

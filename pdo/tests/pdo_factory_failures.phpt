@@ -67,6 +67,16 @@ foreach (array('qcl_alloc_env', 'qcl_alloc_con', 'qcl_set_con_attr', 'qcl_login'
 }
 putenv('QKQCL_TEST_FAIL');
 attempt('after the failures', "$base;schema=SALES", $password);
+
+// The schema is compared with the user name byte for byte: the user's own
+// name sends no statement, the same name in other letters does.
+putenv('QKQCL_TEST_FAIL=qcl_exec_direct=-1');
+attempt('schema equal to the user name', "$base;schema=$user", $password);
+attempt('schema equal to the user name but for case', "$base;schema=" . strtolower($user), $password);
+// A schema statement or initial command answered with "no data" succeeded.
+putenv('QKQCL_TEST_FAIL=qcl_exec_direct=100');
+attempt('schema statement without data', "$base;schema=SALES", $password, array(PDO::INIT_COMMAND => 'SELECT 1'));
+putenv('QKQCL_TEST_FAIL');
 ?>
 --EXPECTF--
 string(55) "SQLSTATE[HY000] The length of the schema is invalid: 0 "
@@ -94,3 +104,6 @@ qcl_set_con_attr failing: qcl_set_con_attr AUTOCOMMIT [negative, code matches]
 qcl_login failing: qcl_login [negative, code matches]
 qcl_alloc_stmt failing: qcl_alloc_stmt [negative, code matches]
 after the failures: connected
+schema equal to the user name: connected
+schema equal to the user name but for case: qcl_exec_direct [negative, code matches]
+schema statement without data: connected

@@ -61,6 +61,27 @@ putenv('QKQCL_TEST_FAIL=qcl_rollback=-1');
 pdoqk_expect_failure('rollback', function () use ($db) { $db->rollBack(); }, pdoqk_pick('SQLEndTran: Rollback', 'qcl_rollback'));
 putenv('QKQCL_TEST_FAIL');
 var_dump($db->rollBack());
+
+// Switching autocommit back on after a commit fails: the commit fails.
+$db->beginTransaction();
+putenv('QKQCL_TEST_FAIL=qcl_set_con_attr=-1');
+pdoqk_expect_failure('autocommit back on', function () use ($db) { $db->commit(); },
+                  pdoqk_pick('SQLSetConnectAttr AUTOCOMMIT = ON', 'qcl_set_con_attr AUTOCOMMIT = ON'));
+putenv('QKQCL_TEST_FAIL');
+var_dump($db->rollBack());
+
+// A commit or rollback answered with "success with information" succeeds,
+// and the information stays in the handle's record.
+foreach (array('qcl_commit' => 'commit', 'qcl_rollback' => 'rollBack') as $entry => $method) {
+    $db->beginTransaction();
+    putenv("QKQCL_TEST_FAIL=$entry=1");
+    $ok = $db->$method();
+    putenv('QKQCL_TEST_FAIL');
+    $info = $db->errorInfo();
+    $parts = pdoqk_parse_error((string)$info[2]);
+    echo "$method with information: ", var_export($ok, true), " ", $info[0], " ",
+         $parts && $parts['label'] === pdoqk_pick("SQLEndTran: " . ucfirst(strtolower($method)), $entry) ? 'label as expected' : var_export($info, true), "\n";
+}
 ?>
 --EXPECT--
 autocommit: 1
@@ -81,3 +102,7 @@ begin: [HY000] label as expected, client error
 commit: [HY000] label as expected, client error
 rollback: [HY000] label as expected, client error
 bool(true)
+autocommit back on: [HY000] label as expected, client error
+bool(true)
+commit with information: true HY000 label as expected
+rollBack with information: true HY000 label as expected

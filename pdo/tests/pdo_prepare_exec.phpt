@@ -54,7 +54,8 @@ echo "errorInfo: ", count($info), " items, ", $info[0], ", native ", $info[1] ==
 var_dump($db->exec('DELETE FROM NO_SUCH_TABLE'));
 $info = $db->errorInfo();
 $parts = pdoqk_parse_error($info[2]);
-echo "exec failure: ", $info[0], " ", $parts['label'] === pdoqk_pick('SQLExecDirect', 'qcl_exec_direct') ? 'label as expected' : $parts['label'], "\n";
+echo "exec failure: ", $info[0], " ", $parts['label'] === pdoqk_pick('SQLExecDirect', 'qcl_exec_direct') ? 'label as expected' : $parts['label'],
+     ", unit ", $parts['unit'] === pdoqk_tree() . '/qk_driver' ? 'as expected' : $parts['unit'], "\n";
 $db->setAttribute(PDO::ATTR_ERRMODE, PDO::ERRMODE_EXCEPTION);
 
 // A placeholder error of the PDO layer.
@@ -75,7 +76,11 @@ pdoqk_expect_failure('exec, no statement handle', function () use ($db) { $db->e
                   pdoqk_pick('SQLAllocHandle: STMT', 'qcl_alloc_stmt: STMT'));
 pdoqk_expect_failure('prepare, no statement handle', function () use ($db) { $db->prepare('SELECT 1'); },
                   pdoqk_pick('SQLAllocStmt', 'qcl_alloc_stmt'));
+// A statement the client answers with "no data" touched no row: 0 in every tree.
+putenv('QKQCL_TEST_FAIL=qcl_exec_direct=100');
+var_dump($db->exec('DELETE FROM PX_ITEMS'));
 putenv('QKQCL_TEST_FAIL');
+var_dump((int)$db->query('SELECT COUNT(*) FROM PX_ITEMS')->fetchColumn());
 ?>
 --EXPECT--
 int(1)
@@ -95,10 +100,12 @@ prepare of a bad text: [HY000] label as expected, client error
 bool(false)
 errorInfo: 4 items, HY000, native repeated, label as expected, fourth as expected
 bool(false)
-exec failure: HY000 label as expected
+exec failure: HY000 label as expected, unit as expected
 mixed markers: SQLSTATE[HY093]: Invalid parameter number: mixed named and positional parameters
 zero byte: [HY000] label as expected, driver error
 int(3)
 scrollable refused: [HY000] label as expected, client error
 exec, no statement handle: [HY000] label as expected, client error
 prepare, no statement handle: [HY000] label as expected, client error
+int(0)
+int(3)

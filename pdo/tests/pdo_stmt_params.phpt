@@ -104,7 +104,7 @@ bool(true)
 [43,null,1.5] typed as expected
 [44,"named",null] typed as expected
 [45,"it's",0] typed as expected
-[46,"0",null] typed as expected
+[46,"",null] typed as expected
 [47,"1",null] typed as expected
 repeated name: as expected
 unknown name: refused as expected
