@@ -218,7 +218,44 @@ void qk_result_dtor(zend_resource *resource);
 void qk_link_dtor(zend_resource *resource);
 void qk_plink_dtor(zend_resource *resource);
 
+/* Statements (qk_statement.cc). Allocates a statement on the link's
+ * connection. Returns 1 with the handle in *stmt, or 0 with *stmt NULL after
+ * the report: ZSQL_INVALID_HANDLE warns "qcl_alloc_stmt error 'Invalid
+ * Handle'", ZSQL_ERROR goes through qk_error_fetch(link, NULL,
+ * "qcl_alloc_stmt"). Any other code goes on when the client wrote a handle;
+ * when it wrote none the call fails with the 'Invalid Handle' warning. */
+int qk_stmt_alloc(qk_link *link, qcl_stmt_handle *stmt);
+
 /* Links (qk_link.cc). */
+
+/* Splits a data source text host[:port[:schema]] of dsn_len bytes (zero
+ * bytes are not looked for). *server_len: bytes before the second colon
+ * (the server text given to qcl_login; dsn_len when there is no second
+ * colon). *schema: the text after the second colon and *schema_len its
+ * length (dsn_len - *server_len - 1, may be 0); NULL and 0 when there is
+ * no second colon. The text itself is not changed. */
+void qk_dsn_split(const char *dsn, size_t dsn_len, size_t *server_len, const char **schema,
+                  size_t *schema_len);
+
+/* True when a schema name of len bytes may be written into "set schema ":
+ * 1 to 128 characters, no zero byte, and passing qk_check_identifier. */
+int qk_schema_name_valid(const char *schema, size_t len);
+
+/* Makes a schema current on the link's logged-in session with the statement
+ * "set schema " followed by the name, unchanged. Returns 1 on success, 0
+ * after the report:
+ *   - name refused by qk_schema_name_valid: E_WARNING "Invaild schema
+ *     length" (the text qk_select_db gives in both build families), nothing
+ *     sent; link opening checks the name itself before login (with its own
+ *     text), so there this check never fires;
+ *   - qcl_alloc_stmt not 0 or 1 (or no handle): E_WARNING "qcl_alloc_stmt
+ *     error 'Invalid Handle'";
+ *   - qcl_exec_direct not 0, 1 or ZSQL_NO_DATA: qk_error_fetch(link, stmt,
+ *     "qcl_exec_direct").
+ * The statement handle is freed on every path; the session is not logged
+ * out (the caller decides). */
+int qk_link_apply_schema(qk_link *link, const char *schema, size_t len);
+
 void qk_link_logout(qcl_con_handle con);
 /* Closes every open "qk result" resource of the request made on the link. */
 void qk_link_close_results(const qk_link *link);

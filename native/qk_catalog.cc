@@ -6,6 +6,7 @@
  * turns them into the client's (text, length) pairs and 16-bit numbers, calls
  * the member's entry point and makes the "qk result" from the catalog rows.
  */
+#define QK_SHARED_STMT_ALLOC 1
 #include "php_qk.h"
 
 #define QK_CATALOG_MAX_NAMES 6
@@ -109,21 +110,6 @@ static const qk_catalog_member qk_catalog_statistics = {
     "qcl_statistics", NULL, 3, QK_CATALOG_UNUSED_CATALOG, qk_call_statistics};
 static const qk_catalog_member qk_catalog_tableprivileges = {
     "qcl_tableprivileges", "rs!ss", 3, QK_CATALOG_UNUSED_CATALOG, qk_call_tableprivileges};
-
-/* Allocates a statement on the link's connection, reporting a failure as
- * every statement maker does. */
-static bool qk_stmt_alloc(qk_link *link, qcl_stmt_handle *stmt) {
-  qcl_return_code rc = QCL(qcl_alloc_stmt)(link->con, stmt);
-  if (rc == ZSQL_INVALID_HANDLE) {
-    php_error_docref(NULL, E_WARNING, "qcl_alloc_stmt error 'Invalid Handle'");
-    return false;
-  }
-  if (rc == ZSQL_ERROR) {
-    qk_error_fetch(link, NULL, "qcl_alloc_stmt");
-    return false;
-  }
-  return true;
-}
 
 /* Turns the parsed names into the client's pairs. False (after the engine's
  * error) when a name is too long for a 16-bit length. */

@@ -301,7 +301,7 @@ PHP_FUNCTION(qk_fetch_row) {
   zend_long row = 0;
   bool absolute;
 #if QK_PHP8
-  zend_bool row_is_null = 1;
+  bool row_is_null = true;
   if (zend_parse_parameters(ZEND_NUM_ARGS(), "r|l!", &zresult, &row, &row_is_null) == FAILURE)
     QK_PARSE_FAILED();
   absolute = !row_is_null;

@@ -106,6 +106,58 @@ static void qk_set_con_number(qcl_con_handle con, int32_t attribute, uint16_t va
                         0);
 }
 
+/* ---- data source text and schema ------------------------------------------- */
+
+void qk_dsn_split(const char *dsn, size_t dsn_len, size_t *server_len, const char **schema,
+                  size_t *schema_len) {
+  *server_len = dsn_len;
+  *schema = NULL;
+  *schema_len = 0;
+  const char *first = static_cast<const char *>(memchr(dsn, ':', dsn_len));
+  if (first == NULL) return;
+  size_t after_first = dsn_len - static_cast<size_t>(first - dsn) - 1;
+  const char *second = static_cast<const char *>(memchr(first + 1, ':', after_first));
+  if (second == NULL) return;
+  *server_len = static_cast<size_t>(second - dsn);
+  *schema = second + 1;
+  *schema_len = dsn_len - *server_len - 1;
+}
+
+int qk_schema_name_valid(const char *schema, size_t len) {
+  if (len == 0 || len > QK_MAX_SCHEMA_LENGTH) return 0;
+  /* The statement text ends at a zero byte, so a name holding one would be
+   * sent cut short. */
+  if (memchr(schema, '\0', len) != NULL) return 0;
+  return qk_check_identifier(schema, len) ? 1 : 0;
+}
+
+int qk_link_apply_schema(qk_link *link, const char *schema, size_t len) {
+  if (!qk_schema_name_valid(schema, len)) {
+    php_error_docref(NULL, E_WARNING, "Invaild schema length");
+    return 0;
+  }
+
+  static const char prefix[] = "set schema ";
+  char statement_text[sizeof(prefix) + QK_MAX_SCHEMA_LENGTH];
+  memcpy(statement_text, prefix, sizeof(prefix) - 1);
+  memcpy(statement_text + sizeof(prefix) - 1, schema, len);
+  statement_text[sizeof(prefix) - 1 + len] = '\0';
+
+  qcl_stmt_handle stmt = NULL;
+  if (!QCL_SUCCEEDED(QCL(qcl_alloc_stmt)(link->con, &stmt)) || stmt == NULL) {
+    php_error_docref(NULL, E_WARNING, "qcl_alloc_stmt error 'Invalid Handle'");
+    return 0;
+  }
+  qcl_return_code rc = QCL(qcl_exec_direct)(stmt, statement_text);
+  if (rc == ZSQL_SUCCESS || rc == ZSQL_SUCCESS_WITH_INFO || rc == ZSQL_NO_DATA) {
+    QCL(qcl_free_stmt)(stmt);
+    return 1;
+  }
+  qk_error_fetch(link, stmt, "qcl_exec_direct");
+  QCL(qcl_free_stmt)(stmt);
+  return 0;
+}
+
 /* Opens and logs in a link for the data source text host[:port[:schema]].
  * Returns 1 with the link in *out, or 0 after the failure was reported;
  * nothing stays allocated then. */
@@ -120,35 +172,31 @@ static int qk_link_open(qk_link **out, const char *server, const char *user,
   if (login_timeout != 0) qk_set_con_number(link->con, ZSQL_ATTR_LOGIN_TIMEOUT, login_timeout);
 #endif
 
-  /* The server text given to the client ends before a second colon. */
-  size_t login_length = strlen(server);
-  const char *schema = NULL;
-  uint16_t port = 0;
-  const char *first_colon = strchr(server, ':');
-  if (first_colon != NULL) {
-    port = static_cast<uint16_t>(strtol(first_colon + 1, NULL, 10));
-    const char *second_colon = strchr(first_colon + 1, ':');
-    if (second_colon != NULL) {
-      schema = second_colon + 1;
-      login_length = static_cast<size_t>(second_colon - server);
-    }
-#if QK_PHP8
-    qk_set_con_number(link->con, ZSQL_ATTR_LOGIN_PORT, port);
-#endif
-  }
+  size_t server_length = strlen(server);
+  size_t login_length, schema_length;
+  const char *schema;
+  qk_dsn_split(server, server_length, &login_length, &schema, &schema_length);
 
-  if (schema != NULL) {
-    size_t schema_length = strlen(schema);
-    if (schema_length == 0 || schema_length > QK_MAX_SCHEMA_LENGTH ||
-        (strcmp(schema, user) != 0 && !qk_check_identifier(schema, schema_length))) {
+  /* The port follows the first colon: its decimal digits up to the first
+   * other character (none give 0), taken as an unsigned 16-bit value. */
+  const char *first_colon = strchr(server, ':');
+  uint16_t port =
+      first_colon != NULL ? static_cast<uint16_t>(strtol(first_colon + 1, NULL, 10)) : 0;
 #if QK_PHP8
-      php_error_docref(NULL, E_WARNING, "Invalid schema length");
-#else
-      php_error_docref(NULL, E_WARNING, "Invaild schema length");
+  if (first_colon != NULL) qk_set_con_number(link->con, ZSQL_ATTR_LOGIN_PORT, port);
 #endif
-      qk_link_discard(link);
-      return 0;
-    }
+
+  /* A schema named like the user is not sent, so it is not checked either. */
+  bool send_schema = schema != NULL && strcmp(schema, user) != 0;
+  if (schema != NULL && (schema_length == 0 || schema_length > QK_MAX_SCHEMA_LENGTH ||
+                         (send_schema && !qk_schema_name_valid(schema, schema_length)))) {
+#if QK_PHP8
+    php_error_docref(NULL, E_WARNING, "Invalid schema length");
+#else
+    php_error_docref(NULL, E_WARNING, "Invaild schema length");
+#endif
+    qk_link_discard(link);
+    return 0;
   }
 
 #if QK_PHP8
@@ -160,6 +208,7 @@ static int qk_link_open(qk_link **out, const char *server, const char *user,
                     first_colon != NULL ? port : static_cast<uint16_t>(QK_G(port)));
 #endif
 
+  /* The server text given to the client ends before a second colon. */
   char *login_server = estrndup(server, login_length);
   qcl_return_code rc = QCL(qcl_login)(link->con, login_server, user, password);
   efree(login_server);
@@ -169,32 +218,13 @@ static int qk_link_open(qk_link **out, const char *server, const char *user,
     return 0;
   }
 
-  if (schema == NULL || strcmp(schema, user) == 0) {
-    *out = link;
-    return 1;
-  }
-
-  /* Apply the schema; it has passed qk_check_identifier above. */
-  char statement_text[sizeof("set schema ") + QK_MAX_SCHEMA_LENGTH];
-  snprintf(statement_text, sizeof(statement_text), "set schema %s", schema);
-  qcl_stmt_handle stmt = NULL;
-  if (!QCL_SUCCEEDED(QCL(qcl_alloc_stmt)(link->con, &stmt))) {
-    php_error_docref(NULL, E_WARNING, "qcl_alloc_stmt error 'Invalid Handle'");
+  if (send_schema && !qk_link_apply_schema(link, schema, schema_length)) {
     qk_link_logout(link->con);
     qk_link_discard(link);
     return 0;
   }
-  rc = QCL(qcl_exec_direct)(stmt, statement_text);
-  if (rc == ZSQL_SUCCESS || rc == ZSQL_SUCCESS_WITH_INFO || rc == ZSQL_NO_DATA) {
-    QCL(qcl_free_stmt)(stmt);
-    *out = link;
-    return 1;
-  }
-  qk_error_fetch(link, stmt, "qcl_exec_direct");
-  QCL(qcl_free_stmt)(stmt);
-  qk_link_logout(link->con);
-  qk_link_discard(link);
-  return 0;
+  *out = link;
+  return 1;
 }
 
 /* ---- destructors ---------------------------------------------------------------- */
@@ -305,7 +335,7 @@ static void qk_connect_regular(zval *return_value, const char *key, size_t key_l
       static_cast<zend_resource *>(zend_hash_str_find_ptr(&EG(regular_list), key, key_length));
   if (index != NULL) {
     if (index->type != le_index_ptr) RETURN_FALSE;
-    zend_ulong id = static_cast<zend_ulong>(reinterpret_cast<zend_uintptr_t>(index->ptr));
+    zend_ulong id = static_cast<zend_ulong>(reinterpret_cast<uintptr_t>(index->ptr));
     zend_resource *res = static_cast<zend_resource *>(zend_hash_index_find_ptr(&EG(regular_list), id));
     if (res != NULL && (res->type == le_qk_link || res->type == le_qk_plink)) {
       GC_ADDREF(res);
@@ -330,7 +360,7 @@ static void qk_connect_regular(zval *return_value, const char *key, size_t key_l
   zend_resource new_index;
   memset(&new_index, 0, sizeof(new_index));
   new_index.type = le_index_ptr;
-  new_index.ptr = reinterpret_cast<void *>(static_cast<zend_uintptr_t>(Z_RES_HANDLE_P(return_value)));
+  new_index.ptr = reinterpret_cast<void *>(static_cast<uintptr_t>(Z_RES_HANDLE_P(return_value)));
   if (zend_hash_str_update_mem(&EG(regular_list), key, key_length, &new_index,
                                sizeof(zend_resource)) == NULL) {
     zval_ptr_dtor(return_value);
@@ -370,12 +400,9 @@ static void qk_connect_worker(INTERNAL_FUNCTION_PARAMETERS, int persistent) {
       return;
   }
   if (parsed == FAILURE) {
-#if QK_PHP8
-    RETURN_THROWS();
-#else
+    /* After the engine's own report of the argument, the count error. */
     zend_wrong_param_count();
     return;
-#endif
   }
 
   if (server == NULL || user == NULL || password == NULL) {

@@ -3,22 +3,8 @@
  * value, the server's version text, escaping for string literals, the
  * liveness check with a new login, and the current schema.
  */
+#define QK_SHARED_STMT_ALLOC 1
 #include "php_qk.h"
-
-/* Allocates a statement on the link's connection, reporting a failure as
- * every statement maker does. */
-static bool qk_stmt_alloc(qk_link *link, qcl_stmt_handle *stmt) {
-  qcl_return_code rc = QCL(qcl_alloc_stmt)(link->con, stmt);
-  if (rc == ZSQL_INVALID_HANDLE) {
-    php_error_docref(NULL, E_WARNING, "qcl_alloc_stmt error 'Invalid Handle'");
-    return false;
-  }
-  if (rc == ZSQL_ERROR) {
-    qk_error_fetch(link, NULL, "qcl_alloc_stmt");
-    return false;
-  }
-  return true;
-}
 
 /* The link argument of qk_insert_id, qk_get_server_info and qk_ping, which
  * answer a link that is not one with the engine's wrong-parameter-count
@@ -55,32 +41,6 @@ static qcl_stmt_handle qk_server_query(qk_link *link, const char *sql, bool repo
     return NULL;
   }
   return stmt;
-}
-
-/* A schema name that may be written into "set schema ". */
-static bool qk_schema_name_ok(const char *schema, size_t schema_len) {
-  return schema_len > 0 && schema_len <= QK_MAX_SCHEMA_LENGTH &&
-         qk_check_identifier(schema, schema_len);
-}
-
-/* Makes `schema` (checked already) the session's current schema. */
-static bool qk_server_set_schema(qk_link *link, const char *schema, size_t schema_len) {
-  char text[sizeof("set schema ") + QK_MAX_SCHEMA_LENGTH];
-  qcl_stmt_handle stmt = NULL;
-
-  snprintf(text, sizeof(text), "set schema %.*s", (int)schema_len, schema);
-  if (!QCL_SUCCEEDED(QCL(qcl_alloc_stmt)(link->con, &stmt))) {
-    php_error_docref(NULL, E_WARNING, "qcl_alloc_stmt error 'Invalid Handle'");
-    return false;
-  }
-  qcl_return_code rc = QCL(qcl_exec_direct)(stmt, text);
-  if (!QCL_SUCCEEDED(rc) && rc != ZSQL_NO_DATA) {
-    qk_error_fetch(link, stmt, "qcl_exec_direct");
-    QCL(qcl_free_stmt)(stmt);
-    return false;
-  }
-  QCL(qcl_free_stmt)(stmt);
-  return true;
 }
 
 PHP_FUNCTION(qk_insert_id) {
@@ -189,15 +149,6 @@ static bool qk_ping_probe(qk_link *link) {
   return alive;
 }
 
-/* The parts of a data source text "host[:port[:schema]]": the bytes before
- * the second colon go to the login, the rest names the schema. */
-static void qk_dsn_parts(const char *dsn, size_t *server_len, const char **schema) {
-  const char *first = strchr(dsn, ':');
-  const char *second = first ? strchr(first + 1, ':') : NULL;
-  *server_len = second ? (size_t)(second - dsn) : strlen(dsn);
-  *schema = second ? second + 1 : NULL;
-}
-
 PHP_FUNCTION(qk_ping) {
   if (ZEND_NUM_ARGS() != 1) {
     zend_wrong_param_count();
@@ -212,9 +163,9 @@ PHP_FUNCTION(qk_ping) {
   }
 
   /* Log in again on the same connection, with the server text of the first login. */
-  size_t server_len;
+  size_t server_len, schema_len;
   const char *schema;
-  qk_dsn_parts(link->server, &server_len, &schema);
+  qk_dsn_split(link->server, strlen(link->server), &server_len, &schema, &schema_len);
   char *server = estrndup(link->server, server_len);
   QCL(qcl_logout)(link->con);
   qcl_return_code rc = QCL(qcl_login)(link->con, server, link->user, link->password);
@@ -226,9 +177,7 @@ PHP_FUNCTION(qk_ping) {
   /* The new session starts in the user's own schema: make the data source's
    * schema current again, as the connect did. */
   if (schema && strcmp(schema, link->user) != 0) {
-    size_t schema_len = strlen(schema);
-    RETURN_BOOL(qk_schema_name_ok(schema, schema_len) &&
-                qk_server_set_schema(link, schema, schema_len));
+    RETURN_BOOL(qk_link_apply_schema(link, schema, schema_len));
   }
   RETURN_TRUE;
 }
@@ -245,10 +194,6 @@ PHP_FUNCTION(qk_select_db) {
   if (!link) {
     RETURN_FALSE;
   }
-  schema_len = strlen(schema);
-  if (!qk_schema_name_ok(schema, schema_len)) {
-    php_error_docref(NULL, E_WARNING, "Invaild schema length");
-    RETURN_FALSE;
-  }
-  RETURN_BOOL(qk_server_set_schema(link, schema, schema_len));
+  /* The name ends at its first zero byte. */
+  RETURN_BOOL(qk_link_apply_schema(link, schema, strlen(schema)));
 }

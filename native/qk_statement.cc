@@ -21,15 +21,18 @@
 /* Pieces in which a file parameter is sent. */
 #define QK_FILE_PIECE 4096
 
-/* Allocates the statement of a new result on the link; 0 after reporting. */
-static int qk_alloc_statement(qk_link *link, qk_result_set *result) {
-  qcl_return_code rc = QCL(qcl_alloc_stmt)(link->con, &result->stmt);
-  if (rc == ZSQL_INVALID_HANDLE) {
-    php_error_docref(NULL, E_WARNING, "qcl_alloc_stmt error 'Invalid Handle'");
+int qk_stmt_alloc(qk_link *link, qcl_stmt_handle *stmt) {
+  *stmt = NULL;
+  qcl_return_code rc = QCL(qcl_alloc_stmt)(link->con, stmt);
+  if (rc == ZSQL_ERROR) {
+    *stmt = NULL;
+    qk_error_fetch(link, NULL, "qcl_alloc_stmt");
     return 0;
   }
-  if (rc == ZSQL_ERROR) {
-    qk_error_fetch(link, NULL, "qcl_alloc_stmt");
+  /* Other codes go on, but only with a handle to go on with. */
+  if (rc == ZSQL_INVALID_HANDLE || *stmt == NULL) {
+    *stmt = NULL;
+    php_error_docref(NULL, E_WARNING, "qcl_alloc_stmt error 'Invalid Handle'");
     return 0;
   }
   return 1;
@@ -95,7 +98,7 @@ PHP_FUNCTION(qk_prepare) {
   if (qk_query_has_zero_byte(query, query_length)) QK_ZERO_BYTE_REFUSED();
 
   qk_result_set *result = qk_result_alloc();
-  if (!qk_alloc_statement(link, result)) {
+  if (!qk_stmt_alloc(link, &result->stmt)) {
     efree(result);
     RETURN_FALSE;
   }
@@ -395,7 +398,7 @@ PHP_FUNCTION(qk_exec) {
   if (qk_query_has_zero_byte(query, query_length)) QK_ZERO_BYTE_REFUSED();
 
   qk_result_set *result = qk_result_alloc();
-  if (!qk_alloc_statement(link, result)) {
+  if (!qk_stmt_alloc(link, &result->stmt)) {
     efree(result);
     RETURN_FALSE;
   }

@@ -57,6 +57,16 @@ attempt('schema equal to the user', "$host:5236:$user");
 attempt('schema differing in case', "$host:5236:" . strtolower($user));
 putenv('QKQCL_TEST_FAIL=');
 
+// No statement for the schema: any failing code gives the same warning, the
+// login is undone; a data source without a schema needs no statement. (A
+// text not used before: the PHP 7 builds reuse a link of the same text.)
+foreach (array('-1', '-2') as $code) {
+    putenv("QKQCL_TEST_FAIL=qcl_alloc_stmt=$code");
+    attempt("schema, qcl_alloc_stmt=$code", "$host:5236:SALES");
+    attempt("no schema, qcl_alloc_stmt=$code", $host);
+}
+putenv('QKQCL_TEST_FAIL=');
+
 // Texts longer than any fixed field: kept or refused cleanly.
 attempt('user of 300 characters', $host, str_repeat('U', 300));
 attempt('password of 1000 characters', $host, null, str_repeat('p', 1000));
@@ -79,6 +89,10 @@ unknown schema                    refused (schema statement failed)
 table made through host::SALES is in SALES: yes
 schema equal to the user          connected
 schema differing in case          refused (schema statement failed)
+schema, qcl_alloc_stmt=-1         refused (qcl_alloc_stmt error 'Invalid Handle')
+no schema, qcl_alloc_stmt=-1      connected
+schema, qcl_alloc_stmt=-2         refused (qcl_alloc_stmt error 'Invalid Handle')
+no schema, qcl_alloc_stmt=-2      connected
 user of 300 characters            refused (login failed)
 password of 1000 characters       refused (login failed)
 host of 300 characters            refused (login failed)

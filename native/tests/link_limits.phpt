@@ -39,8 +39,20 @@ try {
 } catch (ArgumentCountError $e) {
     echo "Warning: ", $e->getMessage(), "\nreturned NULL\n";
 }
+
+// An argument that does not parse: the engine's report of it, then the
+// count error (which carries the report as its previous exception in the
+// PHP 8 builds).
+try {
+    $r = qk_connect(array(), $user, $password);
+    echo "returned ", var_export($r, true), "\n";
+} catch (ArgumentCountError $e) {
+    $previous = $e->getPrevious();
+    echo "Warning: ", $previous ? preg_replace('/^[a-z_]+\(\): /', '', $previous->getMessage()) : 'none', "\n";
+    echo "Warning: ", $e->getMessage(), "\nreturned NULL\n";
+}
 ?>
---EXPECT--
+--EXPECTF--
 first: qk link
 Warning: Too many connections (1)
 bool(false)
@@ -55,5 +67,8 @@ bool(false)
 1 arguments: qk link
 2 arguments: qk link
 4 arguments: qk link
+Warning: Wrong parameter count for qk_connect()
+returned NULL
+Warning: %s array given
 Warning: Wrong parameter count for qk_connect()
 returned NULL

@@ -55,6 +55,20 @@ $expected = array('QK_TYPE' => 'Win32', 'QK_BINMODE_PASSTHRU' => 0, 'QK_BINMODE_
 $constants = get_defined_constants(true);
 $mine = $constants[QK_TEST_PHP8 ? 'qk' : 'QK'] ?? array();
 echo "constants: ", $mine === $expected ? count($mine) . " as registered" : var_export($mine, true), "\n";
+
+// Every setting with its default and the level where it may be changed
+// (4: the engine's configuration only, 7: every level).
+$want = array('qk.allow_persistent' => "'1' 4", 'qk.check_persistent' => "'1' 4",
+    'qk.connect_timeout' => "'0' 7", 'qk.default_db' => "NULL 7", 'qk.default_host' => "NULL 7",
+    'qk.default_pw' => "NULL 7", 'qk.default_user' => "NULL 7", 'qk.defaultbinmode' => "'1' 7",
+    'qk.defaultlrl' => "'4096' 7", 'qk.max_links' => "'-1' 4", 'qk.max_persistent' => "'-1' 4",
+    'qk.port' => "'5236' 7");
+if (QK_TEST_PHP8) $want['qk.default_cursortype'] = "'3' 7"; else $want['qk.fetch_number'] = "'-1' 4";
+$got = array();
+foreach (ini_get_all('qk') as $key => $entry) $got[$key] = var_export($entry['global_value'], true) . ' ' . $entry['access'];
+ksort($want);
+ksort($got);
+echo "settings: ", $got === $want ? count($got) . " with their defaults and levels" : var_export($got, true), "\n";
 ?>
 --EXPECTF--
 == defaults
@@ -106,3 +120,4 @@ qk.defaultlrl => return up to 4096 bytes => return up to 4096 bytes
 qk.defaultbinmode => return as char => return as char
 family setting ok
 constants: 34 as registered
+settings: 13 with their defaults and levels

@@ -22,6 +22,7 @@ check('prepare of bad SQL', qk_prepare($link, "SELEC a"), 'qcl_prepare');
 check('exec of bad SQL', qk_exec($link, "SELEC a"), 'qcl_exec_direct');
 
 foreach (array('qcl_alloc_stmt=-2' => "=qcl_alloc_stmt error 'Invalid Handle'", 'qcl_alloc_stmt=-1' => 'qcl_alloc_stmt',
+               'qcl_alloc_stmt=100' => "=qcl_alloc_stmt error 'Invalid Handle'",
                'qcl_desc_param=-1' => 'qcl_desc_param') as $hook => $operation) {
     putenv("QKQCL_TEST_FAIL=$hook");
     $r = qk_prepare($link, "SELECT a FROM sx_t WHERE a = ?");
@@ -85,6 +86,7 @@ prepare of bad SQL                  false, reported as expected
 exec of bad SQL                     false, reported as expected
 prepare, qcl_alloc_stmt=-2          false, reported as expected
 prepare, qcl_alloc_stmt=-1          false, reported as expected
+prepare, qcl_alloc_stmt=100         false, reported as expected
 prepare, qcl_desc_param=-1          false, reported as expected
 exec, qcl_alloc_stmt=-2             false, reported as expected
 execute, qcl_bind_param=-1          false, reported as expected
