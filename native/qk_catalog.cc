@@ -6,7 +6,6 @@
  * turns them into the client's (text, length) pairs and 16-bit numbers, calls
  * the member's entry point and makes the "qk result" from the catalog rows.
  */
-#define QK_SHARED_STMT_ALLOC 1
 #include "php_qk.h"
 
 #define QK_CATALOG_MAX_NAMES 6

@@ -3,7 +3,6 @@
  * value, the server's version text, escaping for string literals, the
  * liveness check with a new login, and the current schema.
  */
-#define QK_SHARED_STMT_ALLOC 1
 #include "php_qk.h"
 
 /* The link argument of qk_insert_id, qk_get_server_info and qk_ping, which
