@@ -213,6 +213,37 @@ void qk_error_record(qk_link *link, int32_t native_code, const char *message,
 qk_link *qk_link_from_zval(zval *link);
 qk_result_set *qk_result_from_zval(zval *result);
 
+/* How a PHP function ends after a failed argument parse or resource look-up:
+ * the PHP 8 builds leave with the engine's exception, the PHP 7 builds
+ * return nothing after a parse warning and FALSE after a look-up warning. */
+#if QK_PHP8
+#define QK_PARSE_FAILED() RETURN_THROWS()
+#define QK_LOOKUP_FAILED() RETURN_THROWS()
+#else
+#define QK_PARSE_FAILED() return
+#define QK_LOOKUP_FAILED() RETURN_FALSE
+#endif
+
+/* The result of a function whose only argument is the result: parses "r"
+ * and looks it up. NULL when the call has been answered already
+ * (QK_PARSE_FAILED / QK_LOOKUP_FAILED); *zresult receives the argument. */
+qk_result_set *qk_result_arg(INTERNAL_FUNCTION_PARAMETERS, zval **zresult);
+
+/* The result of qk_field_flags and qk_tablename, which take exactly a
+ * result and an integer: any other count, or arguments that do not parse as
+ * "rl", end with the engine's wrong-parameter-count error (no value); a
+ * failed look-up answers FALSE. NULL when the call has been answered. */
+qk_result_set *qk_result_index_args(INTERNAL_FUNCTION_PARAMETERS, zend_long *index);
+
+/* True when the result has columns; otherwise E_WARNING "Statement does
+ * not generate a resultset". */
+bool qk_result_has_columns(const qk_result_set *result);
+
+/* Looks up the result argument of a function that reads its columns. NULL
+ * when the call has been answered: after a failed look-up (QK_LOOKUP_FAILED)
+ * and, with FALSE, after the warning of qk_result_has_columns. */
+qk_result_set *qk_result_with_columns(zval *return_value, zval *zresult);
+
 /* Resource destructors: "qk result", "qk link", "qk link persistent". */
 void qk_result_dtor(zend_resource *resource);
 void qk_link_dtor(zend_resource *resource);

@@ -259,17 +259,10 @@ PHP_FUNCTION(qk_statistics) {
 }
 
 PHP_FUNCTION(qk_tablename) {
-  zval *zresult;
   zend_long index;
-
-  if (ZEND_NUM_ARGS() != 2 || zend_parse_parameters_ex(ZEND_PARSE_PARAMS_QUIET, ZEND_NUM_ARGS(),
-                                                       "rl", &zresult, &index) == FAILURE) {
-    zend_wrong_param_count();
-    return;
-  }
-  qk_result_set *result = qk_result_from_zval(zresult);
+  qk_result_set *result = qk_result_index_args(INTERNAL_FUNCTION_PARAM_PASSTHRU, &index);
   if (!result) {
-    RETURN_FALSE;
+    return;
   }
   if (result->column_count != 5 || !result->columns ||
       zend_binary_strcasecmp(result->columns[2].name, strlen(result->columns[2].name), "TABLE_NAME",

@@ -70,20 +70,15 @@ static void qk_get_error(INTERNAL_FUNCTION_PARAMETERS, int want_message) {
   size_t size;
 
 #if QK_PHP8
-  if (zend_parse_parameters(ZEND_NUM_ARGS(), "|r!", &zlink) == FAILURE) RETURN_THROWS();
+  if (zend_parse_parameters(ZEND_NUM_ARGS(), "|r!", &zlink) == FAILURE) QK_PARSE_FAILED();
 #else
-  if (zend_parse_parameters(ZEND_NUM_ARGS(), "|r", &zlink) == FAILURE) return;
+  /* The PHP 7 builds do not accept null for the link. */
+  if (zend_parse_parameters(ZEND_NUM_ARGS(), "|r", &zlink) == FAILURE) QK_PARSE_FAILED();
 #endif
 
   if (zlink != NULL) {
     qk_link *link = qk_link_from_zval(zlink);
-    if (link == NULL) {
-#if QK_PHP8
-      RETURN_THROWS();
-#else
-      RETURN_FALSE;
-#endif
-    }
+    if (link == NULL) QK_LOOKUP_FAILED();
     text = want_message ? link->error_message : link->error_code;
     size = want_message ? sizeof(link->error_message) : sizeof(link->error_code);
   } else {

@@ -7,14 +7,6 @@
 #include <stdlib.h>
 #include <string.h>
 
-#if QK_PHP8
-#define QK_LOOKUP_FAILED() RETURN_THROWS()
-#define QK_PARSE_FAILED() RETURN_THROWS()
-#else
-#define QK_LOOKUP_FAILED() RETURN_FALSE
-#define QK_PARSE_FAILED() return
-#endif
-
 /* The read buffer of one call: lrl + 1 bytes, made when a column first needs
  * qcl_get_data and shared by every such column of the row. */
 typedef struct qk_read_buffer {
@@ -40,17 +32,6 @@ static bool qk_fetch_move(qk_result_set *result, bool absolute, zend_long row) {
   else
     result->fetched_rows++;
   return true;
-}
-
-/* Looks the result up and checks that it has columns; NULL after a report. */
-static qk_result_set *qk_fetch_result(zval *zresult) {
-  qk_result_set *result = qk_result_from_zval(zresult);
-  if (result == NULL) return NULL;
-  if (result->column_count == 0) {
-    php_error_docref(NULL, E_WARNING, "Statement does not generate a resultset");
-    return NULL;
-  }
-  return result;
 }
 
 enum qk_value_status { QK_VALUE_OK, QK_VALUE_ERROR };
@@ -159,16 +140,10 @@ static qk_value_status qk_column_value(qk_result_set *result, int i, bool for_in
 
   switch (column->sql_type) {
     case ZSQL_BLOB:
-      if (result->binmode <= QK_BINMODE_PASSTHRU || lrl <= 0) {
-        ZVAL_EMPTY_STRING(value);
-        return QK_VALUE_OK;
-      }
-      return qk_long_read(result, column, n,
-                          result->binmode == QK_BINMODE_RETURN ? ZSQL_C_BINARY : char_type, buffer,
-                          value);
     case ZSQL_BINARY:
     case ZSQL_VARBINARY:
-      if (result->binmode <= QK_BINMODE_PASSTHRU) {
+      /* BINARY and VARBINARY are read whatever the long-read length is. */
+      if (result->binmode <= QK_BINMODE_PASSTHRU || (column->sql_type == ZSQL_BLOB && lrl <= 0)) {
         ZVAL_EMPTY_STRING(value);
         return QK_VALUE_OK;
       }
@@ -203,13 +178,8 @@ static void qk_fetch_hash(INTERNAL_FUNCTION_PARAMETERS) {
   zval *zresult;
   zend_long row = -1;
   if (zend_parse_parameters(ZEND_NUM_ARGS(), "r|l", &zresult, &row) == FAILURE) QK_PARSE_FAILED();
-  qk_result_set *result = qk_fetch_result(zresult);
-  if (result == NULL) {
-#if QK_PHP8
-    if (EG(exception)) RETURN_THROWS();
-#endif
-    RETURN_FALSE;
-  }
+  qk_result_set *result = qk_result_with_columns(return_value, zresult);
+  if (result == NULL) return;
   if (!qk_fetch_move(result, row > 0, row)) RETURN_FALSE;
 
   array_init_size(return_value, static_cast<uint32_t>(result->column_count));
@@ -255,13 +225,8 @@ PHP_FUNCTION(qk_fetch_into) {
   if (zend_parse_parameters(ZEND_NUM_ARGS(), "rz/|l", &zresult, &target, &row) == FAILURE)
     QK_PARSE_FAILED();
 #endif
-  qk_result_set *result = qk_fetch_result(zresult);
-  if (result == NULL) {
-#if QK_PHP8
-    if (EG(exception)) RETURN_THROWS();
-#endif
-    RETURN_FALSE;
-  }
+  qk_result_set *result = qk_result_with_columns(return_value, zresult);
+  if (result == NULL) return;
 
   zval *row_array;
 #if QK_PHP8
@@ -301,7 +266,7 @@ PHP_FUNCTION(qk_fetch_row) {
   zend_long row = 0;
   bool absolute;
 #if QK_PHP8
-  bool row_is_null = true;
+  zend_bool row_is_null = 1; /* the engine writes a zend_bool (unsigned char in 8.0) */
   if (zend_parse_parameters(ZEND_NUM_ARGS(), "r|l!", &zresult, &row, &row_is_null) == FAILURE)
     QK_PARSE_FAILED();
   absolute = !row_is_null;
@@ -310,12 +275,7 @@ PHP_FUNCTION(qk_fetch_row) {
   if (zend_parse_parameters(ZEND_NUM_ARGS(), "r|l", &zresult, &row) == FAILURE) QK_PARSE_FAILED();
   absolute = ZEND_NUM_ARGS() == 2;
 #endif
-  qk_result_set *result = qk_fetch_result(zresult);
-  if (result == NULL) {
-#if QK_PHP8
-    if (EG(exception)) RETURN_THROWS();
-#endif
-    RETURN_FALSE;
-  }
+  qk_result_set *result = qk_result_with_columns(return_value, zresult);
+  if (result == NULL) return;
   RETURN_BOOL(qk_fetch_move(result, absolute, row));
 }

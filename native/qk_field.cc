@@ -16,8 +16,10 @@
 #define QK_FIELD_TYPE_NAME_SIZE 129
 #endif
 
-static void qk_warn_no_resultset(void) {
-  php_error_docref(NULL, E_WARNING, "Statement does not generate a resultset");
+/* Column at a 0-based offset, NULL (no warning) when there is none. */
+static const qk_result_column *qk_column_at(const qk_result_set *result, zend_long offset) {
+  if (offset < 0 || offset >= result->column_count || !result->columns) return NULL;
+  return &result->columns[offset];
 }
 
 /* Parses (statement, field counted from 1) and checks the field against the
@@ -39,8 +41,7 @@ static qk_result_set *qk_field_checked(INTERNAL_FUNCTION_PARAMETERS, zend_long *
     return NULL;
   }
 #endif
-  if (result->column_count == 0 || !result->columns) {
-    qk_warn_no_resultset();
+  if (!qk_result_has_columns(result)) {
     RETVAL_FALSE;
     return NULL;
   }
@@ -61,15 +62,10 @@ static qk_result_set *qk_field_checked(INTERNAL_FUNCTION_PARAMETERS, zend_long *
 
 PHP_FUNCTION(qk_num_fields) {
   zval *zresult;
-
-  if (zend_parse_parameters(ZEND_NUM_ARGS(), "r", &zresult) == FAILURE) {
-    return;
+  qk_result_set *result = qk_result_arg(INTERNAL_FUNCTION_PARAM_PASSTHRU, &zresult);
+  if (result) {
+    RETVAL_LONG(result->column_count);
   }
-  qk_result_set *result = qk_result_from_zval(zresult);
-  if (!result) {
-    RETURN_FALSE;
-  }
-  RETURN_LONG(result->column_count);
 }
 
 PHP_FUNCTION(qk_field_name) {
@@ -125,13 +121,9 @@ PHP_FUNCTION(qk_field_num) {
   if (zend_parse_parameters(ZEND_NUM_ARGS(), "rs", &zresult, &field, &field_len) == FAILURE) {
     return;
   }
-  qk_result_set *result = qk_result_from_zval(zresult);
+  qk_result_set *result = qk_result_with_columns(return_value, zresult);
   if (!result) {
-    RETURN_FALSE;
-  }
-  if (result->column_count == 0 || !result->columns) {
-    qk_warn_no_resultset();
-    RETURN_FALSE;
+    return;
   }
   /* The last column of that name counts. */
   zend_long found = 0;
@@ -161,11 +153,10 @@ PHP_FUNCTION(qk_fetch_field) {
   if (offset == -1) {
     offset = result->field_cursor;
   }
-  if (offset < 0 || offset >= result->column_count || !result->columns) {
+  const qk_result_column *col = qk_column_at(result, offset);
+  if (!col) {
     RETURN_FALSE;
   }
-
-  const qk_result_column *col = &result->columns[offset];
   object_init(return_value);
   add_property_string(return_value, "name", col->name);
 #if PHP_VERSION_ID < 80000
@@ -203,30 +194,23 @@ PHP_FUNCTION(qk_field_table) {
   if (!result) {
     RETURN_FALSE;
   }
-  if (offset < 0 || offset >= result->column_count || !result->columns) {
+  const qk_result_column *col = qk_column_at(result, offset);
+  if (!col) {
     RETURN_FALSE;
   }
-  RETURN_STRING(result->columns[offset].table);
+  RETURN_STRING(col->table);
 }
 
 PHP_FUNCTION(qk_field_flags) {
-  zval *zresult;
   zend_long index;
-
-  if (ZEND_NUM_ARGS() != 2 || zend_parse_parameters_ex(ZEND_PARSE_PARAMS_QUIET, ZEND_NUM_ARGS(),
-                                                       "rl", &zresult, &index) == FAILURE) {
-    zend_wrong_param_count();
+  qk_result_set *result = qk_result_index_args(INTERNAL_FUNCTION_PARAM_PASSTHRU, &index);
+  if (!result) {
     return;
   }
-  qk_result_set *result = qk_result_from_zval(zresult);
-  if (!result) {
+  const qk_result_column *col = qk_column_at(result, index);
+  if (!col) {
     RETURN_FALSE;
   }
-  if (index < 0 || index >= result->column_count || !result->columns) {
-    RETURN_FALSE;
-  }
-
-  const qk_result_column *col = &result->columns[index];
   const struct {
     bool set;
     const char *word;

@@ -190,13 +190,9 @@ PHP_FUNCTION(qk_result) {
   }
 #endif
 
-  qk_result_set *result = qk_result_from_zval(zresult);
+  qk_result_set *result = qk_result_with_columns(return_value, zresult);
   if (!result) {
-    RETURN_FALSE;
-  }
-  if (result->column_count == 0) {
-    php_error_docref(NULL, E_WARNING, "Statement does not generate a resultset");
-    RETURN_FALSE;
+    return;
   }
 
   int column = 0;
@@ -357,13 +353,9 @@ PHP_FUNCTION(qk_result_all) {
   if (zend_parse_parameters(ZEND_NUM_ARGS(), "r|s", &zresult, &format, &format_len) == FAILURE) {
     return;
   }
-  qk_result_set *result = qk_result_from_zval(zresult);
+  qk_result_set *result = qk_result_with_columns(return_value, zresult);
   if (!result) {
-    RETURN_FALSE;
-  }
-  if (result->column_count == 0 || !result->columns) {
-    php_error_docref(NULL, E_WARNING, "Statement does not generate a resultset");
-    RETURN_FALSE;
+    return;
   }
 
   qcl_return_code rc = qk_output_fetch(result);

@@ -16,6 +16,50 @@ qk_result_set *qk_result_from_zval(zval *zresult) {
       zend_fetch_resource(Z_RES_P(zresult), QK_RESULT_LOOKUP_NAME, le_qk_result));
 }
 
+qk_result_set *qk_result_arg(INTERNAL_FUNCTION_PARAMETERS, zval **zresult) {
+  if (zend_parse_parameters(ZEND_NUM_ARGS(), "r", zresult) == FAILURE) return NULL;
+  qk_result_set *result = qk_result_from_zval(*zresult);
+#if !QK_PHP8
+  /* The PHP 8 builds leave with the engine's type error instead. */
+  if (result == NULL) RETVAL_FALSE;
+#endif
+  return result;
+}
+
+qk_result_set *qk_result_index_args(INTERNAL_FUNCTION_PARAMETERS, zend_long *index) {
+  zval *zresult;
+  if (ZEND_NUM_ARGS() != 2 || zend_parse_parameters_ex(ZEND_PARSE_PARAMS_QUIET, ZEND_NUM_ARGS(),
+                                                       "rl", &zresult, index) == FAILURE) {
+    zend_wrong_param_count();
+    return NULL;
+  }
+  qk_result_set *result = qk_result_from_zval(zresult);
+  if (result == NULL) RETVAL_FALSE;
+  return result;
+}
+
+bool qk_result_has_columns(const qk_result_set *result) {
+  if (result->column_count != 0 && result->columns != NULL) return true;
+  php_error_docref(NULL, E_WARNING, "Statement does not generate a resultset");
+  return false;
+}
+
+qk_result_set *qk_result_with_columns(zval *return_value, zval *zresult) {
+  qk_result_set *result = qk_result_from_zval(zresult);
+  if (result == NULL) {
+#if !QK_PHP8
+    /* The PHP 8 builds leave with the engine's type error instead. */
+    RETVAL_FALSE;
+#endif
+    return NULL;
+  }
+  if (!qk_result_has_columns(result)) {
+    RETVAL_FALSE;
+    return NULL;
+  }
+  return result;
+}
+
 qk_result_set *qk_result_alloc(void) {
   return static_cast<qk_result_set *>(ecalloc(1, sizeof(qk_result_set)));
 }
@@ -264,14 +308,6 @@ int qk_bindcols(qk_result_set *result) {
 
 /* ---- PHP functions ------------------------------------------------------------- */
 
-#if QK_PHP8
-#define QK_LOOKUP_FAILED() RETURN_THROWS()
-#define QK_PARSE_FAILED() RETURN_THROWS()
-#else
-#define QK_LOOKUP_FAILED() RETURN_FALSE
-#define QK_PARSE_FAILED() return
-#endif
-
 PHP_FUNCTION(qk_binmode) {
   zval *zresult;
   zend_long mode;
@@ -310,9 +346,8 @@ PHP_FUNCTION(qk_longreadlen) {
 
 PHP_FUNCTION(qk_free_result) {
   zval *zresult;
-  if (zend_parse_parameters(ZEND_NUM_ARGS(), "r", &zresult) == FAILURE) QK_PARSE_FAILED();
-  qk_result_set *result = qk_result_from_zval(zresult);
-  if (result == NULL) QK_LOOKUP_FAILED();
+  qk_result_set *result = qk_result_arg(INTERNAL_FUNCTION_PARAM_PASSTHRU, &zresult);
+  if (result == NULL) return;
   qk_result_free_columns(result);
   zend_list_close(Z_RES_P(zresult));
   RETURN_TRUE;

@@ -9,12 +9,8 @@
 #include <unistd.h>
 
 #if QK_PHP8
-#define QK_LOOKUP_FAILED() RETURN_THROWS()
-#define QK_PARSE_FAILED() RETURN_THROWS()
 #define QK_ZERO_BYTE_REFUSED() RETURN_THROWS()
 #else
-#define QK_LOOKUP_FAILED() RETURN_FALSE
-#define QK_PARSE_FAILED() return
 #define QK_ZERO_BYTE_REFUSED() RETURN_FALSE
 #endif
 
@@ -67,6 +63,18 @@ static int64_t qk_row_count(qcl_stmt_handle stmt) {
   return count;
 }
 
+/* A new result record with a statement of the link, its cursor type set.
+ * NULL after the allocation failure was reported. */
+static qk_result_set *qk_statement_new(qk_link *link) {
+  qk_result_set *result = qk_result_alloc();
+  if (!qk_stmt_alloc(link, &result->stmt)) {
+    efree(result);
+    return NULL;
+  }
+  qk_set_cursor_type(result->stmt);
+  return result;
+}
+
 /* Registers a new result and keeps one reference to the link's resource. */
 static void qk_return_result(zval *return_value, qk_result_set *result, zval *zlink) {
   qk_result_register(return_value, result);
@@ -97,12 +105,8 @@ PHP_FUNCTION(qk_prepare) {
   if (link == NULL) QK_LOOKUP_FAILED();
   if (qk_query_has_zero_byte(query, query_length)) QK_ZERO_BYTE_REFUSED();
 
-  qk_result_set *result = qk_result_alloc();
-  if (!qk_stmt_alloc(link, &result->stmt)) {
-    efree(result);
-    RETURN_FALSE;
-  }
-  qk_set_cursor_type(result->stmt);
+  qk_result_set *result = qk_statement_new(link);
+  if (result == NULL) RETURN_FALSE;
 
   qcl_return_code rc = QCL(qcl_prepare)(result->stmt, query);
   if (rc != ZSQL_SUCCESS) {
@@ -397,12 +401,8 @@ PHP_FUNCTION(qk_exec) {
 #endif
   if (qk_query_has_zero_byte(query, query_length)) QK_ZERO_BYTE_REFUSED();
 
-  qk_result_set *result = qk_result_alloc();
-  if (!qk_stmt_alloc(link, &result->stmt)) {
-    efree(result);
-    RETURN_FALSE;
-  }
-  qk_set_cursor_type(result->stmt);
+  qk_result_set *result = qk_statement_new(link);
+  if (result == NULL) RETURN_FALSE;
 
   qcl_return_code rc = QCL(qcl_exec_direct)(result->stmt, query);
   if (rc != ZSQL_SUCCESS && rc != ZSQL_SUCCESS_WITH_INFO && rc != ZSQL_NO_DATA) {
@@ -429,9 +429,8 @@ PHP_FUNCTION(qk_exec) {
 
 PHP_FUNCTION(qk_next_result) {
   zval *zresult;
-  if (zend_parse_parameters(ZEND_NUM_ARGS(), "r", &zresult) == FAILURE) QK_PARSE_FAILED();
-  qk_result_set *result = qk_result_from_zval(zresult);
-  if (result == NULL) QK_LOOKUP_FAILED();
+  qk_result_set *result = qk_result_arg(INTERNAL_FUNCTION_PARAM_PASSTHRU, &zresult);
+  if (result == NULL) return;
 
   qk_result_free_columns(result);
   result->column_count = 0;
@@ -456,9 +455,8 @@ PHP_FUNCTION(qk_next_result) {
 
 PHP_FUNCTION(qk_cursor) {
   zval *zresult;
-  if (zend_parse_parameters(ZEND_NUM_ARGS(), "r", &zresult) == FAILURE) QK_PARSE_FAILED();
-  qk_result_set *result = qk_result_from_zval(zresult);
-  if (result == NULL) QK_LOOKUP_FAILED();
+  qk_result_set *result = qk_result_arg(INTERNAL_FUNCTION_PARAM_PASSTHRU, &zresult);
+  if (result == NULL) return;
 
   const int16_t name_size = 129;
   char *name = static_cast<char *>(ecalloc(1, name_size));
@@ -493,9 +491,8 @@ PHP_FUNCTION(qk_cursor) {
 
 PHP_FUNCTION(qk_num_rows) {
   zval *zresult;
-  if (zend_parse_parameters(ZEND_NUM_ARGS(), "r", &zresult) == FAILURE) QK_PARSE_FAILED();
-  qk_result_set *result = qk_result_from_zval(zresult);
-  if (result == NULL) QK_LOOKUP_FAILED();
+  qk_result_set *result = qk_result_arg(INTERNAL_FUNCTION_PARAM_PASSTHRU, &zresult);
+  if (result == NULL) return;
   RETURN_LONG(static_cast<zend_long>(qk_row_count(result->stmt)));
 }
 

@@ -20,9 +20,26 @@ function attempt(callable $call) {
 }
 
 // A failed call is reported with the statement's diagnostic and the member's name.
-putenv('QKQCL_TEST_FAIL=qcl_columns=-1;qcl_statistics=-1');
-attempt(fn() => qk_columns($l, null, 'S'));
-attempt(fn() => qk_statistics($l, null, 'S', 'T', 0, 1));
+foreach ([
+    'qcl_tables' => fn() => qk_tables($l),
+    'qcl_columns' => fn() => qk_columns($l, null, 'S'),
+    'qcl_columnprivileges' => fn() => qk_columnprivileges($l, null, 'S', 'T', 'C'),
+    'qcl_foreignkeys' => fn() => qk_foreignkeys($l, null, 'S', 'T', '', 'S', 'U'),
+    'qcl_primarykeys' => fn() => qk_primarykeys($l, null, 'S', 'T'),
+    'qcl_procedurecolumns' => fn() => qk_procedurecolumns($l),
+    'qcl_procedures' => fn() => qk_procedures($l),
+    'qcl_specialcolumns' => fn() => qk_specialcolumns($l, 1, null, 'S', 'T', 0, 1),
+    'qcl_statistics' => fn() => qk_statistics($l, null, 'S', 'T', 0, 1),
+    'qcl_tableprivileges' => fn() => qk_tableprivileges($l, null, 'S', 'T'),
+] as $entry => $call) {
+    putenv("QKQCL_TEST_FAIL=$entry=-1");
+    attempt($call);
+}
+// qk_tablename names the cursor move.
+putenv('QKQCL_TEST_FAIL=');
+$t = qk_tables($l);
+putenv('QKQCL_TEST_FAIL=qcl_fetch_scroll=-1');
+attempt(fn() => qk_tablename($t, 0));
 putenv('QKQCL_TEST_FAIL=qcl_columns=0');
 
 // qk_columns hands on byte lengths: 32767 bytes still fit, 32768 do not.
@@ -52,10 +69,37 @@ qk_exec($l, "DROP TABLE fk_child");
 qk_exec($l, "DROP TABLE fk_parent");
 ?>
 --EXPECTF--
+Warning: qk_tables(): SQL error: [-9999]Test hook: qcl_tables returned -1 in qcl_tables in %s on line %d
+false
+
 Warning: qk_columns(): SQL error: [-9999]Test hook: qcl_columns returned -1 in qcl_columns in %s on line %d
 false
 
+Warning: qk_columnprivileges(): SQL error: [-9999]Test hook: qcl_columnprivileges returned -1 in qcl_columnprivileges in %s on line %d
+false
+
+Warning: qk_foreignkeys(): SQL error: [-9999]Test hook: qcl_foreignkeys returned -1 in qcl_foreignkeys in %s on line %d
+false
+
+Warning: qk_primarykeys(): SQL error: [-9999]Test hook: qcl_primarykeys returned -1 in qcl_primarykeys in %s on line %d
+false
+
+Warning: qk_procedurecolumns(): SQL error: [-9999]Test hook: qcl_procedurecolumns returned -1 in qcl_procedurecolumns in %s on line %d
+false
+
+Warning: qk_procedures(): SQL error: [-9999]Test hook: qcl_procedures returned -1 in qcl_procedures in %s on line %d
+false
+
+Warning: qk_specialcolumns(): SQL error: [-9999]Test hook: qcl_specialcolumns returned -1 in qcl_specialcolumns in %s on line %d
+false
+
 Warning: qk_statistics(): SQL error: [-9999]Test hook: qcl_statistics returned -1 in qcl_statistics in %s on line %d
+false
+
+Warning: qk_tableprivileges(): SQL error: [-9999]Test hook: qcl_tableprivileges returned -1 in qcl_tableprivileges in %s on line %d
+false
+
+Warning: qk_tablename(): SQL error: [-9999]Test hook: qcl_fetch_scroll returned -1 in qk_fetch_scroll in %s on line %d
 false
 result
 ValueError: qk_columns(): Argument #3 ($schema) must not be longer than 32767 bytes
