@@ -99,6 +99,8 @@ int main(int argc, char **argv) {
   std::string file = qcl::schema_file(qcl::server_directory(root, "bench"), "BENCH");
   sqlite3 *db = nullptr;
   sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  // read through a memory map, as the client's sessions do
+  sqlite3_exec(db, "PRAGMA mmap_size=268435456", nullptr, nullptr, nullptr);
   sqlite3_stmt *st = nullptr;
   long seen_sqlite = 0;
   double checksum_sqlite = 0;

@@ -306,6 +306,7 @@ qcl_return_code run_all(stmt *s) {
   s->insert_id = 0;
   for (size_t k = 0; k < s->subs.size(); k++) {
     result_set rs;
+    rs.pool = &s->owner->pool;
     bool ok = run_sub(s, k, rs);
     if (rs.has_insert_id) s->insert_id = rs.insert_id;
     s->results.push_back(std::move(rs));
@@ -409,7 +410,7 @@ void refine_expression_columns(result_set &rs) {
     if (col.has_declared_type) continue;
     bool any = false, ints = true, reals = true, blobs = true;
     size_t longest = 0;
-    std::string text;
+    char number[number_text_max];
     for (int64_t r = 0; r < rs.nrows; r++) {
       const cell &c = rs.at(r, j);
       if (c.type == CELL_NULL) continue;
@@ -426,8 +427,7 @@ void refine_expression_columns(result_set &rs) {
       } else if (c.type == CELL_BLOB) {
         len = c.len;
       } else {
-        cell_text(rs, col, c, text);
-        len = text.size();
+        len = number_text(col, c, number);
       }
       longest = std::max(longest, len);
     }
@@ -450,28 +450,33 @@ qcl_return_code run_sqlite(con *c, sqlite3_stmt *st, result_set &rs, verb_kind v
       cell *row = rs.new_row();
       for (int j = 0; j < ncols; j++) {
         cell &cl = row[j];
-        switch (sqlite3_column_type(st, j)) {
+        // One look-up of the column, then the value's own readers. The value
+        // is unprotected (no SQLite mutex): it is read here, under the
+        // connection's lock that every use of the connection takes, and
+        // before the next step.
+        sqlite3_value *v = sqlite3_column_value(st, j);
+        switch (sqlite3_value_type(v)) {
           case SQLITE_INTEGER:
             cl.type = CELL_INT;
             cl.len = 0;
-            cl.i = sqlite3_column_int64(st, j);
+            cl.i = sqlite3_value_int64(v);
             break;
           case SQLITE_FLOAT:
             cl.type = CELL_REAL;
             cl.len = 0;
-            cl.d = sqlite3_column_double(st, j);
+            cl.d = sqlite3_value_double(v);
             break;
           case SQLITE_TEXT: {
-            const unsigned char *p = sqlite3_column_text(st, j);
-            int len = sqlite3_column_bytes(st, j);
+            const unsigned char *p = sqlite3_value_text(v);
+            int len = sqlite3_value_bytes(v);
             cl.type = CELL_TEXT;
             cl.len = (uint32_t)len;
             cl.p = rs.store(p, (size_t)len);
             break;
           }
           case SQLITE_BLOB: {
-            const void *p = sqlite3_column_blob(st, j);
-            int len = sqlite3_column_bytes(st, j);
+            const void *p = sqlite3_value_blob(v);
+            int len = sqlite3_value_bytes(v);
             cl.type = CELL_BLOB;
             cl.len = (uint32_t)len;
             cl.p = rs.store(p, (size_t)len);

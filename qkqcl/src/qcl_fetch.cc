@@ -45,14 +45,24 @@ void transfer_bytes(stmt *s, const result_set &rs, size_t col, const cell &c, in
   cell_text(rs, rs.cols[col], c, out);
 }
 
+// True when a character or binary transfer of the cell gives its stored
+// bytes unchanged.
+bool bytes_as_stored(const cell &c, int16_t c_type, bool utf8) {
+  return c.type == CELL_BLOB || (c.type == CELL_TEXT && (utf8 || !is_char(c_type)));
+}
+
 qcl_return_code write_bound(stmt *s, const result_set &rs, int64_t row) {
   qcl_return_code result = ZSQL_SUCCESS;
   size_t ncols = rs.cols.size();
+  size_t nbound = std::min(s->bindings.size(), ncols);
+  if (nbound == 0) return result;
   bool utf8 = effective_charset(s->owner) == ZSQL_CHARSET_UTF8;
-  for (size_t j = 0; j < s->bindings.size() && j < ncols; j++) {
+  const cell *cells = &rs.at(row - 1, 0);  // the row's cells lie side by side
+  char number[number_text_max];
+  for (size_t j = 0; j < nbound; j++) {
     const column_binding &b = s->bindings[j];
     if (!b.bound) continue;
-    const cell &c = rs.at(row - 1, j);
+    const cell &c = cells[j];
     if (c.type == CELL_NULL) {
       if (b.indicator == nullptr)
         return set_error(s, "22002", E_INVALID_ARGUMENT,
@@ -63,7 +73,10 @@ qcl_return_code write_bound(stmt *s, const result_set &rs, int64_t row) {
     if (is_char(b.c_type) || b.c_type == ZSQL_C_BINARY) {
       const char *data;
       size_t len;
-      if ((c.type == CELL_TEXT && (utf8 || !is_char(b.c_type))) || c.type == CELL_BLOB) {
+      if (c.type == CELL_INT || c.type == CELL_REAL) {
+        len = number_text(rs.cols[j], c, number);
+        data = number;
+      } else if (bytes_as_stored(c, b.c_type, utf8)) {
         data = rs.bytes(c);
         len = c.len;
       } else {
@@ -78,7 +91,7 @@ qcl_return_code write_bound(stmt *s, const result_set &rs, int64_t row) {
         room = b.buffer_length > 0 ? (size_t)b.buffer_length : 0;
       size_t n = len < room ? len : room;
       if (b.buffer != nullptr) {
-        std::memcpy(b.buffer, data, n);
+        copy_bytes(b.buffer, data, n);
         if (is_char(b.c_type) && b.buffer_length > 0) static_cast<char *>(b.buffer)[n] = '\0';
       }
       if (b.indicator) *b.indicator = (qcl_length)len;
@@ -149,11 +162,28 @@ qcl_return_code locate_cell(stmt *s, uint16_t column, int16_t c_type, const resu
     s->gd_col = column;
     s->gd_offset = 0;
     s->gd_done = false;
+    s->gd_direct = false;
     s->gd_value.clear();
-    if (c->type != CELL_NULL && (is_char(c_type) || c_type == ZSQL_C_BINARY))
-      transfer_bytes(s, *rs, column - 1u, *c, c_type, s->gd_value);
+    if (c->type != CELL_NULL && (is_char(c_type) || c_type == ZSQL_C_BINARY)) {
+      // The first read decides the form of the value for all its pieces.
+      if (bytes_as_stored(*c, c_type, effective_charset(s->owner) == ZSQL_CHARSET_UTF8))
+        s->gd_direct = true;
+      else
+        transfer_bytes(s, *rs, column - 1u, *c, c_type, s->gd_value);
+    }
   }
   return ZSQL_SUCCESS;
+}
+
+// The bytes of the value being read in pieces.
+void piece_source(const stmt *s, const result_set &rs, const cell &c, const char *&data, size_t &total) {
+  if (s->gd_direct) {
+    data = rs.bytes(c);
+    total = c.len;
+  } else {
+    data = s->gd_value.data();
+    total = s->gd_value.size();
+  }
 }
 
 }  // namespace
@@ -237,7 +267,9 @@ extern "C" qcl_return_code qcl_get_data(qcl_stmt_handle h, uint16_t column, int1
     if (rc == ZSQL_SUCCESS) s->gd_done = true;
     return rc;
   }
-  size_t total = s->gd_value.size();
+  const char *data;
+  size_t total;
+  piece_source(s, *rs, *c, data, total);
   size_t remaining = total - s->gd_offset;
   if (indicator) *indicator = (qcl_length)remaining;
   size_t room = is_char(c_type) ? (buffer_length > 0 ? (size_t)buffer_length - 1 : 0) : (size_t)buffer_length;
@@ -246,7 +278,7 @@ extern "C" qcl_return_code qcl_get_data(qcl_stmt_handle h, uint16_t column, int1
     return ZSQL_SUCCESS_WITH_INFO;
   }
   size_t n = std::min(remaining, room);
-  std::memcpy(buffer, s->gd_value.data() + s->gd_offset, n);
+  std::memcpy(buffer, data + s->gd_offset, n);
   if (is_char(c_type)) static_cast<char *>(buffer)[n] = '\0';
   s->gd_offset += n;
   if (s->gd_offset < total) {
@@ -288,7 +320,9 @@ extern "C" qcl_return_code qcl_get_data2(qcl_stmt_handle h, uint16_t column, int
     }
     return rc;
   }
-  size_t total = s->gd_value.size();
+  const char *data;
+  size_t total;
+  piece_source(s, *rs, *c, data, total);
   if (indicator) *indicator = (qcl_length)total;
   size_t remaining = total - s->gd_offset;
   size_t room = is_char(c_type) ? (buffer_length > 0 ? (size_t)buffer_length - 1 : 0) : (size_t)buffer_length;
@@ -297,7 +331,7 @@ extern "C" qcl_return_code qcl_get_data2(qcl_stmt_handle h, uint16_t column, int
     return ZSQL_SUCCESS_WITH_INFO;
   }
   size_t n = std::min(remaining, room);
-  std::memcpy(buffer, s->gd_value.data() + s->gd_offset, n);
+  std::memcpy(buffer, data + s->gd_offset, n);
   if (is_char(c_type)) static_cast<char *>(buffer)[n] = '\0';
   if (piece_length) *piece_length = (qcl_length)n;
   s->gd_offset += n;

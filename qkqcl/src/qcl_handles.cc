@@ -4,6 +4,7 @@
 #include "qcl_internal.h"
 
 #include <algorithm>
+#include <atomic>
 #include <new>
 #include <unordered_map>
 
@@ -17,12 +18,34 @@ std::unordered_map<const void *, handle_kind> &registry() {
   return *map;
 }
 
+// Every entry point looks its handle up, most often the same one many times
+// in a row (a fetch loop). Each thread remembers the handles it found last;
+// a remembered handle counts only while no handle has been released since
+// (the release count is unchanged), so a freed handle is always looked up
+// in the registry again and answered as invalid.
+std::atomic<uint64_t> releases{0};
+
+struct found_handle {
+  const void *h;
+  handle_kind kind;
+  uint64_t releases;
+};
+
+constexpr size_t found_slots = 4;
+thread_local found_handle found[found_slots];
+
+size_t found_slot(const void *h) { return ((uintptr_t)h >> 4) % found_slots; }
+
 template <typename T>
 T *find_kind(void *h, handle_kind kind) {
   if (h == nullptr) return nullptr;
+  found_handle &f = found[found_slot(h)];
+  if (f.h == h && f.kind == kind && f.releases == releases.load(std::memory_order_acquire))
+    return static_cast<T *>(static_cast<handle_base *>(h));
   std::lock_guard<std::mutex> lock(registry_mu);
   auto it = registry().find(h);
   if (it == registry().end() || it->second != kind) return nullptr;
+  f = found_handle{h, kind, releases.load(std::memory_order_relaxed)};
   return static_cast<T *>(static_cast<handle_base *>(h));
 }
 
@@ -36,6 +59,7 @@ void register_handle(handle_base *h) {
 void unregister_handle(handle_base *h) {
   std::lock_guard<std::mutex> lock(registry_mu);
   registry().erase(h);
+  releases.fetch_add(1, std::memory_order_release);
 }
 
 env *find_env(void *h) { return find_kind<env>(h, handle_kind::env); }

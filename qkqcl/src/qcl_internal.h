@@ -23,6 +23,40 @@ QCL_ENTRY_POINTS(QCL_DECLARE_EXPORT)
 
 namespace qcl {
 
+// Copies n bytes between buffers that do not overlap. Values are mostly a few
+// bytes long: those are moved inline, without a call into the C library.
+inline void copy_bytes(void *dst, const void *src, size_t n) {
+  char *d = static_cast<char *>(dst);
+  const char *s = static_cast<const char *>(src);
+  if (n > 32) {
+    std::memcpy(d, s, n);
+  } else if (n >= 16) {
+    uint64_t a, b, c, e;
+    std::memcpy(&a, s, 8);
+    std::memcpy(&b, s + 8, 8);
+    std::memcpy(&c, s + n - 16, 8);
+    std::memcpy(&e, s + n - 8, 8);
+    std::memcpy(d, &a, 8);
+    std::memcpy(d + 8, &b, 8);
+    std::memcpy(d + n - 16, &c, 8);
+    std::memcpy(d + n - 8, &e, 8);
+  } else if (n >= 8) {
+    uint64_t a, b;
+    std::memcpy(&a, s, 8);
+    std::memcpy(&b, s + n - 8, 8);
+    std::memcpy(d, &a, 8);
+    std::memcpy(d + n - 8, &b, 8);
+  } else if (n >= 4) {
+    uint32_t a, b;
+    std::memcpy(&a, s, 4);
+    std::memcpy(&b, s + n - 4, 4);
+    std::memcpy(d, &a, 4);
+    std::memcpy(d + n - 4, &b, 4);
+  } else {
+    for (size_t i = 0; i < n; i++) d[i] = s[i];
+  }
+}
+
 // ---- native error codes (negative: errors; positive: warnings) ----------
 enum native_code : int32_t {
   E_GENERAL = -1000,
@@ -124,16 +158,57 @@ struct column_info {
   std::string schema_name;
 };
 
-// Rows held in memory: cells in blocks of a fixed number of rows and bytes
-// in chunks, so that growing never copies what is stored.
+// Memory of result sets comes in buffers of one size. A connection keeps a
+// few buffers of the results it released for its next results, so that
+// reading rows does not fault fresh pages in for every query.
+struct buffer_pool {
+  static constexpr size_t buffer_size = 256 * 1024;
+  static constexpr size_t max_spare = 64;  // 16 MiB
+
+  std::vector<char *> spare;
+
+  buffer_pool() = default;
+  buffer_pool(const buffer_pool &) = delete;
+  buffer_pool &operator=(const buffer_pool &) = delete;
+  ~buffer_pool() { clear(); }
+
+  char *take() {
+    if (spare.empty()) return new char[buffer_size];
+    char *b = spare.back();
+    spare.pop_back();
+    return b;
+  }
+  void give(char *b) noexcept {
+    if (spare.size() < max_spare) {
+      try {
+        spare.push_back(b);
+        return;
+      } catch (...) {
+      }
+    }
+    delete[] b;
+  }
+  void clear() noexcept {
+    for (char *b : spare) delete[] b;
+    spare.clear();
+  }
+};
+
+// Rows held in memory: cells in blocks of whole rows and bytes in buffers, so that growing never copies what is stored. The buffers come
+// from the connection's pool (when the result set has one) and go back to it.
 struct result_set {
-  static constexpr int64_t block_rows = 1024;
-  static constexpr size_t chunk_size = 256 * 1024;
+  static constexpr size_t buffer_size = buffer_pool::buffer_size;
 
   std::vector<column_info> cols;
-  std::vector<std::unique_ptr<cell[]>> blocks;
-  std::vector<std::unique_ptr<char[]>> chunks;
-  size_t chunk_used = chunk_size;
+  buffer_pool *pool = nullptr;
+  std::vector<char *> buffers;   // buffer_size each: blocks and bytes
+  std::vector<char *> large;     // larger: a long value, or a block of very wide rows
+  std::vector<cell *> blocks;
+  size_t block_rows = 0;         // rows per block
+  size_t row_cells = 0;          // cells per row (at least 1)
+  size_t block_free = 0;         // rows still free in the last block
+  char *bytes_buffer = nullptr;  // the buffer being filled with bytes
+  size_t bytes_used = buffer_size;
   int64_t nrows = 0;
   size_t pending = 0;            // cells of the row being added by add_text/add_int
   cell *building = nullptr;
@@ -145,41 +220,122 @@ struct result_set {
   bool has_insert_id = false;
 
   result_set() = default;
-  result_set(result_set &&) = default;
-  result_set &operator=(result_set &&) = default;
+  result_set(const result_set &) = delete;
+  result_set &operator=(const result_set &) = delete;
+  result_set(result_set &&o) noexcept { take_from(o); }
+  result_set &operator=(result_set &&o) noexcept {
+    if (this != &o) {
+      release();
+      take_from(o);
+    }
+    return *this;
+  }
+  ~result_set() { release(); }
 
   // Space for one more row of cols.size() cells.
   cell *new_row() {
-    size_t nc = cols.size();
-    if (nrows % block_rows == 0) blocks.emplace_back(new cell[(size_t)block_rows * nc]);
-    cell *row = &blocks.back()[(size_t)(nrows % block_rows) * nc];
+    if (block_free == 0) {
+      if (row_cells == 0) layout();
+      new_block();
+      block_free = block_rows;
+    }
+    cell *row = blocks.back() + (block_rows - block_free) * row_cells;
+    block_free--;
     nrows++;
     return row;
   }
   // A stable copy of n bytes.
   const char *store(const void *data, size_t n) {
     if (n == 0) return "";
-    if (n > chunk_size / 4) {
-      chunks.emplace_back(new char[n]);
-      std::memcpy(chunks.back().get(), data, n);
-      char *big = chunks.back().get();
-      // keep filling the current chunk: put the big one before it
-      if (chunks.size() >= 2) std::swap(chunks[chunks.size() - 1], chunks[chunks.size() - 2]);
+    if (n > buffer_size / 4) {
+      large.reserve(large.size() + 1);
+      char *big = new char[n];
+      large.push_back(big);
+      std::memcpy(big, data, n);
       return big;
     }
-    if (chunk_used + n > chunk_size) {
-      chunks.emplace_back(new char[chunk_size]);
-      chunk_used = 0;
+    if (bytes_used + n > buffer_size) {
+      bytes_buffer = new_buffer();
+      bytes_used = 0;
     }
-    char *dst = chunks.back().get() + chunk_used;
-    std::memcpy(dst, data, n);
-    chunk_used += n;
+    char *dst = bytes_buffer + bytes_used;
+    copy_bytes(dst, data, n);
+    bytes_used += n;
     return dst;
   }
   const cell &at(int64_t row, size_t col) const {
-    return blocks[(size_t)(row / block_rows)][(size_t)(row % block_rows) * cols.size() + col];
+    return blocks[(size_t)row / block_rows][((size_t)row % block_rows) * row_cells + col];
   }
   const char *bytes(const cell &c) const { return c.p; }
+
+ private:
+  void layout() {
+    row_cells = cols.empty() ? 1 : cols.size();
+    block_rows = buffer_size / (row_cells * sizeof(cell));
+    if (block_rows == 0) block_rows = 1;  // a row wider than a buffer: blocks of one row
+  }
+  char *new_buffer() {
+    buffers.reserve(buffers.size() + 1);
+    char *b = pool != nullptr ? pool->take() : new char[buffer_size];
+    buffers.push_back(b);
+    return b;
+  }
+  void new_block() {
+    size_t bytes = block_rows * row_cells * sizeof(cell);
+    blocks.reserve(blocks.size() + 1);
+    char *b;
+    if (bytes <= buffer_size) {
+      b = new_buffer();
+    } else {
+      large.reserve(large.size() + 1);
+      b = new char[bytes];
+      large.push_back(b);
+    }
+    // The buffers are aligned for any fundamental type, and cells are plain
+    // data: a cell is written before it is read.
+    blocks.push_back(reinterpret_cast<cell *>(b));
+  }
+  void release() noexcept {
+    for (char *b : buffers) {
+      if (pool != nullptr) pool->give(b);
+      else delete[] b;
+    }
+    for (char *b : large) delete[] b;
+    buffers.clear();
+    large.clear();
+    blocks.clear();
+  }
+  void take_from(result_set &o) noexcept {
+    cols = std::move(o.cols);
+    pool = o.pool;
+    buffers = std::move(o.buffers);
+    large = std::move(o.large);
+    blocks = std::move(o.blocks);
+    o.buffers.clear();
+    o.large.clear();
+    o.blocks.clear();
+    block_rows = o.block_rows;
+    row_cells = o.row_cells;
+    block_free = o.block_free;
+    bytes_buffer = o.bytes_buffer;
+    bytes_used = o.bytes_used;
+    nrows = o.nrows;
+    pending = o.pending;
+    building = o.building;
+    row_count = o.row_count;
+    rc = o.rc;
+    failed = o.failed;
+    error = std::move(o.error);
+    insert_id = o.insert_id;
+    has_insert_id = o.has_insert_id;
+    o.bytes_buffer = nullptr;
+    o.bytes_used = buffer_size;
+    o.nrows = 0;
+    o.pending = 0;
+    o.building = nullptr;
+    o.row_cells = 0;
+    o.block_free = 0;
+  }
 };
 
 // ---- statement texts ----------------------------------------------------
@@ -231,6 +387,7 @@ bool marker_target(const std::string &original_text, int marker_index, std::stri
 struct con : handle_base {
   env *owner = nullptr;
   std::recursive_mutex mu;
+  buffer_pool pool;  // spare buffers of released result sets (used under mu)
   // attributes
   int autocommit = ZSQL_AUTOCOMMIT_ON;
   int port = 5236;
@@ -317,6 +474,7 @@ struct stmt : handle_base {
   int gd_col = -1;
   size_t gd_offset = 0;
   bool gd_done = false;
+  bool gd_direct = false;  // the value is the cell's stored bytes, not gd_value
   std::string gd_value;
   std::string scratch;
   // described before execution (first sub-statement)
@@ -350,8 +508,13 @@ bool test_hooks_enabled();
 bool test_hook(const char *name, int16_t handle_type, void *handle, qcl_return_code *code);
 
 // ---- sessions (qcl_session.cc) --------------------------------------------
-qcl_return_code check_live(con *c, handle_base *target);
-int effective_charset(const con *c);
+// Fails unless the connection has a live session (every call that needs one).
+inline qcl_return_code check_live(con *c, handle_base *target) {
+  if (c->dead) return set_error(target, "08S01", E_DEAD, "Connection to the server is lost");
+  if (!c->logged_in || c->db == nullptr) return set_error(target, "08003", E_NOT_CONNECTED, "Connection not open");
+  return ZSQL_SUCCESS;
+}
+inline int effective_charset(const con *c) { return c->charset != 0 ? c->charset : c->owner->charset; }
 // Runs "BEGIN" when autocommit is off and no transaction is open.
 qcl_return_code begin_implicit(con *c, handle_base *target);
 qcl_return_code switch_schema(con *c, const std::string &schema, handle_base *target);
@@ -380,10 +543,24 @@ void refine_expression_columns(result_set &rs);
 qcl_return_code run_sqlite(con *c, sqlite3_stmt *st, result_set &rs, verb_kind verb);
 
 // ---- results (qcl_result.cc) --------------------------------------------
-result_set *current_result(stmt *s);
+inline result_set *current_result(stmt *s) {
+  if (!s->executed || s->cur >= s->results.size()) return nullptr;
+  return &s->results[s->cur];
+}
 const std::vector<column_info> *described_columns(stmt *s);
 // Text form of a cell for character transfer (numbers formatted, binary raw).
 void cell_text(const result_set &rs, const column_info &col, const cell &c, std::string &out);
+// ---- number texts (qcl_number_text.cc) -----------------------------------
+// Room for the text of any number: a DECIMAL of scale below 40 in fixed
+// notation has at most 309 + 1 + 39 characters and a sign.
+constexpr size_t number_text_max = 400;
+// Text of an integer or floating-point value of a column of type t, written
+// to out (number_text_max bytes, not zero-terminated); returns its length.
+size_t int_text(int64_t v, const type_info &t, char *out);
+size_t real_text(double d, const type_info &t, char *out);
+// The same for a CELL_INT or CELL_REAL cell.
+size_t number_text(const column_info &col, const cell &c, char *out);
+
 // Writes a cell into a fixed-size C type; returns ZSQL_SUCCESS or an error code.
 qcl_return_code cell_fixed(handle_base *h, const cell &c, const result_set &rs, int16_t c_type,
                            void *buffer, qcl_length *indicator);
@@ -406,11 +583,18 @@ bool text_argument(const char *text, int64_t length, std::string &out, bool &is_
 #endif  // QCL_INTERNAL_H
 
 // ---- entry-point prologues ----------------------------------------------
+#ifdef QKQCL_TEST_HOOKS
 #define QCL_HOOK(name, type, h)                                   \
   do {                                                            \
     qcl_return_code hook_rc_;                                     \
     if (qcl::test_hook(name, type, h, &hook_rc_)) return hook_rc_; \
   } while (0)
+#else
+// The installed build has no test hooks: nothing to ask on every call.
+#define QCL_HOOK(name, type, h) \
+  do {                          \
+  } while (0)
+#endif
 
 // Looks the statement up, locks its connection and clears its diagnostics.
 #define QCL_STMT_ENTRY(name, h)                                 \

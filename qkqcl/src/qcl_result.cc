@@ -3,17 +3,10 @@
 #include "qcl_internal.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace qcl {
-
-result_set *current_result(stmt *s) {
-  if (!s->executed || s->cur >= s->results.size()) return nullptr;
-  return &s->results[s->cur];
-}
 
 const std::vector<column_info> *described_columns(stmt *s) {
   if (result_set *rs = current_result(s)) return rs->failed ? nullptr : &rs->cols;
@@ -22,17 +15,6 @@ const std::vector<column_info> *described_columns(stmt *s) {
 }
 
 namespace {
-
-void format_double(double d, int16_t sql_type, int16_t scale, std::string &out) {
-  char buf[64];
-  if (sql_type == ZSQL_DECIMAL && scale > 0 && scale < 40 && std::isfinite(d)) {
-    std::snprintf(buf, sizeof buf, "%.*f", (int)scale, d);
-  } else {
-    std::snprintf(buf, sizeof buf, "%.15g", d);
-    if (std::strtod(buf, nullptr) != d) std::snprintf(buf, sizeof buf, "%.17g", d);
-  }
-  out.assign(buf);
-}
 
 bool parse_int(const char *p, size_t len, int64_t &v) {
   std::string t(p, len);
@@ -69,17 +51,12 @@ bool parse_double(const char *p, size_t len, double &v) {
 
 void cell_text(const result_set &rs, const column_info &col, const cell &c, std::string &out) {
   switch (c.type) {
-    case CELL_INT: {
-      char buf[24];
-      auto r = std::to_chars(buf, buf + sizeof buf, c.i);
-      out.assign(buf, r.ptr);
-      if (col.type.sql_type == ZSQL_DECIMAL && col.type.scale > 0 && col.type.scale < 40) {
-        out += '.';
-        out.append((size_t)col.type.scale, '0');
-      }
+    case CELL_INT:
+    case CELL_REAL: {
+      char buf[number_text_max];
+      out.assign(buf, number_text(col, c, buf));
       break;
     }
-    case CELL_REAL: format_double(c.d, col.type.sql_type, col.type.scale, out); break;
     case CELL_TEXT:
     case CELL_BLOB: out.assign(rs.bytes(c), c.len); break;
     default: out.clear(); break;

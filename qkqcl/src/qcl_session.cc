@@ -87,7 +87,9 @@ qcl_return_code open_db(con *c, const std::string &schema, const std::vector<std
   sqlite3_busy_timeout(db, 10000);
   c->db = db;
   c->generation++;
-  qcl_return_code r = exec_simple(c, "PRAGMA foreign_keys=ON", target);
+  // Schemas are read through a memory map (up to 256 MiB each) rather than
+  // copied page by page with read calls: results are read whole at execution.
+  qcl_return_code r = exec_simple(c, "PRAGMA foreign_keys=ON; PRAGMA mmap_size=268435456", target);
   if (r != ZSQL_SUCCESS) {
     close_db(c);
     return r;
@@ -113,15 +115,8 @@ void close_session(con *c) {
   c->dead = false;
   c->has_identity = false;
   c->last_identity = 0;
+  c->pool.clear();  // results still held give their buffers back later
 }
-
-qcl_return_code check_live(con *c, handle_base *target) {
-  if (c->dead) return set_error(target, "08S01", E_DEAD, "Connection to the server is lost");
-  if (!c->logged_in || c->db == nullptr) return set_error(target, "08003", E_NOT_CONNECTED, "Connection not open");
-  return ZSQL_SUCCESS;
-}
-
-int effective_charset(const con *c) { return c->charset != 0 ? c->charset : c->owner->charset; }
 
 qcl_return_code begin_implicit(con *c, handle_base *target) {
   if (c->autocommit == ZSQL_AUTOCOMMIT_OFF && sqlite3_get_autocommit(c->db))

@@ -2,6 +2,7 @@
 // pieces with qcl_get_data and qcl_get_data2.
 #include "qkqcl_fixture.h"
 
+#include <cstdio>
 #include <cstring>
 
 using namespace qkt;
@@ -224,6 +225,56 @@ TEST_F(Fetch, FetchWithoutResultSetFails) {
   EXPECT_EQ(sqlstate(ZSQL_HANDLE_STMT, stmt), "24000");
   ASSERT_EQ(qcl_close_cursor(stmt), ZSQL_SUCCESS);
   ASSERT_EQ(qcl_close_cursor(stmt), ZSQL_SUCCESS);  // harmless without a cursor
+}
+
+// Results are kept in buffers that a connection hands from released results
+// to new ones: a result still open keeps its rows whatever other statements
+// of the connection do, and re-executing reads the same rows again.
+TEST_F(Fetch, ResultsKeepTheirRowsWhileOthersComeAndGo) {
+  exec("CREATE TABLE many(id INTEGER, name VARCHAR(80), amount DOUBLE, big CLOB)");
+  exec("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 30000)"
+       " INSERT INTO many SELECT x, printf('%.*c', 1 + x % 70, char(97 + x % 26)), x / 4.0,"
+       " CASE WHEN x % 10000 = 0 THEN printf('%.*c', 100000 + x, 'z') END FROM n");
+  auto check_rows = [&](qcl_stmt_handle s, int64_t from, int64_t to) {
+    int64_t id = 0;
+    char name[81], amount[32];
+    qcl_length ind[3];
+    ASSERT_EQ(qcl_bind_col(s, 1, ZSQL_C_BIGINT, &id, 8, &ind[0]), ZSQL_SUCCESS);
+    ASSERT_EQ(qcl_bind_col(s, 2, ZSQL_C_CHAR, name, sizeof name, &ind[1]), ZSQL_SUCCESS);
+    ASSERT_EQ(qcl_bind_col(s, 3, ZSQL_C_CHAR, amount, sizeof amount, &ind[2]), ZSQL_SUCCESS);
+    for (int64_t x = from; x <= to; x++) {
+      ASSERT_EQ(qcl_fetch(s, nullptr), ZSQL_SUCCESS) << x;
+      ASSERT_EQ(id, x);
+      ASSERT_EQ(std::string(name), std::string((size_t)(1 + x % 70), (char)('a' + x % 26))) << x;
+      char want[32];
+      std::snprintf(want, sizeof want, "%.15g", x / 4.0);
+      ASSERT_STREQ(amount, want);
+      qcl_length big = 0;
+      char piece[8];
+      qcl_return_code rc = qcl_get_data(s, 4, ZSQL_C_CHAR, piece, sizeof piece, &big);
+      if (x % 10000 == 0) {
+        ASSERT_EQ(rc, ZSQL_SUCCESS_WITH_INFO);
+        ASSERT_EQ(big, 100000 + x);
+        ASSERT_STREQ(piece, "zzzzzzz");
+      } else {
+        ASSERT_EQ(rc, ZSQL_SUCCESS);
+        ASSERT_EQ(big, ZSQL_NULL_DATA);
+      }
+    }
+  };
+  const char *select = "SELECT id, name, amount, big FROM many ORDER BY id";
+  ASSERT_EQ(qcl_exec_direct(stmt, select), ZSQL_SUCCESS);
+  check_rows(stmt, 1, 10000);
+  for (int round = 0; round < 3; round++) {
+    qcl_stmt_handle other = new_stmt();
+    ASSERT_EQ(qcl_exec_direct(other, select), ZSQL_SUCCESS);
+    check_rows(other, 1, 30000);
+    ASSERT_EQ(qcl_free_stmt(other), ZSQL_SUCCESS);
+  }
+  check_rows(stmt, 10001, 30000);
+  EXPECT_EQ(qcl_fetch(stmt, nullptr), ZSQL_NO_DATA);
+  ASSERT_EQ(qcl_exec_direct(stmt, select), ZSQL_SUCCESS);
+  check_rows(stmt, 1, 30000);
 }
 
 TEST_F(Fetch, ConversionsToFixedTypes) {

@@ -4,6 +4,8 @@
 
 #include <dlfcn.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 using namespace qkt;
@@ -137,6 +139,55 @@ TEST(Handles, ConnectionsInSeveralThreads) {
     });
   for (auto &th : pool) th.join();
   for (int t = 0; t < threads; t++) EXPECT_EQ(failures[t], 0) << "thread " << t;
+  qcl_free_env(env);
+}
+
+// A handle used a moment ago (the fast path of the look-up) is refused as
+// soon as it is freed, by this thread or by another one.
+TEST(Handles, HandleFreedRightAfterUseIsRefused) {
+  data_root();
+  qcl_env_handle env;
+  qcl_con_handle con;
+  qcl_stmt_handle a, b;
+  ASSERT_EQ(qcl_alloc_env(&env), ZSQL_SUCCESS);
+  ASSERT_EQ(qcl_alloc_con(env, &con), ZSQL_SUCCESS);
+  ASSERT_EQ(qcl_login(con, "localhost", "QKTEST", password), ZSQL_SUCCESS);
+  ASSERT_EQ(qcl_alloc_stmt(con, &a), ZSQL_SUCCESS);
+  ASSERT_EQ(qcl_alloc_stmt(con, &b), ZSQL_SUCCESS);
+  ASSERT_EQ(qcl_exec_direct(a, "SELECT 1 UNION ALL SELECT 2"), ZSQL_SUCCESS);
+  ASSERT_EQ(qcl_fetch(a, nullptr), ZSQL_SUCCESS);
+  ASSERT_EQ(qcl_free_stmt(a), ZSQL_SUCCESS);
+  EXPECT_EQ(qcl_fetch(a, nullptr), ZSQL_INVALID_HANDLE);
+  EXPECT_EQ(qcl_free_stmt(a), ZSQL_INVALID_HANDLE);
+
+  // Another thread uses b, this thread frees it, then the other thread
+  // calls again.
+  ASSERT_EQ(qcl_exec_direct(b, "SELECT 1 UNION ALL SELECT 2"), ZSQL_SUCCESS);
+  std::mutex mu;
+  std::condition_variable cv;
+  int step = 0;
+  qcl_return_code before = 0, after = 0;
+  std::thread user([&] {
+    before = qcl_fetch(b, nullptr);
+    std::unique_lock<std::mutex> lock(mu);
+    step = 1;
+    cv.notify_all();
+    cv.wait(lock, [&] { return step == 2; });
+    after = qcl_fetch(b, nullptr);
+  });
+  {
+    std::unique_lock<std::mutex> lock(mu);
+    cv.wait(lock, [&] { return step == 1; });
+    EXPECT_EQ(qcl_free_stmt(b), ZSQL_SUCCESS);
+    step = 2;
+    cv.notify_all();
+  }
+  user.join();
+  EXPECT_EQ(before, ZSQL_SUCCESS);
+  EXPECT_EQ(after, ZSQL_INVALID_HANDLE);
+  // A connection handle is still not a statement, however recently used.
+  EXPECT_EQ(qcl_fetch(con, nullptr), ZSQL_INVALID_HANDLE);
+  qcl_logout(con);
   qcl_free_env(env);
 }
 
