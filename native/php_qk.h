@@ -157,6 +157,7 @@ typedef struct qk_result_column {
   int16_t blob;
   int16_t unsigned_flag;    /* always -1 */
   qcl_length buffer_size;   /* bytes of buffer, 0 when unbound */
+  zend_string *key;         /* the name as an array key with its hash, made at the first fetch */
 } qk_result_column;
 
 /* Description of one statement parameter (qk_prepare). */

@@ -177,7 +177,12 @@ static qk_value_status qk_column_value(qk_result_set *result, int i, bool for_in
 static void qk_fetch_hash(INTERNAL_FUNCTION_PARAMETERS) {
   zval *zresult;
   zend_long row = -1;
-  if (zend_parse_parameters(ZEND_NUM_ARGS(), "r|l", &zresult, &row) == FAILURE) QK_PARSE_FAILED();
+  /* The engine's fast parameter parsing: this runs once per row. */
+  ZEND_PARSE_PARAMETERS_START(1, 2)
+    Z_PARAM_RESOURCE(zresult)
+    Z_PARAM_OPTIONAL
+    Z_PARAM_LONG(row)
+  ZEND_PARSE_PARAMETERS_END_EX(QK_PARSE_FAILED());
   qk_result_set *result = qk_result_with_columns(return_value, zresult);
   if (result == NULL) return;
   if (!qk_fetch_move(result, row > 0, row)) RETURN_FALSE;
@@ -191,9 +196,14 @@ static void qk_fetch_hash(INTERNAL_FUNCTION_PARAMETERS) {
       zval_ptr_dtor(return_value);
       RETURN_FALSE;
     }
-    const char *name = result->columns[i].name;
-    if (name[0] != '\0') {
-      zend_hash_str_update(Z_ARRVAL_P(return_value), name, strlen(name), &value);
+    qk_result_column *column = &result->columns[i];
+    if (column->name[0] != '\0') {
+      /* The key is made once per result; its hash is kept with it. */
+      if (column->key == NULL) {
+        column->key = zend_string_init(column->name, strlen(column->name), 0);
+        zend_string_hash_val(column->key);
+      }
+      zend_hash_update(Z_ARRVAL_P(return_value), column->key, &value);
     } else if (Z_TYPE(value) == IS_STRING) {
       /* A nameless column is keyed by its own text. */
       zend_hash_update(Z_ARRVAL_P(return_value), Z_STR(value), &value);

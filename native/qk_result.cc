@@ -68,6 +68,7 @@ void qk_result_free_columns(qk_result_set *result) {
   if (result->columns == NULL) return;
   for (int i = 0; i < result->column_count; i++) {
     if (result->columns[i].buffer != NULL) efree(result->columns[i].buffer);
+    if (result->columns[i].key != NULL) zend_string_release(result->columns[i].key);
   }
   efree(result->columns);
   result->columns = NULL;
