@@ -15,6 +15,22 @@ column_info vc(const char *name) { return text_column(name, name_size); }
 column_info sc(const char *name) { return int_column(name, ZSQL_SMALLINT); }
 column_info ic(const char *name) { return int_column(name, ZSQL_INTEGER); }
 
+// TABLE_CAT, TABLE_SCHEM and TABLE_NAME (rows: put_table), then `rest`.
+std::vector<column_info> table_layout(std::initializer_list<column_info> rest) {
+  std::vector<column_info> layout = {vc("TABLE_CAT"), vc("TABLE_SCHEM"), vc("TABLE_NAME")};
+  layout.insert(layout.end(), rest);
+  return layout;
+}
+
+// `head`, then how qcl_columns and qcl_procedurecolumns describe a column.
+std::vector<column_info> column_description(std::vector<column_info> head) {
+  head.insert(head.end(), {sc("DATA_TYPE"), vc("TYPE_NAME"), ic("COLUMN_SIZE"), ic("BUFFER_LENGTH"),
+                           sc("DECIMAL_DIGITS"), sc("NUM_PREC_RADIX"), sc("NULLABLE"), vc("REMARKS"),
+                           vc("COLUMN_DEF"), sc("SQL_DATA_TYPE"), sc("SQL_DATETIME_SUB"), ic("CHAR_OCTET_LENGTH"),
+                           ic("ORDINAL_POSITION"), vc("IS_NULLABLE")});
+  return head;
+}
+
 // One catalog argument: absent (null), or a text.
 struct arg {
   bool is_null = true;
@@ -185,6 +201,68 @@ qcl_return_code bad_arg(stmt *s) {
   return set_error(s, "HY090", E_INVALID_ARGUMENT, "Invalid string or buffer length");
 }
 
+// One argument of a catalog call as the entry point received it.
+struct arg_in {
+  const char *p;
+  int16_t len;
+  arg &out;
+};
+
+qcl_return_code no_option_check() { return ZSQL_SUCCESS; }
+
+// Reads the arguments of a catalog call in order, lets `check_options` refuse
+// an option out of range, and starts the call.
+template <typename F>
+qcl_return_code start(stmt *s, std::initializer_list<arg_in> args, F check_options) {
+  for (const arg_in &a : args)
+    if (!read_arg(a.p, a.len, a.out)) return bad_arg(s);
+  qcl_return_code rc = check_options();
+  if (rc != ZSQL_SUCCESS) return rc;
+  return begin(s);
+}
+
+qcl_return_code start(stmt *s, std::initializer_list<arg_in> args) { return start(s, args, no_option_check); }
+
+// A call whose result has no rows: the arguments are still checked.
+qcl_return_code empty_result(stmt *s, std::initializer_list<arg_in> args, const std::vector<column_info> &layout) {
+  qcl_return_code rc = start(s, args);
+  if (rc != ZSQL_SUCCESS) return rc;
+  return finish(s, make_virtual_result(layout));
+}
+
+// Calls f(schema, table) for every base table of a schema accepted by
+// `schema_ok` whose name equals the table argument.
+template <typename S, typename F>
+void for_each_base_table_where(con *c, S schema_ok, const arg &tab, F f) {
+  for (const std::string &sname : schemas_where(c, schema_ok))
+    for (const table_entry &t : tables_of(c, sname))
+      if (matches_exact(tab, t.name) && t.type == "TABLE") f(sname, t);
+}
+
+template <typename F>
+void for_each_base_table(con *c, const arg &sch, const arg &tab, F f) {
+  for_each_base_table_where(c, [&](const std::string &n) { return matches_exact(sch, n); }, tab, f);
+}
+
+// TABLE_CAT (none), TABLE_SCHEM and TABLE_NAME, the first columns of most layouts.
+void put_table(result_set &rs, const std::string &schema, const std::string &table) {
+  put_null(rs);
+  put_text(rs, schema);
+  put_text(rs, table);
+}
+
+// A row of qcl_specialcolumns.
+void put_special(result_set &rs, const std::string &name, const type_info &type, int64_t pseudo) {
+  put_int(rs, 2);  // valid for the session
+  put_text(rs, name);
+  put_int(rs, type.sql_type);
+  put_text(rs, type.type_name);
+  put_int(rs, clamp32(type.column_size));
+  put_int(rs, clamp32(type.octet_length));
+  put_int_or_null(rs, is_numeric(type.sql_type), type.scale);
+  put_int(rs, pseudo);
+}
+
 }  // namespace
 
 }  // namespace qcl
@@ -197,13 +275,11 @@ extern "C" qcl_return_code qcl_tables(qcl_stmt_handle h, const char *catalog, in
   QCL_STMT_ENTRY("qcl_tables", h);
   QCL_TRY
   arg cat, sch, tab, typ;
-  if (!read_arg(catalog, catalog_length, cat) || !read_arg(schema, schema_length, sch) ||
-      !read_arg(table, table_length, tab) || !read_arg(types, types_length, typ))
-    return bad_arg(s);
-  qcl_return_code rc = begin(s);
+  qcl_return_code rc = start(s, {{catalog, catalog_length, cat}, {schema, schema_length, sch},
+                                 {table, table_length, tab}, {types, types_length, typ}});
   if (rc != ZSQL_SUCCESS) return rc;
   con *c = s->owner;
-  result_set rs = make_virtual_result({vc("TABLE_CAT"), vc("TABLE_SCHEM"), vc("TABLE_NAME"), vc("TABLE_TYPE"), vc("REMARKS")});
+  result_set rs = make_virtual_result(table_layout({vc("TABLE_TYPE"), vc("REMARKS")}));
   // The list of schemas: schema "%" with empty catalog and table names.
   if (!sch.is_null && sch.text == "%" && !tab.is_null && tab.text.empty() && (cat.is_null || cat.text.empty())) {
     for (const std::string &name : list_schemas(c)) {
@@ -251,9 +327,7 @@ extern "C" qcl_return_code qcl_tables(qcl_stmt_handle h, const char *catalog, in
     return a.type != b.type ? a.type < b.type : (a.schema != b.schema ? a.schema < b.schema : a.name < b.name);
   });
   for (const table_entry &t : all) {
-    put_null(rs);
-    put_text(rs, t.schema);
-    put_text(rs, t.name);
+    put_table(rs, t.schema, t.name);
     put_text(rs, t.type);
     put_null(rs);
   }
@@ -267,26 +341,18 @@ extern "C" qcl_return_code qcl_columns(qcl_stmt_handle h, const char *catalog, i
   QCL_STMT_ENTRY("qcl_columns", h);
   QCL_TRY
   arg cat, sch, tab, col;
-  if (!read_arg(catalog, catalog_length, cat) || !read_arg(schema, schema_length, sch) ||
-      !read_arg(table, table_length, tab) || !read_arg(column, column_length, col))
-    return bad_arg(s);
-  qcl_return_code rc = begin(s);
+  qcl_return_code rc = start(s, {{catalog, catalog_length, cat}, {schema, schema_length, sch},
+                                 {table, table_length, tab}, {column, column_length, col}});
   if (rc != ZSQL_SUCCESS) return rc;
   con *c = s->owner;
-  result_set rs = make_virtual_result({vc("TABLE_CAT"), vc("TABLE_SCHEM"), vc("TABLE_NAME"), vc("COLUMN_NAME"),
-                                       sc("DATA_TYPE"), vc("TYPE_NAME"), ic("COLUMN_SIZE"), ic("BUFFER_LENGTH"),
-                                       sc("DECIMAL_DIGITS"), sc("NUM_PREC_RADIX"), sc("NULLABLE"), vc("REMARKS"),
-                                       vc("COLUMN_DEF"), sc("SQL_DATA_TYPE"), sc("SQL_DATETIME_SUB"),
-                                       ic("CHAR_OCTET_LENGTH"), ic("ORDINAL_POSITION"), vc("IS_NULLABLE")});
+  result_set rs = make_virtual_result(column_description(table_layout({vc("COLUMN_NAME")})));
   for (const std::string &sname : schemas_where(c, [&](const std::string &n) { return matches_pattern(sch, n); }))
     for (const table_entry &t : tables_of(c, sname)) {
       if (!matches_pattern(tab, t.name) || t.name.compare(0, 3, "QK$") == 0) continue;
       for (const column_entry &e : columns_of_table(c, sname, t.name)) {
         if (!matches_pattern(col, e.name)) continue;
         bool numeric = is_numeric(e.type.sql_type);
-        put_null(rs);
-        put_text(rs, sname);
-        put_text(rs, t.name);
+        put_table(rs, sname, t.name);
         put_text(rs, e.name);
         put_int(rs, e.type.sql_type);
         put_text(rs, e.type.type_name);
@@ -314,14 +380,11 @@ extern "C" qcl_return_code qcl_columnprivileges(qcl_stmt_handle h, const char *c
   QCL_STMT_ENTRY("qcl_columnprivileges", h);
   QCL_TRY
   arg cat, sch, tab, col;
-  if (!read_arg(catalog, catalog_length, cat) || !read_arg(schema, schema_length, sch) ||
-      !read_arg(table, table_length, tab) || !read_arg(column, column_length, col))
-    return bad_arg(s);
-  qcl_return_code rc = begin(s);
-  if (rc != ZSQL_SUCCESS) return rc;
   // Privileges are not kept per object: the set is empty.
-  return finish(s, make_virtual_result({vc("TABLE_CAT"), vc("TABLE_SCHEM"), vc("TABLE_NAME"), vc("COLUMN_NAME"),
-                                        vc("GRANTOR"), vc("GRANTEE"), vc("PRIVILEGE"), vc("IS_GRANTABLE")}));
+  return empty_result(s, {{catalog, catalog_length, cat}, {schema, schema_length, sch}, {table, table_length, tab},
+                          {column, column_length, col}},
+                      table_layout({vc("COLUMN_NAME"), vc("GRANTOR"), vc("GRANTEE"), vc("PRIVILEGE"),
+                                    vc("IS_GRANTABLE")}));
   QCL_CATCH(s)
 }
 
@@ -332,13 +395,8 @@ extern "C" qcl_return_code qcl_tableprivileges(qcl_stmt_handle h, const char *ca
   QCL_STMT_ENTRY("qcl_tableprivileges", h);
   QCL_TRY
   arg cat, sch, tab;
-  if (!read_arg(catalog, catalog_length, cat) || !read_arg(schema, schema_length, sch) ||
-      !read_arg(table, table_length, tab))
-    return bad_arg(s);
-  qcl_return_code rc = begin(s);
-  if (rc != ZSQL_SUCCESS) return rc;
-  return finish(s, make_virtual_result({vc("TABLE_CAT"), vc("TABLE_SCHEM"), vc("TABLE_NAME"), vc("GRANTOR"),
-                                        vc("GRANTEE"), vc("PRIVILEGE"), vc("IS_GRANTABLE")}));
+  return empty_result(s, {{catalog, catalog_length, cat}, {schema, schema_length, sch}, {table, table_length, tab}},
+                      table_layout({vc("GRANTOR"), vc("GRANTEE"), vc("PRIVILEGE"), vc("IS_GRANTABLE")}));
   QCL_CATCH(s)
 }
 #endif
@@ -349,29 +407,22 @@ extern "C" qcl_return_code qcl_primarykeys(qcl_stmt_handle h, const char *catalo
   QCL_STMT_ENTRY("qcl_primarykeys", h);
   QCL_TRY
   arg cat, sch, tab;
-  if (!read_arg(catalog, catalog_length, cat) || !read_arg(schema, schema_length, sch) ||
-      !read_arg(table, table_length, tab))
-    return bad_arg(s);
-  qcl_return_code rc = begin(s);
+  qcl_return_code rc = start(s, {{catalog, catalog_length, cat}, {schema, schema_length, sch},
+                                 {table, table_length, tab}});
   if (rc != ZSQL_SUCCESS) return rc;
   con *c = s->owner;
-  result_set rs = make_virtual_result(
-      {vc("TABLE_CAT"), vc("TABLE_SCHEM"), vc("TABLE_NAME"), vc("COLUMN_NAME"), sc("KEY_SEQ"), vc("PK_NAME")});
-  for (const std::string &sname : schemas_where(c, [&](const std::string &n) { return matches_exact(sch, n); }))
-    for (const table_entry &t : tables_of(c, sname)) {
-      if (!matches_exact(tab, t.name) || t.type != "TABLE") continue;
-      std::vector<column_entry> cols = columns_of_table(c, sname, t.name);
-      std::sort(cols.begin(), cols.end(), [](const column_entry &a, const column_entry &b) { return a.pk < b.pk; });
-      for (const column_entry &e : cols) {
-        if (e.pk == 0) continue;
-        put_null(rs);
-        put_text(rs, sname);
-        put_text(rs, t.name);
-        put_text(rs, e.name);
-        put_int(rs, e.pk);
-        put_null(rs);
-      }
+  result_set rs = make_virtual_result(table_layout({vc("COLUMN_NAME"), sc("KEY_SEQ"), vc("PK_NAME")}));
+  for_each_base_table(c, sch, tab, [&](const std::string &sname, const table_entry &t) {
+    std::vector<column_entry> cols = columns_of_table(c, sname, t.name);
+    std::sort(cols.begin(), cols.end(), [](const column_entry &a, const column_entry &b) { return a.pk < b.pk; });
+    for (const column_entry &e : cols) {
+      if (e.pk == 0) continue;
+      put_table(rs, sname, t.name);
+      put_text(rs, e.name);
+      put_int(rs, e.pk);
+      put_null(rs);
     }
+  });
   return finish(s, std::move(rs));
   QCL_CATCH(s)
 }
@@ -384,17 +435,15 @@ extern "C" qcl_return_code qcl_foreignkeys(qcl_stmt_handle h, const char *pk_cat
   QCL_STMT_ENTRY("qcl_foreignkeys", h);
   QCL_TRY
   arg pcat, psch, ptab, fcat, fsch, ftab;
-  if (!read_arg(pk_catalog, pk_catalog_length, pcat) || !read_arg(pk_schema, pk_schema_length, psch) ||
-      !read_arg(pk_table, pk_table_length, ptab) || !read_arg(fk_catalog, fk_catalog_length, fcat) ||
-      !read_arg(fk_schema, fk_schema_length, fsch) || !read_arg(fk_table, fk_table_length, ftab))
-    return bad_arg(s);
-  qcl_return_code rc = begin(s);
+  qcl_return_code rc = start(s, {{pk_catalog, pk_catalog_length, pcat}, {pk_schema, pk_schema_length, psch},
+                                 {pk_table, pk_table_length, ptab}, {fk_catalog, fk_catalog_length, fcat},
+                                 {fk_schema, fk_schema_length, fsch}, {fk_table, fk_table_length, ftab}});
   if (rc != ZSQL_SUCCESS) return rc;
   con *c = s->owner;
-  result_set rs = make_virtual_result({vc("PKTABLE_CAT"), vc("PKTABLE_SCHEM"), vc("PKTABLE_NAME"), vc("PKCOLUMN_NAME"),
-                                       vc("FKTABLE_CAT"), vc("FKTABLE_SCHEM"), vc("FKTABLE_NAME"), vc("FKCOLUMN_NAME"),
-                                       sc("KEY_SEQ"), sc("UPDATE_RULE"), sc("DELETE_RULE"), vc("FK_NAME"),
-                                       vc("PK_NAME"), sc("DEFERRABILITY")});
+  result_set rs = make_virtual_result({vc("PKTABLE_CAT"), vc("PKTABLE_SCHEM"), vc("PKTABLE_NAME"),
+                                       vc("PKCOLUMN_NAME"), vc("FKTABLE_CAT"), vc("FKTABLE_SCHEM"),
+                                       vc("FKTABLE_NAME"), vc("FKCOLUMN_NAME"), sc("KEY_SEQ"), sc("UPDATE_RULE"),
+                                       sc("DELETE_RULE"), vc("FK_NAME"), vc("PK_NAME"), sc("DEFERRABILITY")});
   auto rule = [](const std::string &r) -> int64_t {
     std::string u = upper_ascii(r);
     if (u == "CASCADE") return 0;
@@ -404,50 +453,44 @@ extern "C" qcl_return_code qcl_foreignkeys(qcl_stmt_handle h, const char *pk_cat
     return 3;  // NO ACTION
   };
   // Foreign keys refer to tables of their own schema.
-  for (const std::string &sname : schemas_where(c, [&](const std::string &n) {
-         return matches_exact(fsch, n) && matches_exact(psch, n);
-       }))
-    for (const table_entry &t : tables_of(c, sname)) {
-      if (!matches_exact(ftab, t.name) || t.type != "TABLE") continue;
-      sqlite3_stmt *st = nullptr;
-      if (sqlite3_prepare_v2(c->db,
-                             "SELECT \"table\", \"from\", \"to\", seq, on_update, on_delete, id"
-                             " FROM pragma_foreign_key_list(?1, ?2) ORDER BY id, seq",
-                             -1, &st, nullptr) != SQLITE_OK)
-        continue;
-      sqlite3_bind_text(st, 1, t.name.c_str(), -1, SQLITE_TRANSIENT);
-      sqlite3_bind_text(st, 2, sname.c_str(), -1, SQLITE_TRANSIENT);
-      while (sqlite3_step(st) == SQLITE_ROW) {
-        std::string ref = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
-        if (!matches_exact(ptab, ref)) continue;
-        std::string from = reinterpret_cast<const char *>(sqlite3_column_text(st, 1));
-        const unsigned char *to = sqlite3_column_text(st, 2);
-        int seq = sqlite3_column_int(st, 3);
-        std::string to_name;
-        if (to) {
-          to_name = reinterpret_cast<const char *>(to);
-        } else {
-          // REFERENCES t without columns: the referenced table's key
-          for (const column_entry &e : columns_of_table(c, sname, ref))
-            if (e.pk == seq + 1) to_name = e.name;
+  for_each_base_table_where(
+      c, [&](const std::string &n) { return matches_exact(fsch, n) && matches_exact(psch, n); }, ftab,
+      [&](const std::string &sname, const table_entry &t) {
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(c->db,
+                               "SELECT \"table\", \"from\", \"to\", seq, on_update, on_delete, id"
+                               " FROM pragma_foreign_key_list(?1, ?2) ORDER BY id, seq",
+                               -1, &st, nullptr) != SQLITE_OK)
+          return;
+        sqlite3_bind_text(st, 1, t.name.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, sname.c_str(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+          std::string ref = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
+          if (!matches_exact(ptab, ref)) continue;
+          std::string from = reinterpret_cast<const char *>(sqlite3_column_text(st, 1));
+          const unsigned char *to = sqlite3_column_text(st, 2);
+          int seq = sqlite3_column_int(st, 3);
+          std::string to_name;
+          if (to) {
+            to_name = reinterpret_cast<const char *>(to);
+          } else {
+            // REFERENCES t without columns: the referenced table's key
+            for (const column_entry &e : columns_of_table(c, sname, ref))
+              if (e.pk == seq + 1) to_name = e.name;
+          }
+          put_table(rs, sname, ref);
+          put_text(rs, to_name);
+          put_table(rs, sname, t.name);
+          put_text(rs, from);
+          put_int(rs, seq + 1);
+          put_int(rs, rule(reinterpret_cast<const char *>(sqlite3_column_text(st, 4))));
+          put_int(rs, rule(reinterpret_cast<const char *>(sqlite3_column_text(st, 5))));
+          put_null(rs);
+          put_null(rs);
+          put_int(rs, 7);  // not deferrable
         }
-        put_null(rs);
-        put_text(rs, sname);
-        put_text(rs, ref);
-        put_text(rs, to_name);
-        put_null(rs);
-        put_text(rs, sname);
-        put_text(rs, t.name);
-        put_text(rs, from);
-        put_int(rs, seq + 1);
-        put_int(rs, rule(reinterpret_cast<const char *>(sqlite3_column_text(st, 4))));
-        put_int(rs, rule(reinterpret_cast<const char *>(sqlite3_column_text(st, 5))));
-        put_null(rs);
-        put_null(rs);
-        put_int(rs, 7);  // not deferrable
-      }
-      sqlite3_finalize(st);
-    }
+        sqlite3_finalize(st);
+      });
   return finish(s, std::move(rs));
   QCL_CATCH(s)
 }
@@ -458,15 +501,11 @@ extern "C" qcl_return_code qcl_procedures(qcl_stmt_handle h, const char *catalog
   QCL_STMT_ENTRY("qcl_procedures", h);
   QCL_TRY
   arg cat, sch, proc;
-  if (!read_arg(catalog, catalog_length, cat) || !read_arg(schema, schema_length, sch) ||
-      !read_arg(procedure, procedure_length, proc))
-    return bad_arg(s);
-  qcl_return_code rc = begin(s);
-  if (rc != ZSQL_SUCCESS) return rc;
   // The server has no stored procedures.
-  return finish(s, make_virtual_result({vc("PROCEDURE_CAT"), vc("PROCEDURE_SCHEM"), vc("PROCEDURE_NAME"),
-                                        ic("NUM_INPUT_PARAMS"), ic("NUM_OUTPUT_PARAMS"), ic("NUM_RESULT_SETS"),
-                                        vc("REMARKS"), sc("PROCEDURE_TYPE")}));
+  return empty_result(s, {{catalog, catalog_length, cat}, {schema, schema_length, sch},
+                          {procedure, procedure_length, proc}},
+                      {vc("PROCEDURE_CAT"), vc("PROCEDURE_SCHEM"), vc("PROCEDURE_NAME"), ic("NUM_INPUT_PARAMS"),
+                       ic("NUM_OUTPUT_PARAMS"), ic("NUM_RESULT_SETS"), vc("REMARKS"), sc("PROCEDURE_TYPE")});
   QCL_CATCH(s)
 }
 
@@ -476,17 +515,10 @@ extern "C" qcl_return_code qcl_procedurecolumns(qcl_stmt_handle h, const char *c
   QCL_STMT_ENTRY("qcl_procedurecolumns", h);
   QCL_TRY
   arg cat, sch, proc, col;
-  if (!read_arg(catalog, catalog_length, cat) || !read_arg(schema, schema_length, sch) ||
-      !read_arg(procedure, procedure_length, proc) || !read_arg(column, column_length, col))
-    return bad_arg(s);
-  qcl_return_code rc = begin(s);
-  if (rc != ZSQL_SUCCESS) return rc;
-  return finish(s, make_virtual_result({vc("PROCEDURE_CAT"), vc("PROCEDURE_SCHEM"), vc("PROCEDURE_NAME"),
-                                        vc("COLUMN_NAME"), sc("COLUMN_TYPE"), sc("DATA_TYPE"), vc("TYPE_NAME"),
-                                        ic("COLUMN_SIZE"), ic("BUFFER_LENGTH"), sc("DECIMAL_DIGITS"),
-                                        sc("NUM_PREC_RADIX"), sc("NULLABLE"), vc("REMARKS"), vc("COLUMN_DEF"),
-                                        sc("SQL_DATA_TYPE"), sc("SQL_DATETIME_SUB"), ic("CHAR_OCTET_LENGTH"),
-                                        ic("ORDINAL_POSITION"), vc("IS_NULLABLE")}));
+  return empty_result(s, {{catalog, catalog_length, cat}, {schema, schema_length, sch},
+                          {procedure, procedure_length, proc}, {column, column_length, col}},
+                      column_description({vc("PROCEDURE_CAT"), vc("PROCEDURE_SCHEM"), vc("PROCEDURE_NAME"),
+                                          vc("COLUMN_NAME"), sc("COLUMN_TYPE")}));
   QCL_CATCH(s)
 }
 
@@ -496,48 +528,30 @@ extern "C" qcl_return_code qcl_specialcolumns(qcl_stmt_handle h, uint16_t identi
   QCL_STMT_ENTRY("qcl_specialcolumns", h);
   QCL_TRY
   arg cat, sch, tab;
-  if (!read_arg(catalog, catalog_length, cat) || !read_arg(schema, schema_length, sch) ||
-      !read_arg(table, table_length, tab))
-    return bad_arg(s);
-  if (identifier_type != ZSQL_BEST_ROWID && identifier_type != ZSQL_ROWVER)
-    return set_error(s, "HY097", E_INVALID_ARGUMENT, "Column type out of range");
-  qcl_return_code rc = begin(s);
+  qcl_return_code rc = start(s, {{catalog, catalog_length, cat}, {schema, schema_length, sch},
+                                 {table, table_length, tab}},
+      [&]() -> qcl_return_code {
+        if (identifier_type != ZSQL_BEST_ROWID && identifier_type != ZSQL_ROWVER)
+          return set_error(s, "HY097", E_INVALID_ARGUMENT, "Column type out of range");
+        return ZSQL_SUCCESS;
+      });
   if (rc != ZSQL_SUCCESS) return rc;
   con *c = s->owner;
   result_set rs = make_virtual_result({sc("SCOPE"), vc("COLUMN_NAME"), sc("DATA_TYPE"), vc("TYPE_NAME"),
                                        ic("COLUMN_SIZE"), ic("BUFFER_LENGTH"), sc("DECIMAL_DIGITS"),
                                        sc("PSEUDO_COLUMN")});
   if (identifier_type == ZSQL_BEST_ROWID) {
-    for (const std::string &sname : schemas_where(c, [&](const std::string &n) { return matches_exact(sch, n); }))
-      for (const table_entry &t : tables_of(c, sname)) {
-        if (tab.is_null || !matches_exact(tab, t.name) || t.type != "TABLE") continue;
-        std::vector<column_entry> cols = columns_of_table(c, sname, t.name);
-        bool any_pk = false;
-        for (const column_entry &e : cols) {
-          if (e.pk == 0) continue;
-          if (nullable == ZSQL_NO_NULLS && !e.notnull && e.type.sql_type != ZSQL_INTEGER) continue;
-          any_pk = true;
-          put_int(rs, 2);  // valid for the session
-          put_text(rs, e.name);
-          put_int(rs, e.type.sql_type);
-          put_text(rs, e.type.type_name);
-          put_int(rs, clamp32(e.type.column_size));
-          put_int(rs, clamp32(e.type.octet_length));
-          put_int_or_null(rs, is_numeric(e.type.sql_type), e.type.scale);
-          put_int(rs, 1);  // not a pseudo column
-        }
-        if (!any_pk) {
-          type_info t64 = make_type(ZSQL_BIGINT, 0, 0);
-          put_int(rs, 2);
-          put_text(rs, "ROWID");
-          put_int(rs, t64.sql_type);
-          put_text(rs, t64.type_name);
-          put_int(rs, clamp32(t64.column_size));
-          put_int(rs, clamp32(t64.octet_length));
-          put_int(rs, 0);
-          put_int(rs, 2);  // a pseudo column
-        }
+    for_each_base_table(c, sch, tab, [&](const std::string &sname, const table_entry &t) {
+      if (tab.is_null) return;
+      bool any_pk = false;
+      for (const column_entry &e : columns_of_table(c, sname, t.name)) {
+        if (e.pk == 0) continue;
+        if (nullable == ZSQL_NO_NULLS && !e.notnull && e.type.sql_type != ZSQL_INTEGER) continue;
+        any_pk = true;
+        put_special(rs, e.name, e.type, 1);  // not a pseudo column
       }
+      if (!any_pk) put_special(rs, "ROWID", make_type(ZSQL_BIGINT, 0, 0), 2);  // a pseudo column
+    });
   }
   return finish(s, std::move(rs));
   QCL_CATCH(s)
@@ -549,58 +563,55 @@ extern "C" qcl_return_code qcl_statistics(qcl_stmt_handle h, const char *catalog
   QCL_STMT_ENTRY("qcl_statistics", h);
   QCL_TRY
   arg cat, sch, tab;
-  if (!read_arg(catalog, catalog_length, cat) || !read_arg(schema, schema_length, sch) ||
-      !read_arg(table, table_length, tab))
-    return bad_arg(s);
-  if (unique != ZSQL_INDEX_UNIQUE && unique != ZSQL_INDEX_ALL)
-    return set_error(s, "HY100", E_INVALID_ARGUMENT, "Uniqueness option type out of range");
-  qcl_return_code rc = begin(s);
+  qcl_return_code rc = start(s, {{catalog, catalog_length, cat}, {schema, schema_length, sch},
+                                 {table, table_length, tab}},
+      [&]() -> qcl_return_code {
+        if (unique != ZSQL_INDEX_UNIQUE && unique != ZSQL_INDEX_ALL)
+          return set_error(s, "HY100", E_INVALID_ARGUMENT, "Uniqueness option type out of range");
+        return ZSQL_SUCCESS;
+      });
   if (rc != ZSQL_SUCCESS) return rc;
   con *c = s->owner;
-  result_set rs = make_virtual_result({vc("TABLE_CAT"), vc("TABLE_SCHEM"), vc("TABLE_NAME"), sc("NON_UNIQUE"),
-                                       vc("INDEX_QUALIFIER"), vc("INDEX_NAME"), sc("TYPE"), sc("ORDINAL_POSITION"),
-                                       vc("COLUMN_NAME"), vc("ASC_OR_DESC"), ic("CARDINALITY"), ic("PAGES"),
-                                       vc("FILTER_CONDITION")});
-  for (const std::string &sname : schemas_where(c, [&](const std::string &n) { return matches_exact(sch, n); }))
-    for (const table_entry &t : tables_of(c, sname)) {
-      if (!matches_exact(tab, t.name) || t.type != "TABLE") continue;
-      sqlite3_stmt *il = nullptr;
-      if (sqlite3_prepare_v2(c->db, "SELECT name, \"unique\" FROM pragma_index_list(?1, ?2) ORDER BY \"unique\" DESC, name",
-                             -1, &il, nullptr) != SQLITE_OK)
+  result_set rs = make_virtual_result(table_layout({sc("NON_UNIQUE"), vc("INDEX_QUALIFIER"), vc("INDEX_NAME"),
+                                                    sc("TYPE"), sc("ORDINAL_POSITION"), vc("COLUMN_NAME"),
+                                                    vc("ASC_OR_DESC"), ic("CARDINALITY"), ic("PAGES"),
+                                                    vc("FILTER_CONDITION")}));
+  for_each_base_table(c, sch, tab, [&](const std::string &sname, const table_entry &t) {
+    sqlite3_stmt *il = nullptr;
+    if (sqlite3_prepare_v2(c->db, "SELECT name, \"unique\" FROM pragma_index_list(?1, ?2) ORDER BY \"unique\" DESC, name",
+                           -1, &il, nullptr) != SQLITE_OK)
+      return;
+    sqlite3_bind_text(il, 1, t.name.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(il, 2, sname.c_str(), -1, SQLITE_TRANSIENT);
+    std::vector<std::pair<std::string, bool>> indexes;
+    while (sqlite3_step(il) == SQLITE_ROW)
+      indexes.push_back({reinterpret_cast<const char *>(sqlite3_column_text(il, 0)), sqlite3_column_int(il, 1) != 0});
+    sqlite3_finalize(il);
+    for (const auto &ix : indexes) {
+      if (unique == ZSQL_INDEX_UNIQUE && !ix.second) continue;
+      sqlite3_stmt *ii = nullptr;
+      if (sqlite3_prepare_v2(c->db, "SELECT seqno, name FROM pragma_index_info(?1, ?2) ORDER BY seqno", -1, &ii,
+                             nullptr) != SQLITE_OK)
         continue;
-      sqlite3_bind_text(il, 1, t.name.c_str(), -1, SQLITE_TRANSIENT);
-      sqlite3_bind_text(il, 2, sname.c_str(), -1, SQLITE_TRANSIENT);
-      std::vector<std::pair<std::string, bool>> indexes;
-      while (sqlite3_step(il) == SQLITE_ROW)
-        indexes.push_back({reinterpret_cast<const char *>(sqlite3_column_text(il, 0)), sqlite3_column_int(il, 1) != 0});
-      sqlite3_finalize(il);
-      for (const auto &ix : indexes) {
-        if (unique == ZSQL_INDEX_UNIQUE && !ix.second) continue;
-        sqlite3_stmt *ii = nullptr;
-        if (sqlite3_prepare_v2(c->db, "SELECT seqno, name FROM pragma_index_info(?1, ?2) ORDER BY seqno", -1, &ii,
-                               nullptr) != SQLITE_OK)
-          continue;
-        sqlite3_bind_text(ii, 1, ix.first.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(ii, 2, sname.c_str(), -1, SQLITE_TRANSIENT);
-        while (sqlite3_step(ii) == SQLITE_ROW) {
-          const unsigned char *colname = sqlite3_column_text(ii, 1);
-          put_null(rs);
-          put_text(rs, sname);
-          put_text(rs, t.name);
-          put_int(rs, ix.second ? 0 : 1);
-          put_text(rs, sname);
-          put_text(rs, ix.first);
-          put_int(rs, 3);  // other index type
-          put_int(rs, sqlite3_column_int(ii, 0) + 1);
-          if (colname) put_text(rs, reinterpret_cast<const char *>(colname)); else put_null(rs);
-          put_text(rs, "A");
-          put_null(rs);
-          put_null(rs);
-          put_null(rs);
-        }
-        sqlite3_finalize(ii);
+      sqlite3_bind_text(ii, 1, ix.first.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(ii, 2, sname.c_str(), -1, SQLITE_TRANSIENT);
+      while (sqlite3_step(ii) == SQLITE_ROW) {
+        const unsigned char *colname = sqlite3_column_text(ii, 1);
+        put_table(rs, sname, t.name);
+        put_int(rs, ix.second ? 0 : 1);
+        put_text(rs, sname);
+        put_text(rs, ix.first);
+        put_int(rs, 3);  // other index type
+        put_int(rs, sqlite3_column_int(ii, 0) + 1);
+        if (colname) put_text(rs, reinterpret_cast<const char *>(colname)); else put_null(rs);
+        put_text(rs, "A");
+        put_null(rs);
+        put_null(rs);
+        put_null(rs);
       }
+      sqlite3_finalize(ii);
     }
+  });
   return finish(s, std::move(rs));
   QCL_CATCH(s)
 }

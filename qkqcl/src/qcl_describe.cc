@@ -73,11 +73,7 @@ qcl_return_code write_desc_text(handle_base *h, const std::string &text, void *b
                                 int32_t *out_length) {
   bool cut = copy_text_out(text, static_cast<char *>(buffer), buffer_length);
   if (out_length) *out_length = (int32_t)text.size();
-  if (cut) {
-    add_warning(h, "01004", W_TRUNCATED, "String data, right truncated");
-    return ZSQL_SUCCESS_WITH_INFO;
-  }
-  return ZSQL_SUCCESS;
+  return truncation_result(h, cut);
 }
 
 }  // namespace
@@ -110,11 +106,7 @@ extern "C" qcl_return_code qcl_desc_column(qcl_stmt_handle h, uint16_t column, c
   if (column_size) *column_size = col->type.column_size;
   if (decimal_digits) *decimal_digits = col->type.scale;
   if (nullable) *nullable = col->nullable;
-  if (cut) {
-    add_warning(s, "01004", W_TRUNCATED, "String data, right truncated");
-    return ZSQL_SUCCESS_WITH_INFO;
-  }
-  return ZSQL_SUCCESS;
+  return truncation_result(s, cut);
   QCL_CATCH(s)
 }
 
@@ -160,11 +152,7 @@ extern "C" qcl_return_code qcl_col_attr(qcl_stmt_handle h, uint16_t column, uint
   if (text_buffer_length < 0) return set_error(s, "HY090", E_INVALID_ARGUMENT, "Invalid string or buffer length");
   bool cut = text ? copy_text_out(str, static_cast<char *>(text), text_buffer_length) : false;
   if (text_length) *text_length = (int16_t)std::min<size_t>(str.size(), 32767);
-  if (cut) {
-    add_warning(s, "01004", W_TRUNCATED, "String data, right truncated");
-    return ZSQL_SUCCESS_WITH_INFO;
-  }
-  return ZSQL_SUCCESS;
+  return truncation_result(s, cut);
   QCL_CATCH(s)
 }
 
@@ -302,9 +290,5 @@ extern "C" qcl_return_code qcl_get_cursor_name(qcl_stmt_handle h, char *buffer, 
   if (buffer_length < 0) return set_error(s, "HY090", E_INVALID_ARGUMENT, "Invalid string or buffer length");
   bool cut = buffer ? copy_text_out(s->cursor_name, buffer, buffer_length) : !s->cursor_name.empty();
   if (name_length) *name_length = (int16_t)s->cursor_name.size();
-  if (cut) {
-    add_warning(s, "01004", W_TRUNCATED, "String data, right truncated");
-    return ZSQL_SUCCESS_WITH_INFO;
-  }
-  return ZSQL_SUCCESS;
+  return truncation_result(s, cut);
 }

@@ -36,6 +36,11 @@ void add_warning(handle_base *h, const char *state, int32_t native, const std::s
   h->diags.push_back(make_record(state, native, msg));
 }
 
+qcl_return_code warn_truncated(handle_base *h) {
+  add_warning(h, "01004", W_TRUNCATED, "String data, right truncated");
+  return ZSQL_SUCCESS_WITH_INFO;
+}
+
 namespace {
 
 bool starts_with(const std::string &s, const char *prefix) {

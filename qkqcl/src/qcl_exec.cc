@@ -4,6 +4,7 @@
 #include "qcl_internal.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace qcl {
 
@@ -74,6 +75,22 @@ column_info special_column(special_kind kind) {
   return text_column("SVR_VERSION", (qcl_length)server_version_text().size());
 }
 
+// An integer or double parameter, read from its (possibly unaligned) buffer.
+template <typename T>
+qcl_return_code fixed_param(stmt *s, const char *buf, param_value &v) {
+  if (buf == nullptr) return set_error(s, "HY009", E_INVALID_ARGUMENT, "Invalid use of null pointer");
+  T x;
+  std::memcpy(&x, buf, sizeof x);
+  if (std::is_floating_point<T>::value) {
+    v.kind = CELL_REAL;
+    v.d = (double)x;
+  } else {
+    v.kind = CELL_INT;
+    v.i = (int64_t)x;
+  }
+  return ZSQL_SUCCESS;
+}
+
 // Converts a bound parameter into a value; data-at-execution parameters are
 // listed instead.
 qcl_return_code collect_param(stmt *s, size_t i, bool &needs_data) {
@@ -125,30 +142,12 @@ qcl_return_code collect_param(stmt *s, size_t i, bool &needs_data) {
       }
       return ZSQL_SUCCESS;
     }
-    case ZSQL_C_INT: {
-      if (buf == nullptr) return set_error(s, "HY009", E_INVALID_ARGUMENT, "Invalid use of null pointer");
-      int32_t x;
-      std::memcpy(&x, buf, sizeof x);
-      v.kind = CELL_INT;
-      v.i = x;
-      return ZSQL_SUCCESS;
-    }
-    case ZSQL_C_BIGINT: {
-      if (buf == nullptr) return set_error(s, "HY009", E_INVALID_ARGUMENT, "Invalid use of null pointer");
-      int64_t x;
-      std::memcpy(&x, buf, sizeof x);
-      v.kind = CELL_INT;
-      v.i = x;
-      return ZSQL_SUCCESS;
-    }
-    case ZSQL_C_DOUBLE: {
-      if (buf == nullptr) return set_error(s, "HY009", E_INVALID_ARGUMENT, "Invalid use of null pointer");
-      double x;
-      std::memcpy(&x, buf, sizeof x);
-      v.kind = CELL_REAL;
-      v.d = x;
-      return ZSQL_SUCCESS;
-    }
+    case ZSQL_C_INT:
+      return fixed_param<int32_t>(s, buf, v);
+    case ZSQL_C_BIGINT:
+      return fixed_param<int64_t>(s, buf, v);
+    case ZSQL_C_DOUBLE:
+      return fixed_param<double>(s, buf, v);
     default:
       return set_error(s, "HY003", E_TYPE, "Program type out of range for parameter " + std::to_string(i + 1));
   }
@@ -198,10 +197,7 @@ qcl_return_code write_outputs(stmt *s) {
         std::memmove(pb.buffer, out.data(), n);
         if (pb.c_type != ZSQL_C_BINARY) static_cast<char *>(pb.buffer)[n] = '\0';
         if (pb.indicator) *pb.indicator = (qcl_length)n;
-        if (n < out.size()) {
-          add_warning(s, "01004", W_TRUNCATED, "String data, right truncated");
-          rc = ZSQL_SUCCESS_WITH_INFO;
-        }
+        if (n < out.size()) rc = warn_truncated(s);
         break;
       }
       case ZSQL_C_INT: {

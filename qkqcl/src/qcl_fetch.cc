@@ -95,10 +95,7 @@ qcl_return_code write_bound(stmt *s, const result_set &rs, int64_t row) {
         if (is_char(b.c_type) && b.buffer_length > 0) static_cast<char *>(b.buffer)[n] = '\0';
       }
       if (b.indicator) *b.indicator = (qcl_length)len;
-      if (n < len) {
-        add_warning(s, "01004", W_TRUNCATED, "String data, right truncated");
-        result = ZSQL_SUCCESS_WITH_INFO;
-      }
+      if (n < len) result = warn_truncated(s);
       continue;
     }
     if (b.buffer == nullptr) continue;
@@ -149,8 +146,26 @@ qcl_return_code fetch(stmt *s, int16_t orientation, qcl_length offset, qcl_lengt
   return write_bound(s, *rs, target);
 }
 
+// The next piece of a character or binary value, from s->gd_offset on, into
+// buffer (text zero-terminated); n is the number of bytes copied.
+qcl_return_code copy_piece(stmt *s, const char *data, size_t total, int16_t c_type, void *buffer,
+                           qcl_length buffer_length, size_t &n) {
+  n = 0;
+  if (is_char(c_type) && buffer_length == 0) return warn_truncated(s);
+  size_t room = is_char(c_type) ? (size_t)buffer_length - 1 : (size_t)buffer_length;
+  n = std::min(total - s->gd_offset, room);
+  std::memcpy(buffer, data + s->gd_offset, n);
+  if (is_char(c_type)) static_cast<char *>(buffer)[n] = '\0';
+  s->gd_offset += n;
+  if (s->gd_offset < total) return warn_truncated(s);
+  s->gd_done = true;
+  return ZSQL_SUCCESS;
+}
+
 // Common checks of the two piecewise readers; sets `rs` and the cell.
 qcl_return_code locate_cell(stmt *s, uint16_t column, int16_t c_type, const result_set *&rs, const cell *&c) {
+  qcl_return_code rc = check_live(s->owner, s);
+  if (rc != ZSQL_SUCCESS) return rc;
   rs = current_result(s);
   if (rs == nullptr || rs->failed || rs->cols.empty() || s->row < 1 || s->row > rs->nrows)
     return set_error(s, "24000", E_CURSOR_STATE, "Invalid cursor state: no current row");
@@ -246,11 +261,9 @@ extern "C" qcl_return_code qcl_get_data(qcl_stmt_handle h, uint16_t column, int1
                                         qcl_length buffer_length, qcl_length *indicator) {
   QCL_STMT_ENTRY("qcl_get_data", h);
   QCL_TRY
-  qcl_return_code rc = check_live(s->owner, s);
-  if (rc != ZSQL_SUCCESS) return rc;
   const result_set *rs;
   const cell *c;
-  rc = locate_cell(s, column, c_type, rs, c);
+  qcl_return_code rc = locate_cell(s, column, c_type, rs, c);
   if (rc != ZSQL_SUCCESS) return rc;
   if (s->gd_done) return ZSQL_NO_DATA;  // the whole value was read
   if (buffer_length < 0) return set_error(s, "HY090", E_INVALID_ARGUMENT, "Invalid string or buffer length");
@@ -270,23 +283,9 @@ extern "C" qcl_return_code qcl_get_data(qcl_stmt_handle h, uint16_t column, int1
   const char *data;
   size_t total;
   piece_source(s, *rs, *c, data, total);
-  size_t remaining = total - s->gd_offset;
-  if (indicator) *indicator = (qcl_length)remaining;
-  size_t room = is_char(c_type) ? (buffer_length > 0 ? (size_t)buffer_length - 1 : 0) : (size_t)buffer_length;
-  if (is_char(c_type) && buffer_length == 0) {
-    add_warning(s, "01004", W_TRUNCATED, "String data, right truncated");
-    return ZSQL_SUCCESS_WITH_INFO;
-  }
-  size_t n = std::min(remaining, room);
-  std::memcpy(buffer, data + s->gd_offset, n);
-  if (is_char(c_type)) static_cast<char *>(buffer)[n] = '\0';
-  s->gd_offset += n;
-  if (s->gd_offset < total) {
-    add_warning(s, "01004", W_TRUNCATED, "String data, right truncated");
-    return ZSQL_SUCCESS_WITH_INFO;
-  }
-  s->gd_done = true;
-  return ZSQL_SUCCESS;
+  if (indicator) *indicator = (qcl_length)(total - s->gd_offset);
+  size_t n;
+  return copy_piece(s, data, total, c_type, buffer, buffer_length, n);
   QCL_CATCH(s)
 }
 
@@ -294,11 +293,9 @@ extern "C" qcl_return_code qcl_get_data2(qcl_stmt_handle h, uint16_t column, int
                                          qcl_length buffer_length, qcl_length *indicator, qcl_length *piece_length) {
   QCL_STMT_ENTRY("qcl_get_data2", h);
   QCL_TRY
-  qcl_return_code rc = check_live(s->owner, s);
-  if (rc != ZSQL_SUCCESS) return rc;
   const result_set *rs;
   const cell *c;
-  rc = locate_cell(s, column, c_type, rs, c);
+  qcl_return_code rc = locate_cell(s, column, c_type, rs, c);
   if (rc != ZSQL_SUCCESS) return rc;
   if (buffer_length < 0) return set_error(s, "HY090", E_INVALID_ARGUMENT, "Invalid string or buffer length");
   if (s->gd_done) {
@@ -324,22 +321,9 @@ extern "C" qcl_return_code qcl_get_data2(qcl_stmt_handle h, uint16_t column, int
   size_t total;
   piece_source(s, *rs, *c, data, total);
   if (indicator) *indicator = (qcl_length)total;
-  size_t remaining = total - s->gd_offset;
-  size_t room = is_char(c_type) ? (buffer_length > 0 ? (size_t)buffer_length - 1 : 0) : (size_t)buffer_length;
-  if (is_char(c_type) && buffer_length == 0) {
-    add_warning(s, "01004", W_TRUNCATED, "String data, right truncated");
-    return ZSQL_SUCCESS_WITH_INFO;
-  }
-  size_t n = std::min(remaining, room);
-  std::memcpy(buffer, data + s->gd_offset, n);
-  if (is_char(c_type)) static_cast<char *>(buffer)[n] = '\0';
+  size_t n;
+  rc = copy_piece(s, data, total, c_type, buffer, buffer_length, n);
   if (piece_length) *piece_length = (qcl_length)n;
-  s->gd_offset += n;
-  if (s->gd_offset < total) {
-    add_warning(s, "01004", W_TRUNCATED, "String data, right truncated");
-    return ZSQL_SUCCESS_WITH_INFO;
-  }
-  s->gd_done = true;
-  return ZSQL_SUCCESS;
+  return rc;
   QCL_CATCH(s)
 }

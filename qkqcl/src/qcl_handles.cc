@@ -103,6 +103,13 @@ void free_con_object(con *c) {
   delete c;
 }
 
+// A statement's descriptor: rows (IRD, columns) or not (IPD, parameters).
+void init_desc(desc &d, stmt *owner, bool rows) {
+  d.kind = handle_kind::desc;
+  d.owner = owner;
+  d.rows = rows;
+}
+
 }  // namespace
 
 std::vector<con *> connections_of(env *e) {
@@ -187,12 +194,8 @@ extern "C" qcl_return_code qcl_alloc_stmt(qcl_con_handle h, qcl_stmt_handle *out
   stmt *s = new stmt();
   s->kind = handle_kind::stmt;
   s->owner = c;
-  s->ird.kind = handle_kind::desc;
-  s->ird.owner = s;
-  s->ird.rows = true;
-  s->ipd.kind = handle_kind::desc;
-  s->ipd.owner = s;
-  s->ipd.rows = false;
+  init_desc(s->ird, s, true);
+  init_desc(s->ipd, s, false);
   s->cursor_name = "SQL_CUR" + std::to_string(++c->cursor_counter);
   c->stmts.push_back(s);
   register_handle(s);

@@ -498,6 +498,10 @@ void close_session(con *c);  // qcl_session.cc
 // ---- diagnostics (qcl_diag.cc) ------------------------------------------
 qcl_return_code set_error(handle_base *h, const char *state, int32_t native, const std::string &msg);
 void add_warning(handle_base *h, const char *state, int32_t native, const std::string &msg);
+// The warning for a text or value cut to its buffer; returns ZSQL_SUCCESS_WITH_INFO.
+qcl_return_code warn_truncated(handle_base *h);
+// ZSQL_SUCCESS, or the truncation warning when `cut`.
+inline qcl_return_code truncation_result(handle_base *h, bool cut) { return cut ? warn_truncated(h) : ZSQL_SUCCESS; }
 void set_record(handle_base *h, const diag_record &r);
 diag_record sqlite_error_record(sqlite3 *db, int rc);
 diag_record make_record(const char *state, int32_t native, const std::string &msg);

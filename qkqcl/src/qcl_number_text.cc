@@ -129,50 +129,6 @@ int write_uint(uint64_t v, char *out) {
   return n;
 }
 
-// "%.17g" of a positive normal double d with d >= 10^x and d < 10^(x+1),
-// for -6 <= x <= 16; 0 when out of that range. The seventeen digits are
-// d * 10^(16-x) rounded half to even, computed exactly in 128 bits:
-// d = m * 2^e with m < 2^53, and m * 10^(16-x) < 2^53 * 10^22 < 2^127.
-size_t exact_g17(bool negative, double d, int x, char *out) {
-  if (x < -6 || x > 16) return 0;
-  int e;
-  double fraction = std::frexp(d, &e);  // d = fraction * 2^e, 0.5 <= fraction < 1
-  uint64_t m = (uint64_t)std::ldexp(fraction, 53);
-  e -= 53;
-  int k = 16 - x;  // 0 ... 22
-  unsigned __int128 p = m;
-  if (k > 19) {
-    p *= pow10_u64[19];
-    p *= pow10_u64[k - 19];
-  } else {
-    p *= pow10_u64[k];
-  }
-  uint64_t q;
-  if (e >= 0) {
-    // An integer below 10^17 (x <= 16): no rounding.
-    if (e > 8) return 0;
-    q = (uint64_t)(p << e);
-  } else {
-    int shift = -e;
-    if (shift >= 127) return 0;
-    unsigned __int128 whole = p >> shift;
-    unsigned __int128 rest = p - (whole << shift);
-    unsigned __int128 half = (unsigned __int128)1 << (shift - 1);
-    q = (uint64_t)whole;
-    if (rest > half || (rest == half && (q & 1))) q++;
-  }
-  if (q < pow10_u64[16]) return 0;  // not in the decade of x: let the caller decide
-  if (q >= pow10_u64[17]) {
-    if (q != pow10_u64[17]) return 0;
-    q = pow10_u64[16];  // rounded up to the next power of ten
-    x++;
-  }
-  char digits[20];
-  int n = write_uint(q, digits);
-  while (n > 1 && digits[n - 1] == '0') n--;
-  return g_text(negative, digits, (size_t)n, x, 17, out);
-}
-
 // m * 10^k in 128 bits, 0 <= k <= 22.
 unsigned __int128 times_pow10(uint64_t m, int k) {
   unsigned __int128 p = m;
@@ -192,6 +148,38 @@ uint64_t shift_round(unsigned __int128 p, int s) {
   uint64_t q = (uint64_t)(p >> s);
   if (rest > half || (rest == half && (q & 1))) q++;
   return q;
+}
+
+// "%.17g" of a positive normal double d with d >= 10^x and d < 10^(x+1),
+// for -6 <= x <= 16; 0 when out of that range. The seventeen digits are
+// d * 10^(16-x) rounded half to even, computed exactly in 128 bits:
+// d = m * 2^e with m < 2^53, and m * 10^(16-x) < 2^53 * 10^22 < 2^127.
+size_t exact_g17(bool negative, double d, int x, char *out) {
+  if (x < -6 || x > 16) return 0;
+  int e;
+  double fraction = std::frexp(d, &e);  // d = fraction * 2^e, 0.5 <= fraction < 1
+  uint64_t m = (uint64_t)std::ldexp(fraction, 53);
+  e -= 53;
+  unsigned __int128 p = times_pow10(m, 16 - x);  // 16 - x: 0 ... 22
+  uint64_t q;
+  if (e >= 0) {
+    // An integer below 10^17 (x <= 16): no rounding.
+    if (e > 8) return 0;
+    q = (uint64_t)(p << e);
+  } else {
+    if (-e >= 127) return 0;
+    q = shift_round(p, -e);
+  }
+  if (q < pow10_u64[16]) return 0;  // not in the decade of x: let the caller decide
+  if (q >= pow10_u64[17]) {
+    if (q != pow10_u64[17]) return 0;
+    q = pow10_u64[16];  // rounded up to the next power of ten
+    x++;
+  }
+  char digits[20];
+  int n = write_uint(q, digits);
+  while (n > 1 && digits[n - 1] == '0') n--;
+  return g_text(negative, digits, (size_t)n, x, 17, out);
 }
 
 // "%.15g", or "%.17g" when fifteen digits do not give d back, for

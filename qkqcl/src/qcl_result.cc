@@ -126,6 +126,14 @@ result_set make_virtual_result(const std::vector<column_info> &cols) {
 
 namespace {
 
+cell null_cell() {
+  cell c;
+  c.type = CELL_NULL;
+  c.len = 0;
+  c.i = 0;
+  return c;
+}
+
 // Appends one cell to the row being built.
 void push_cell(result_set &rs, const cell &c) {
   if (rs.pending == 0) rs.building = rs.new_row();
@@ -139,10 +147,7 @@ void push_cell(result_set &rs, const cell &c) {
 }  // namespace
 
 void add_text(result_set &rs, const std::string *value) {
-  cell c;
-  c.type = CELL_NULL;
-  c.len = 0;
-  c.i = 0;
+  cell c = null_cell();
   if (value != nullptr) {
     c.type = CELL_TEXT;
     c.len = (uint32_t)value->size();
@@ -152,10 +157,7 @@ void add_text(result_set &rs, const std::string *value) {
 }
 
 void add_int(result_set &rs, const int64_t *value) {
-  cell c;
-  c.type = CELL_NULL;
-  c.len = 0;
-  c.i = 0;
+  cell c = null_cell();
   if (value != nullptr) {
     c.type = CELL_INT;
     c.i = *value;

@@ -202,16 +202,27 @@ bool create_server(const std::string &root, const std::string &host, int port, s
   return true;
 }
 
-bool create_schema(const std::string &root, const std::string &host, const std::string &schema,
-                   const std::string &owner, std::string &error) {
+namespace {
+
+// The server name and the schema or user name of an administration call;
+// false, with `error` set, when one is not valid.
+bool check_names(const std::string &host, const char *what, const std::string &name, std::string &error) {
   if (!valid_host_name(host)) {
     error = "invalid server name";
     return false;
   }
-  if (!valid_object_name(schema)) {
-    error = "invalid schema name (letters, digits, '_', '$' and '#' only, 1 to 128 characters)";
+  if (!valid_object_name(name)) {
+    error = std::string("invalid ") + what + " name (letters, digits, '_', '$' and '#' only, 1 to 128 characters)";
     return false;
   }
+  return true;
+}
+
+}  // namespace
+
+bool create_schema(const std::string &root, const std::string &host, const std::string &schema,
+                   const std::string &owner, std::string &error) {
+  if (!check_names(host, "schema", schema, error)) return false;
   std::string dir = server_directory(root, host);
   db_handle h;
   if (!open_catalog(dir, true, h, error)) return false;
@@ -234,14 +245,7 @@ bool create_schema(const std::string &root, const std::string &host, const std::
 
 bool create_user(const std::string &root, const std::string &host, const std::string &user,
                  const std::string &password, std::string &error) {
-  if (!valid_host_name(host)) {
-    error = "invalid server name";
-    return false;
-  }
-  if (!valid_object_name(user)) {
-    error = "invalid user name (letters, digits, '_', '$' and '#' only, 1 to 128 characters)";
-    return false;
-  }
+  if (!check_names(host, "user", user, error)) return false;
   if (password.empty()) {
     error = "the password must not be empty";
     return false;

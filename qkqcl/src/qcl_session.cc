@@ -319,16 +319,10 @@ extern "C" qcl_return_code qcl_end_tran(int16_t handle_type, qcl_handle handle, 
 
 namespace {
 
+// A text attribute value; a null value is refused.
 bool text_value(void *value, int32_t length, std::string &out) {
-  if (value == nullptr) return false;
-  const char *p = static_cast<const char *>(value);
-  if (length == ZSQL_NTS) {
-    out = p;
-    return true;
-  }
-  if (length < 0) return false;
-  out.assign(p, (size_t)length);
-  return out.find('\0') == std::string::npos;
+  bool is_null;
+  return text_argument(static_cast<const char *>(value), length, out, is_null) && !is_null;
 }
 
 qcl_return_code write_int(handle_base *h, void *value, int32_t v, int32_t *out_length) {
@@ -344,11 +338,7 @@ qcl_return_code write_text(handle_base *h, void *value, int32_t buffer_length, c
   if (buffer_length < 0) return set_error(h, "HY090", E_INVALID_ARGUMENT, "Invalid string or buffer length");
   bool cut = copy_text_out(text, static_cast<char *>(value), buffer_length);
   if (out_length) *out_length = (int32_t)text.size();
-  if (cut) {
-    add_warning(h, "01004", W_TRUNCATED, "String data, right truncated");
-    return ZSQL_SUCCESS_WITH_INFO;
-  }
-  return ZSQL_SUCCESS;
+  return truncation_result(h, cut);
 }
 
 bool valid_charset(intptr_t v) { return v == ZSQL_CHARSET_UTF8 || v == ZSQL_CHARSET_GBK || v == 10; }

@@ -61,6 +61,16 @@ const char *type_name_of(int16_t sql_type) {
   }
 }
 
+namespace {
+
+void set_sizes(type_info &t, qcl_length column_size, qcl_length display_size, qcl_length octet_length) {
+  t.column_size = column_size;
+  t.display_size = display_size;
+  t.octet_length = octet_length;
+}
+
+}  // namespace
+
 // Sizes of a type code: size is the length (characters, bytes) or precision
 // where the declaration gives one, else 0 for the type's default.
 type_info make_type(int16_t sql_type, qcl_length size, int16_t scale) {
@@ -70,61 +80,48 @@ type_info make_type(int16_t sql_type, qcl_length size, int16_t scale) {
   t.scale = 0;
   switch (sql_type) {
     case ZSQL_CHAR:
-    case ZSQL_VARCHAR:
-      t.column_size = size > 0 ? size : (sql_type == ZSQL_CHAR ? 1 : 8188);
-      t.display_size = t.column_size;
-      t.octet_length = t.column_size * 4;
+    case ZSQL_VARCHAR: {
+      qcl_length n = size > 0 ? size : (sql_type == ZSQL_CHAR ? 1 : 8188);
+      set_sizes(t, n, n, n * 4);
       break;
+    }
     case ZSQL_BINARY:
-    case ZSQL_VARBINARY:
-      t.column_size = size > 0 ? size : (sql_type == ZSQL_BINARY ? 1 : 8188);
-      t.display_size = t.column_size;
-      t.octet_length = t.column_size;
+    case ZSQL_VARBINARY: {
+      qcl_length n = size > 0 ? size : (sql_type == ZSQL_BINARY ? 1 : 8188);
+      set_sizes(t, n, n, n);
       break;
-    case ZSQL_BIT: t.column_size = 1; t.display_size = 1; t.octet_length = 1; break;
-    case ZSQL_TINYINT: t.column_size = 3; t.display_size = 4; t.octet_length = 1; break;
-    case ZSQL_SMALLINT: t.column_size = 5; t.display_size = 6; t.octet_length = 2; break;
-    case ZSQL_INTEGER: t.column_size = 10; t.display_size = 11; t.octet_length = 4; break;
-    case ZSQL_BIGINT: t.column_size = 19; t.display_size = 20; t.octet_length = 8; break;
-    case ZSQL_DECIMAL:
-      t.column_size = size > 0 ? size : 38;
+    }
+    case ZSQL_BIT: set_sizes(t, 1, 1, 1); break;
+    case ZSQL_TINYINT: set_sizes(t, 3, 4, 1); break;
+    case ZSQL_SMALLINT: set_sizes(t, 5, 6, 2); break;
+    case ZSQL_INTEGER: set_sizes(t, 10, 11, 4); break;
+    case ZSQL_BIGINT: set_sizes(t, 19, 20, 8); break;
+    case ZSQL_DECIMAL: {
+      qcl_length n = size > 0 ? size : 38;
       t.scale = scale;
-      t.display_size = t.column_size + 2;
-      t.octet_length = t.column_size + 2;
+      set_sizes(t, n, n + 2, n + 2);
       break;
-    case ZSQL_FLOAT: t.column_size = 53; t.display_size = 24; t.octet_length = 8; break;
-    case ZSQL_DOUBLE: t.column_size = 53; t.display_size = 24; t.octet_length = 8; break;
-    case ZSQL_DATE: t.column_size = 10; t.display_size = 10; t.octet_length = 10; break;
-    case ZSQL_TIME:  // TIME(n): n digits of fractional seconds
+    }
+    case ZSQL_FLOAT:
+    case ZSQL_DOUBLE: set_sizes(t, 53, 24, 8); break;
+    case ZSQL_DATE: set_sizes(t, 10, 10, 10); break;
+    case ZSQL_TIME: {  // TIME(n): n digits of fractional seconds
       t.scale = (int16_t)(size > 0 && size <= 6 ? size : 0);
-      t.column_size = t.scale > 0 ? 9 + t.scale : 8;
-      t.display_size = t.column_size;
-      t.octet_length = t.column_size;
+      qcl_length n = t.scale > 0 ? 9 + t.scale : 8;
+      set_sizes(t, n, n, n);
       break;
-    case ZSQL_TIME_TZ: t.column_size = 14; t.display_size = 14; t.octet_length = 14; break;
+    }
+    case ZSQL_TIME_TZ: set_sizes(t, 14, 14, 14); break;
     case ZSQL_TIMESTAMP:
-      t.column_size = 26;
+    case ZSQL_TIMESTAMP_TZ: {
+      qcl_length n = sql_type == ZSQL_TIMESTAMP ? 26 : 33;
       t.scale = 6;
-      t.display_size = 26;
-      t.octet_length = 26;
+      set_sizes(t, n, n, n);
       break;
-    case ZSQL_TIMESTAMP_TZ:
-      t.column_size = 33;
-      t.scale = 6;
-      t.display_size = 33;
-      t.octet_length = 33;
-      break;
+    }
     case ZSQL_BLOB:
-    case ZSQL_CLOB:
-      t.column_size = long_size;
-      t.display_size = long_size;
-      t.octet_length = long_size;
-      break;
-    default:  // intervals
-      t.column_size = 32;
-      t.display_size = 32;
-      t.octet_length = 32;
-      break;
+    case ZSQL_CLOB: set_sizes(t, long_size, long_size, long_size); break;
+    default: set_sizes(t, 32, 32, 32); break;  // intervals
   }
   return t;
 }
