@@ -51,10 +51,14 @@ static qk_value_status qk_long_read(qk_result_set *result, qk_result_column *col
     case ZSQL_ERROR:
       qk_error_fetch(result->link, result->stmt, "qcl_get_data");
       return QK_VALUE_ERROR;
-    case ZSQL_SUCCESS_WITH_INFO:
-      /* Cut: the first lrl bytes. */
-      ZVAL_STRINGL(value, buffer->data, static_cast<size_t>(lrl));
+    case ZSQL_SUCCESS_WITH_INFO: {
+      /* Cut: the first lrl bytes, or fewer when the client says it wrote
+       * fewer (the rest of the buffer holds nothing of the value). */
+      qcl_length length = column->length;
+      if (length < 0 || length > lrl) length = lrl;
+      ZVAL_STRINGL(value, buffer->data, static_cast<size_t>(length));
       return QK_VALUE_OK;
+    }
     case ZSQL_SUCCESS: {
       if (column->length == ZSQL_NULL_DATA) {
         ZVAL_NULL(value);

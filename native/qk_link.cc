@@ -248,9 +248,11 @@ void qk_plink_dtor(zend_resource *res) {
 }
 
 /* True when the persistent-list entry is a persistent link whose current
- * resource is the given one. */
+ * resource is the given (still open) one. A link keeps the address of its
+ * last resource after that was freed, and a new resource of another link
+ * may get the same address: the resource must also name the link. */
 static bool qk_plink_matches(zend_resource *entry, zend_resource *res) {
-  return entry->type == le_qk_plink && entry->ptr != NULL &&
+  return entry->type == le_qk_plink && entry->ptr != NULL && res->ptr == entry->ptr &&
          static_cast<qk_link *>(entry->ptr)->resource == res;
 }
 
@@ -437,10 +439,11 @@ PHP_FUNCTION(qk_pconnect) { qk_connect_worker(INTERNAL_FUNCTION_PARAM_PASSTHRU, 
 /* Ends a link resource; for a persistent one also drops the persistent
  * entries whose current resource it is (which closes that link). */
 static void qk_close_link_resource(zend_resource *res) {
-  bool persistent = res->type == le_qk_plink;
-  zend_list_close(res);
-  if (persistent)
+  /* Matched while the resource still names its link; ending the link closes
+   * the resource as well. */
+  if (res->type == le_qk_plink)
     zend_hash_apply_with_argument(&EG(persistent_list), qk_plink_remove_matching, res);
+  zend_list_close(res);
 #if !QK_PHP8
   if (QK_G(last_link_id) == (int32_t)res->handle) QK_G(last_link_id) = -1;
 #endif

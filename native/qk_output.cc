@@ -127,6 +127,7 @@ static void qk_result_read(zval *return_value, qk_result_set *result, int column
   /* These builds also make a value after codes that deliver no data. */
   memset(ZSTR_VAL(value), 0, size);
 #endif
+  col->length = 0; /* nothing read until the client says otherwise */
   qcl_return_code rc = QCL(qcl_get_data)(result->stmt, (uint16_t)column, transfer_type,
                                          ZSTR_VAL(value), (qcl_length)size, &col->length);
 #if PHP_VERSION_ID >= 80000
@@ -162,7 +163,10 @@ static void qk_result_read(zval *return_value, qk_result_set *result, int column
   }
 #endif
   const size_t capacity = qk_read_capacity(transfer_type, size);
-  size_t length = rc == ZSQL_SUCCESS_WITH_INFO ? capacity : qk_read_length(col->length, capacity);
+  /* A cut value fills the buffer unless the client says it wrote less. */
+  size_t length = rc == ZSQL_SUCCESS_WITH_INFO && (col->length < 0 || (size_t)col->length >= capacity)
+                      ? capacity
+                      : qk_read_length(col->length, capacity);
   value = zend_string_truncate(value, length, 0);
   ZSTR_VAL(value)[length] = '\0';
   RETURN_NEW_STR(value);

@@ -368,7 +368,11 @@ PHP_FUNCTION(qk_execute) {
   if (result->column_count == 0) {
     result->column_count = qk_count_columns(result->stmt);
     if (result->column_count > 0) {
-      if (!qk_bindcols(result)) RETURN_FALSE;
+      if (!qk_bindcols(result)) {
+        /* The buffers bound before the description failed are freed. */
+        QCL(qcl_unbind_columns)(result->stmt);
+        RETURN_FALSE;
+      }
     } else {
       result->link->affected = qk_row_count(result->stmt);
     }
@@ -432,6 +436,8 @@ PHP_FUNCTION(qk_next_result) {
   qk_result_set *result = qk_result_arg(INTERNAL_FUNCTION_PARAM_PASSTHRU, &zresult);
   if (result == NULL) return;
 
+  /* The client lets go of the column buffers before they are freed. */
+  QCL(qcl_unbind_columns)(result->stmt);
   qk_result_free_columns(result);
   result->column_count = 0;
   result->fetched_rows = 0;
@@ -443,12 +449,13 @@ PHP_FUNCTION(qk_next_result) {
     RETURN_FALSE;
   }
 
-  QCL(qcl_unbind_columns)(result->stmt);
   result->param_count = qk_count_params(result->stmt);
   result->column_count = qk_count_columns(result->stmt);
-  if (result->column_count > 0)
-    qk_bindcols(result); /* a failed description leaves the result without columns */
-  else
+  if (result->column_count > 0) {
+    /* A failed description leaves the result without columns (and the
+     * client without the buffers it freed). */
+    if (!qk_bindcols(result)) QCL(qcl_unbind_columns)(result->stmt);
+  } else
     result->link->affected = qk_row_count(result->stmt);
   RETURN_TRUE;
 }

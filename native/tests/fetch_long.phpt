@@ -50,8 +50,9 @@ var_dump(qk_fetch_array($r));
 ini_restore('qk.defaultlrl');
 
 // qcl_get_data answering with another code than expected: the column is
-// FALSE and the others are read; an error fails the fetch.
-foreach (array('100', '-2', '-1') as $code) {
+// FALSE and the others are read; an error fails the fetch. A value reported
+// as cut holds only what the client wrote (here nothing).
+foreach (array('100', '-2', '-1', '1') as $code) {
     $r = qk_exec($link, "SELECT id, c, vb FROM fl_t WHERE id = 1");
     putenv("QKQCL_TEST_FAIL=qcl_get_data=$code");
     $row = qk_fetch_array($r);
@@ -100,3 +101,4 @@ Warning: Cannot get data of column #3 (retcode 4294967294)
 code -2: id 1, c false, vb false
 Warning: SQL error: %s
 code -1: false
+code 1: id 1, c '', vb ''

@@ -36,6 +36,15 @@ foreach (['100', '-2', '-1'] as $code) {
     putenv('QKQCL_TEST_FAIL=');
 }
 
+// A value reported as cut while nothing was written: no bytes the client
+// did not write come back.
+$r = qk_exec($l, "SELECT b, id FROM of8_t");
+qk_fetch_row($r);
+putenv("QKQCL_TEST_FAIL=qcl_get_data=1");
+echo "-- 1, one piece\n";
+attempt(fn() => qk_result($r, 'b'));
+putenv('QKQCL_TEST_FAIL=');
+
 echo "-- argument errors\n";
 $r = qk_exec($l, "SELECT id FROM of8_t");
 attempt(fn() => qk_result($r, []));
@@ -84,6 +93,8 @@ bool(false)
 <tr><td>1</td><td>
 Warning: qk_result_all(): SQL error: [-9999]Test hook: qcl_get_data returned -1 in qcl_get_data in %s on line %d
 </td></tr></table>bool(false)
+-- 1, one piece
+string(0) ""
 -- argument errors
 TypeError: qk_result(): Argument #2 ($field) must be of type string|int, array given
 ArgumentCountError: qk_result() expects exactly 2 arguments, 1 given
