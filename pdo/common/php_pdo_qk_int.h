@@ -91,6 +91,7 @@ typedef struct {
   qk_error_info error;
   unsigned going_long : 1;
   unsigned cursor_open : 1;  /* executed at least once: a cursor may be open */
+  unsigned describe_failed : 1;  /* a column of the current result was not described */
   int16_t column_count;
   uint32_t bind_generation;  /* counts withdrawals of every parameter binding */
 } qk_stmt_data;
@@ -167,8 +168,9 @@ int qk_fetch(pdo_stmt_t *stmt, enum pdo_fetch_orientation ori, zend_long offset,
 int qk_stmt_next_rowset(pdo_stmt_t *stmt);
 int qk_stmt_dtor(pdo_stmt_t *stmt);
 void qk_stmt_free_columns(qk_stmt_data *S);
-/* A fresh, undescribed column array for the current result. */
-void qk_stmt_new_columns(pdo_stmt_t *stmt);
+/* A fresh, undescribed column array for the current result; false (recorded)
+ * when the client cannot count the columns. */
+bool qk_stmt_new_columns(pdo_stmt_t *stmt);
 /* The current row's value of column colno: NULL for SQL NULL, else *length bytes. */
 const char *qk_column_value(qk_stmt_data *S, int colno, size_t *length);
 bool qk_column_meta_start(pdo_stmt_t *stmt, zend_long colno, zval *meta);

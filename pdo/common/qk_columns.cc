@@ -99,7 +99,12 @@ void qk_stmt_free_columns(qk_stmt_data *S) {
 
 int qk_describe(pdo_stmt_t *stmt, int colno, enum qk_column_kind (*kind_of)(int16_t sql_type)) {
   qk_stmt_data *S = QK_STMT(stmt);
-  if (S->columns == nullptr || colno < 0 || colno >= S->column_count) return 0;
+  // The PDO layer keeps a result whose description failed, with columns
+  // that have no name: its rows are refused until the columns are made afresh.
+  if (S->columns == nullptr || colno < 0 || colno >= S->column_count) {
+    S->describe_failed = 1;
+    return 0;
+  }
   qk_column *col = &S->columns[colno];
   uint16_t column = (uint16_t)(colno + 1);
 
@@ -110,13 +115,19 @@ int qk_describe(pdo_stmt_t *stmt, int colno, enum qk_column_kind (*kind_of)(int1
                                             &col->sql_type, &size, nullptr, nullptr);
   if (rc != ZSQL_SUCCESS) {
     qk_record_error(stmt->dbh, stmt, nullptr, qk_label(QK_LABEL_DESCRIBE), QK_SITE);
-    if (rc != ZSQL_SUCCESS_WITH_INFO) return 0;
+    if (rc != ZSQL_SUCCESS_WITH_INFO) {
+      S->describe_failed = 1;
+      return 0;
+    }
   }
   qcl_length display_size = 0;
   rc = QCL(qcl_col_attr)(S->stmt, column, ZSQL_COLUMN_DISPLAY_SIZE, nullptr, 0, nullptr, &display_size);
   if (rc != ZSQL_SUCCESS) {
     qk_record_error(stmt->dbh, stmt, nullptr, qk_label(QK_LABEL_COL_ATTR), QK_SITE);
-    if (rc != ZSQL_SUCCESS_WITH_INFO) return 0;
+    if (rc != ZSQL_SUCCESS_WITH_INFO) {
+      S->describe_failed = 1;
+      return 0;
+    }
   }
   col->display_size = display_size;
   // The name never extends past its buffer, whatever length the client reports.
@@ -139,6 +150,7 @@ int qk_describe(pdo_stmt_t *stmt, int colno, enum qk_column_kind (*kind_of)(int1
     int16_t c_type = col->kind == QK_COLUMN_INTEGER ? ZSQL_C_BIGINT : ZSQL_C_DOUBLE;
     if (QCL(qcl_bind_col)(S->stmt, column, c_type, col->buffer, 8, &col->indicator) != ZSQL_SUCCESS) {
       qk_record_error(stmt->dbh, stmt, nullptr, "qcl_bind_col", QK_SITE);
+      S->describe_failed = 1;
       return 0;
     }
     return 1;
@@ -159,6 +171,7 @@ int qk_describe(pdo_stmt_t *stmt, int colno, enum qk_column_kind (*kind_of)(int1
   if (QCL(qcl_bind_col)(S->stmt, column, ZSQL_C_CHAR, col->buffer, (qcl_length)col->buffer_size,
                         &col->indicator) != ZSQL_SUCCESS) {
     qk_record_error(stmt->dbh, stmt, nullptr, qk_label(QK_LABEL_BIND_CHAR), QK_SITE);
+    S->describe_failed = 1;
     return 0;
   }
   return 1;
@@ -169,6 +182,11 @@ int qk_fetch(pdo_stmt_t *stmt, enum pdo_fetch_orientation ori, zend_long offset,
   int16_t orientation = qk_client_orientation(ori);
   if (orientation == 0) {
     strcpy(stmt->error_code, "HY106");
+    return 0;
+  }
+  if (S->describe_failed) {
+    qk_record_failure(stmt->dbh, stmt, qk_label(QK_LABEL_FETCH),
+                      "The columns of the result could not be described", QK_SITE);
     return 0;
   }
   qk_release_long_values(S);
@@ -210,28 +228,33 @@ const char *qk_column_value(qk_stmt_data *S, int colno, size_t *length) {
   return (const char *)col->buffer;
 }
 
-void qk_stmt_new_columns(pdo_stmt_t *stmt) {
+bool qk_stmt_new_columns(pdo_stmt_t *stmt) {
   qk_stmt_data *S = QK_STMT(stmt);
   qk_stmt_free_columns(S);
   int16_t count = 0;
-  QCL(qcl_number_columns)(S->stmt, &count);
+  if (!QCL_SUCCEEDED(QCL(qcl_number_columns)(S->stmt, &count))) {
+    qk_record_error(stmt->dbh, stmt, nullptr, "qcl_number_columns", QK_SITE);
+    stmt->column_count = 0;
+    return false;
+  }
   if (count < 0) count = 0;
   S->column_count = count;
   stmt->column_count = count;
   S->columns = count > 0 ? (qk_column *)ecalloc(count, sizeof(qk_column)) : nullptr;
   S->going_long = 0;
+  S->describe_failed = 0;
+  return true;
 }
 
 int qk_stmt_next_rowset(pdo_stmt_t *stmt) {
   if (!QCL_SUCCEEDED(QCL(qcl_more_results)(QK_STMT(stmt)->stmt))) return 0;
-  qk_stmt_new_columns(stmt);
-  return 1;
+  return qk_stmt_new_columns(stmt) ? 1 : 0;
 }
 
 bool qk_column_meta_start(pdo_stmt_t *stmt, zend_long colno, zval *meta) {
   qk_stmt_data *S = QK_STMT(stmt);
-  if (!stmt->executed || S->columns == nullptr || stmt->columns == nullptr || colno < 0 ||
-      colno >= S->column_count || colno >= stmt->column_count)
+  if (!stmt->executed || S->describe_failed || S->columns == nullptr || stmt->columns == nullptr ||
+      colno < 0 || colno >= S->column_count || colno >= stmt->column_count)
     return false;
   char table[257] = {0};
   qcl_desc_handle descriptor = nullptr;

@@ -187,7 +187,13 @@ int qk_handle_factory(pdo_dbh_t *dbh, zval *driver_options) {
   };
   bool ok = qk_connect(dbh, &options, vars);
   qk_release_options(&options);
-  if (ok) dbh->alloc_own_columns = 1;
+  if (ok) {
+    dbh->alloc_own_columns = 1;
+  } else {
+    // Released here: some engines never call the closer for a persistent
+    // handle whose connection failed, and the handle's memory is the process's.
+    qk_close(dbh);
+  }
 
   dbh->methods = &qk_handle_methods;
   for (struct pdo_data_src_parser &var : vars)

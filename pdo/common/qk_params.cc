@@ -9,6 +9,10 @@ namespace {
 
 const char qk_cannot_bind_by_name[] = "Can't bind by name";
 
+// Largest output buffer made from the size the client describes; a larger
+// output parameter (a CLOB describes 2 GiB) must be given a length.
+constexpr qcl_length qk_unhinted_out_max = 1 << 20;
+
 php_stream *qk_stream_of(zval *value) {
   if (Z_TYPE_P(value) != IS_RESOURCE) return nullptr;
   zend_resource *res = Z_RES_P(value);
@@ -88,6 +92,11 @@ bool qk_bind_position(pdo_stmt_t *stmt, struct pdo_bound_param_data *param, qk_p
   }
   if (P->direction != ZSQL_PARAM_INPUT && PDO_PARAM_TYPE(param->param_type) != PDO_PARAM_NULL &&
       P->out_buffer == nullptr) {
+    if (param->max_value_len <= 0 && size > qk_unhinted_out_max) {
+      qk_record_failure(stmt->dbh, stmt, "qcl_bind_param",
+                        "An output parameter of this size needs a length", QK_SITE);
+      return false;
+    }
     qcl_length wanted = param->max_value_len > 0 ? param->max_value_len : size;
     P->out_size = wanted > 0 ? wanted : 0;
     P->length = P->out_size;
@@ -303,10 +312,10 @@ int qk_execute(pdo_stmt_t *stmt) {
   qcl_length rows = -1;
   QCL(qcl_row_count)(S->stmt, &rows);
   stmt->row_count = (zend_long)rows;
-  if (stmt->executed && S->columns != nullptr) return 1;
-
-  // The PDO layer describes the columns again after its first execution,
-  // after closeCursor() and after the last row set: make a fresh array.
-  qk_stmt_new_columns(stmt);
-  return 1;
+  // The PDO layer describes the columns only at its first execution, after
+  // closeCursor() and after the last row set: make a fresh array then, and
+  // keep the described ones otherwise (a count that changed here would not
+  // match the PDO layer's columns).
+  if (stmt->executed) return 1;
+  return qk_stmt_new_columns(stmt) ? 1 : 0;
 }

@@ -37,6 +37,17 @@ $lob = 'x';
 pdoqk_expect_failure('LOB for output', function () use ($stmt, &$lob) {
     return $stmt->bindParam(2, $lob, PDO::PARAM_LOB | PDO::PARAM_INPUT_OUTPUT, 10);
 }, "Can't bind a lob for output", $stmt);
+
+// An output parameter whose described size is huge (a CLOB) needs a length;
+// with one, it works.
+pdoqk_table($db, 'PIO_C', 'ID INTEGER, BODY CLOB');
+$db->exec("INSERT INTO PIO_C VALUES (1, 'abc')");
+$find = $db->prepare('SELECT ID FROM PIO_C WHERE BODY = ?');
+$body = 'abc';
+pdoqk_expect_failure('CLOB for output without a length', function () use ($find, &$body) {
+    return $find->bindParam(1, $body, PDO::PARAM_STR | PDO::PARAM_INPUT_OUTPUT);
+}, 'qcl_bind_param', $find);
+var_dump($find->bindParam(1, $body, PDO::PARAM_STR | PDO::PARAM_INPUT_OUTPUT, 100), $find->execute(), $find->fetchColumn(), $body);
 ?>
 --EXPECT--
 bool(true)
@@ -48,3 +59,8 @@ string(20) "xxxxxxxxxxxxxxxxxxxx"
 [1,"ten chars!"]
 [2,null]
 LOB for output: [HY000] label as expected, driver error
+CLOB for output without a length: [HY000] label as expected, driver error
+bool(true)
+bool(true)
+int(1)
+string(3) "abc"
