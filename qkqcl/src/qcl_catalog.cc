@@ -39,29 +39,45 @@ struct arg {
 
 bool read_arg(const char *p, int16_t len, arg &out) { return text_argument(p, len, out.text, out.is_null); }
 
-// Pattern match, case-insensitive for ASCII letters.
+// Pattern match, case-insensitive for ASCII letters. After a mismatch the
+// match resumes from the last '%' only (one character further into the
+// text), so a pattern of many '%' costs at most its length times the text's.
 bool like(const char *p, const char *t) {
-  for (; *p; p++) {
+  const char *star_p = nullptr, *star_t = nullptr;
+  while (*t) {
     if (*p == '%') {
-      while (p[1] == '%') p++;
-      if (p[1] == '\0') return true;
-      for (const char *s = t; *s; s++)
-        if (like(p + 1, s)) return true;
-      return like(p + 1, "");
+      while (*p == '%') p++;
+      if (*p == '\0') return true;
+      star_p = p;
+      star_t = t;
+      continue;
     }
-    if (*t == '\0') return false;
-    if (*p == '\\' && (p[1] == '%' || p[1] == '_' || p[1] == '\\')) {
-      p++;
-      if (*p != *t) return false;
-    } else if (*p != '_') {
-      char a = *p, b = *t;
-      if (a >= 'a' && a <= 'z') a = (char)(a - 32);
-      if (b >= 'a' && b <= 'z') b = (char)(b - 32);
-      if (a != b) return false;
+    if (*p != '\0') {
+      const char *q = p;
+      bool ok;
+      if (*q == '\\' && (q[1] == '%' || q[1] == '_' || q[1] == '\\')) {
+        q++;
+        ok = *q == *t;
+      } else if (*q == '_') {
+        ok = true;
+      } else {
+        char a = *q, b = *t;
+        if (a >= 'a' && a <= 'z') a = (char)(a - 32);
+        if (b >= 'a' && b <= 'z') b = (char)(b - 32);
+        ok = a == b;
+      }
+      if (ok) {
+        p = q + 1;
+        t++;
+        continue;
+      }
     }
-    t++;
+    if (star_p == nullptr) return false;
+    p = star_p;
+    t = ++star_t;
   }
-  return *t == '\0';
+  while (*p == '%') p++;
+  return *p == '\0';
 }
 
 bool matches_pattern(const arg &a, const std::string &value) { return a.is_null || like(a.text.c_str(), value.c_str()); }

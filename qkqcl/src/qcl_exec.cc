@@ -270,7 +270,9 @@ bool run_sub(stmt *s, size_t k, result_set &rs) {
   }
   if (sub.verb == verb_kind::create_table && sub.has_identity && sub.identity_seed != 1) {
     std::string schema = sub.identity_table_schema.empty() ? c->main_name : sub.identity_table_schema;
-    std::string seq = "\"" + schema + "\".sqlite_sequence";
+    std::string seq = "\"";
+    for (char ch : schema) seq += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+    seq += "\".sqlite_sequence";
     // only for a table this statement created (not one that existed already)
     std::string sql = "INSERT INTO " + seq + "(name, seq) SELECT ?1, ?2 WHERE NOT EXISTS (SELECT 1 FROM " + seq +
                       " WHERE name = ?1)";

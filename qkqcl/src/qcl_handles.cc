@@ -87,9 +87,9 @@ void free_stmt_object(stmt *s) {
   delete s;
 }
 
-namespace {
+std::mutex env_mu;
 
-std::mutex env_mu;  // guards the connection lists of environments
+namespace {
 
 void free_con_object(con *c) {
   {
@@ -160,16 +160,20 @@ extern "C" qcl_return_code qcl_alloc_con(qcl_env_handle h, qcl_con_handle *out) 
   QCL_HOOK("qcl_alloc_con", ZSQL_HANDLE_ENV, h);
   env *e = find_env(h);
   if (e == nullptr) return ZSQL_INVALID_HANDLE;
-  e->diags.clear();
+  // Threads sharing the environment each clear its records: no write when
+  // there is nothing to clear.
+  if (!e->diags.empty()) e->diags.clear();
   if (out == nullptr) return set_error(e, "HY009", E_INVALID_ARGUMENT, "Invalid use of null pointer");
   QCL_TRY
-  con *c = new con();
+  std::unique_ptr<con> holder(new con());
+  con *c = holder.get();
   c->kind = handle_kind::con;
   c->owner = e;
   {
     std::lock_guard<std::mutex> lock(env_mu);
     e->cons.push_back(c);
   }
+  holder.release();  // from here on released with its environment
   register_handle(c);
   *out = static_cast<handle_base *>(c);
   return ZSQL_SUCCESS;
@@ -191,13 +195,15 @@ extern "C" qcl_return_code qcl_alloc_stmt(qcl_con_handle h, qcl_stmt_handle *out
   QCL_TRY
   qcl_return_code rc = check_live(c, c);
   if (rc != ZSQL_SUCCESS) return rc;
-  stmt *s = new stmt();
+  std::unique_ptr<stmt> holder(new stmt());
+  stmt *s = holder.get();
   s->kind = handle_kind::stmt;
   s->owner = c;
   init_desc(s->ird, s, true);
   init_desc(s->ipd, s, false);
   s->cursor_name = "SQL_CUR" + std::to_string(++c->cursor_counter);
   c->stmts.push_back(s);
+  holder.release();  // from here on released with its connection
   register_handle(s);
   register_handle(&s->ird);
   register_handle(&s->ipd);

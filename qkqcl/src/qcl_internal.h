@@ -492,6 +492,10 @@ desc *find_desc(void *h);
 handle_base *find_any(int16_t handle_type, void *h);
 // The connections of an environment, copied under the environment lock.
 std::vector<con *> connections_of(env *e);
+// Guards the connection lists of environments; held while connections are
+// released, so a connection found in a list stays alive while it is held.
+// Taken before any connection's lock.
+extern std::mutex env_mu;
 void free_stmt_object(stmt *s);
 void close_session(con *c);  // qcl_session.cc
 

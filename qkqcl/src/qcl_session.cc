@@ -145,7 +145,9 @@ bool ensure_attached(con *c, const std::string &schema) {
     // Make room: the schema attached longest ago goes.
     std::string victim = c->attached.front();
     finalize_all(c);
-    std::string sql = "DETACH DATABASE " + std::string("\"") + victim + "\"";
+    std::string sql = "DETACH DATABASE \"";
+    for (char ch : victim) sql += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+    sql += "\"";
     if (sqlite3_exec(c->db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return false;
     c->attached.erase(c->attached.begin());
     c->generation++;
@@ -300,9 +302,14 @@ extern "C" qcl_return_code qcl_end_tran(int16_t handle_type, qcl_handle handle, 
   if (handle_type == ZSQL_HANDLE_ENV) {
     env *e = find_env(handle);
     if (e == nullptr) return ZSQL_INVALID_HANDLE;
-    e->diags.clear();
+    // Threads sharing the environment each clear its records: no write when
+    // there is nothing to clear.
+    if (!e->diags.empty()) e->diags.clear();
     qcl_return_code result = ZSQL_SUCCESS;
-    for (con *c : connections_of(e)) {
+    // Under the environment lock: another thread may be releasing one of
+    // these connections.
+    std::lock_guard<std::mutex> env_lock(env_mu);
+    for (con *c : e->cons) {
       std::lock_guard<std::recursive_mutex> lock(c->mu);
       if (!c->logged_in || c->dead) continue;
       if (end_transaction(c, completion) != ZSQL_SUCCESS) {

@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <limits>
 
 namespace qcl {
 
@@ -63,6 +64,10 @@ const char *type_name_of(int16_t sql_type) {
 
 namespace {
 
+// The largest length a qcl_length holds: sizes of absurd declarations stop
+// there rather than wrap.
+constexpr qcl_length length_max = std::numeric_limits<qcl_length>::max();
+
 void set_sizes(type_info &t, qcl_length column_size, qcl_length display_size, qcl_length octet_length) {
   t.column_size = column_size;
   t.display_size = display_size;
@@ -82,7 +87,7 @@ type_info make_type(int16_t sql_type, qcl_length size, int16_t scale) {
     case ZSQL_CHAR:
     case ZSQL_VARCHAR: {
       qcl_length n = size > 0 ? size : (sql_type == ZSQL_CHAR ? 1 : 8188);
-      set_sizes(t, n, n, n * 4);
+      set_sizes(t, n, n, n > length_max / 4 ? length_max : n * 4);
       break;
     }
     case ZSQL_BINARY:
@@ -99,7 +104,8 @@ type_info make_type(int16_t sql_type, qcl_length size, int16_t scale) {
     case ZSQL_DECIMAL: {
       qcl_length n = size > 0 ? size : 38;
       t.scale = scale;
-      set_sizes(t, n, n + 2, n + 2);
+      qcl_length shown = n > length_max - 2 ? length_max : n + 2;
+      set_sizes(t, n, shown, shown);
       break;
     }
     case ZSQL_FLOAT:
@@ -164,7 +170,8 @@ type_info type_from_declared(const char *declared) {
   qcl_length a1 = 0;
   int16_t a2 = 0;
   if (!args.empty()) {
-    a1 = (qcl_length)std::strtoll(args.c_str(), nullptr, 10);
+    long long given = std::strtoll(args.c_str(), nullptr, 10);
+    a1 = given > (long long)length_max ? length_max : (qcl_length)given;
     size_t comma = args.find(',');
     if (comma != std::string::npos) a2 = (int16_t)std::atoi(args.c_str() + comma + 1);
   }

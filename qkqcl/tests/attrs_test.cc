@@ -126,6 +126,22 @@ TEST_F(Attrs, ExpressionColumnsFitTheirValues) {
   EXPECT_GT(size, 0);
 }
 
+// Sizes of absurdly long declarations stay positive in both length widths:
+// the byte length of 600000000 characters does not fit 32 bits.
+TEST_F(Attrs, SizesOfHugeDeclarationsDoNotWrap) {
+  exec("CREATE TABLE huge(a VARCHAR(600000000), b VARCHAR(99999999999999999999), c DECIMAL(99999999999999999999, 2))");
+  ASSERT_EQ(qcl_exec_direct(stmt, "SELECT a, b, c FROM huge"), ZSQL_SUCCESS);
+  for (uint16_t col = 1; col <= 3; col++) {
+    qcl_length size = 0, octets = 0, display = 0;
+    ASSERT_EQ(qcl_col_attr(stmt, col, ZSQL_COLUMN_PRECISION, nullptr, 0, nullptr, &size), ZSQL_SUCCESS);
+    ASSERT_EQ(qcl_col_attr(stmt, col, ZSQL_DESC_OCTET_LENGTH, nullptr, 0, nullptr, &octets), ZSQL_SUCCESS);
+    ASSERT_EQ(qcl_col_attr(stmt, col, ZSQL_COLUMN_DISPLAY_SIZE, nullptr, 0, nullptr, &display), ZSQL_SUCCESS);
+    EXPECT_GT(size, 0) << "column " << col;
+    EXPECT_GE(octets, size) << "column " << col;
+    EXPECT_GE(display, size) << "column " << col;
+  }
+}
+
 TEST_F(Attrs, CursorNames) {
   char name[129];
   int16_t len = 0;

@@ -62,6 +62,29 @@ TEST_F(Catalog, TablesHasFiveColumnsAndFiltersByPatternAndType) {
   EXPECT_EQ(qcl_tables(stmt, nullptr, 0, "x", -9, nullptr, 0, nullptr, 0), ZSQL_ERROR);
 }
 
+// A pattern of many '%' against a long name is answered at once (trying every
+// split of the name between the '%' took hours), with the same matches.
+TEST_F(Catalog, PatternsOfManyPercentSignsMatchQuickly) {
+  const std::string name(60, 'a');
+  exec("CREATE TABLE " + name + "(x INTEGER)");
+  std::string many;
+  for (int i = 0; i < 25; i++) many += "%A";
+  struct Case {
+    std::string pattern;
+    bool matches;
+  } cases[] = {
+      {many + "%b", false}, {many + "%", true}, {many, true},      {"%" + name + "%", true},
+      {"_%a", true},        {"a%_b", false},    {"%\\_%", false}, {std::string(61, '_'), false},
+  };
+  for (const Case &c : cases) {
+    ASSERT_EQ(qcl_tables(stmt, nullptr, 0, "QKTEST", ZSQL_NTS, c.pattern.c_str(), ZSQL_NTS, nullptr, 0), ZSQL_SUCCESS);
+    Rows r = rows(stmt);
+    bool found = false;
+    for (auto &row : r) found = found || row[2] == name;
+    EXPECT_EQ(found, c.matches) << c.pattern;
+  }
+}
+
 TEST_F(Catalog, ColumnsDescribeEachColumn) {
   ASSERT_EQ(qcl_columns(stmt, nullptr, 0, "QKTEST", ZSQL_NTS, "cust", ZSQL_NTS, nullptr, 0), ZSQL_SUCCESS);
   auto l = layout();

@@ -4,6 +4,7 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -140,6 +141,38 @@ TEST(Handles, ConnectionsInSeveralThreads) {
   for (auto &th : pool) th.join();
   for (int t = 0; t < threads; t++) EXPECT_EQ(failures[t], 0) << "thread " << t;
   qcl_free_env(env);
+}
+
+// Ending the transactions of a whole environment while other threads log
+// connections of it in and release them: no connection is used after its
+// release (the list was copied, then walked without the lock).
+TEST(Handles, EnvironmentCommitWhileConnectionsAreReleased) {
+  data_root();
+  qcl_env_handle env;
+  ASSERT_EQ(qcl_alloc_env(&env), ZSQL_SUCCESS);
+  std::atomic<bool> done{false};
+  std::vector<std::thread> churn;
+  std::vector<int> failures(3, 0);
+  for (int t = 0; t < 3; t++)
+    churn.emplace_back([&, t] {
+      for (int i = 0; i < 30; i++) {
+        qcl_con_handle c;
+        if (qcl_alloc_con(env, &c) != ZSQL_SUCCESS) {
+          failures[t]++;
+          continue;
+        }
+        if (qcl_login(c, "localhost", "QKTEST", password) != ZSQL_SUCCESS) failures[t]++;
+        if (qcl_free_con(c) != ZSQL_SUCCESS) failures[t]++;
+      }
+    });
+  std::thread committer([&] {
+    while (!done.load()) qcl_end_tran(ZSQL_HANDLE_ENV, env, ZSQL_COMMIT);
+  });
+  for (auto &th : churn) th.join();
+  done = true;
+  committer.join();
+  for (int t = 0; t < 3; t++) EXPECT_EQ(failures[t], 0) << "thread " << t;
+  EXPECT_EQ(qcl_free_env(env), ZSQL_SUCCESS);
 }
 
 // A handle used a moment ago (the fast path of the look-up) is refused as
