@@ -112,14 +112,13 @@ build_engine() {
     7.4-zts) pkg=php7.4; zts=--enable-maintainer-zts ;;
     *) die "unknown engine $eng" ;;
   esac
-  ensure_packages build-essential pkg-config autoconf xz-utils
+  ensure_packages build-essential pkg-config xz-utils
   local tarball work
   tarball=$(fetch_source "$pkg")
   work="$ROOT/work/$eng"
   rm -rf "$work" "$prefix"; mkdir -p "$work"
   tar -xf "$tarball" -C "$work" --strip-components=1
-  # Debian's orig tarball may hold the upstream tarball's tree one level down.
-  if [ ! -x "$work/configure" ] && [ -d "$work/php-"* ]; then :; fi
+  [ -x "$work/configure" ] || die "$(basename "$tarball") holds no configure script"
   log "building $eng in $work (log: $work/build.log)"
   (
     cd "$work"
