@@ -11,14 +11,21 @@
 # The system's apt configuration is never changed: source look-ups use a
 # private sources list and lists directory below the cache.
 #
+# PHP 5 engines (5.2-zts 5.3-zts 5.4-nts 5.4-zts 5.5-zts 5.6-zts 5.6-nts) are
+# never built here: an existing installation is used when its php-config is
+# $QK_ENGINES_DIR/<line>-<nts|zts>/bin/php-config (see README.md).
+#
 # Usage: build/engines.sh [ENGINE...]      (default: all four)
 #        build/engines.sh --php-config ENGINE   prints the engine's php-config
 #        build/engines.sh --php ENGINE          prints the engine's php binary
+#        build/engines.sh --list                the four, and each PHP 5 engine present
+#        build/engines.sh --php5                every PHP 5 engine name, present or not
 set -euo pipefail
 
 ROOT=${QK_ENGINES_DIR:-/var/cache/qk-php-engines}
 JOBS=${QK_JOBS:-$(nproc)}
 ALL_ENGINES="8.2-nts 8.2-zts 7.4-nts 7.4-zts"
+PHP5_ENGINES="5.2-zts 5.3-zts 5.4-nts 5.4-zts 5.5-zts 5.6-zts 5.6-nts"
 
 # Versions seen to download from the mirror; tried first, then whatever the index lists.
 PIN_php8_2="8.2.32-1~deb12u1"
@@ -142,6 +149,7 @@ provision() {
       # run-tests.php ships with php8.2-dev
       ;;
     8.2-zts|7.4-nts|7.4-zts) build_engine "$eng" ;;
+    5.*) die "PHP 5 engines are not built here: install one at $(engine_prefix "$eng")" ;;
     *) die "unknown engine $eng (known: $ALL_ENGINES)" ;;
   esac
 }
@@ -149,7 +157,13 @@ provision() {
 case "${1:-}" in
   --php-config) php_config_of "$2"; exit 0 ;;
   --php) php_of "$2"; exit 0 ;;
-  --list) echo "$ALL_ENGINES"; exit 0 ;;
+  --list)
+    list=$ALL_ENGINES
+    for e in $PHP5_ENGINES; do
+      [ -x "$(php_config_of "$e")" ] && list+=" $e"
+    done
+    echo "$list"; exit 0 ;;
+  --php5) echo "$PHP5_ENGINES"; exit 0 ;;
 esac
 
 engines=("$@"); [ ${#engines[@]} -gt 0 ] || engines=($ALL_ENGINES)

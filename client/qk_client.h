@@ -320,6 +320,10 @@ void *qk_load_entry_point(const char *library, const char *entry_point);
  * double quote doubled. */
 int qk_check_identifier(const char *text, size_t length);
 
+/* Type name shown to scripts for an SQL type code (native and legacy
+ * extensions): "UNSUPPORTED DATA TYPE" for every code without a name. */
+const char *qk_type_name(int64_t sql_type);
+
 #ifdef __cplusplus
 }
 #endif

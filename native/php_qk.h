@@ -297,7 +297,6 @@ int qk_request_timed_out(void);
 
 /* Results (qk_result.cc). */
 int qk_bindcols(qk_result_set *result);            /* 1 success, 0 failure */
-const char *qk_type_name(int64_t sql_type);
 /* A new zero-filled result record of the request. */
 qk_result_set *qk_result_alloc(void);
 /* Releases every column buffer and the column array; columns becomes NULL. */

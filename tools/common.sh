@@ -20,19 +20,51 @@ qk_module_path() {
   return 0
 }
 
+# qk_module_length ENGINE FAMILY -> the qcl_length width (32 or 64) the module was built with
+qk_module_length() {
+  local list="$QK_BUILD_DIR/modules/$1/modules.txt"
+  [ -f "$list" ] && awk -v fam="$2" '$1==fam {print ($3 == "" ? 64 : $3)}' "$list"
+  return 0
+}
+
+# qk_client_dirs ENGINE TESTHOOKS FAMILY... -> the library path (a:b) of the client
+# library flavour that matches the modules' qcl_length width: lib or lib32, with the
+# test build (testlib, testlib32) first when TESTHOOKS is 1. Fails when the modules
+# of those families differ in width.
+qk_client_dirs() {
+  local engine=$1 hooks=$2 width="" w f suffix=""; shift 2
+  for f in "$@"; do
+    w=$(qk_module_length "$engine" "$f")
+    [ -n "$w" ] || continue
+    if [ -n "$width" ] && [ "$w" != "$width" ]; then
+      echo "the $* modules of $engine differ in their length width" >&2; return 1
+    fi
+    width=$w
+  done
+  [ "$width" = 32 ] && suffix=32
+  if [ "$hooks" = 1 ]; then echo "$QK_BUILD_DIR/testlib$suffix:$QK_BUILD_DIR/lib$suffix"
+  else echo "$QK_BUILD_DIR/lib$suffix"; fi
+}
+
 # qk_php_args ENGINE [FAMILY...] -> php options that load the engine's PDO (where shared)
-# and the project's modules of those families (default: all built).
+# and the project's modules of those families (default: native, pdo and legacy).
+# PHP 5.2 puts extension_dir in front of every extension= value, so PHP 5 engines
+# load the project's modules by name from their folder.
 qk_php_args() {
   local engine=$1; shift
-  local families=("$@"); [ ${#families[@]} -gt 0 ] || families=(native pdo)
+  local families=("$@"); [ ${#families[@]} -gt 0 ] || families=(native pdo legacy)
   local args=() php_config extdir m
   php_config=$("$QK_ENGINES_SH" --php-config "$engine")
   extdir=$("$php_config" --extension-dir)
+  case "$engine" in 5.*) args+=(-d "extension_dir=$QK_BUILD_DIR/modules/$engine") ;; esac
   for f in "${families[@]}"; do
     m=$(qk_module_path "$engine" "$f")
     [ -n "$m" ] || continue
     if [ "$f" = pdo ] && [ -f "$extdir/pdo.so" ]; then args+=(-d "extension=$extdir/pdo.so"); fi
-    args+=(-d "extension=$m")
+    case "$engine" in
+      5.*) args+=(-d "extension=$(basename "$m")") ;;
+      *) args+=(-d "extension=$m") ;;
+    esac
   done
   printf '%s\n' "${args[@]}"
 }

@@ -1,0 +1,215 @@
+// Statement texts of the legacy extension: the checks on script texts, the
+// piece-by-piece runner's scanner, escaping, the schema statement and the
+// table and field listings.
+#include "qk_legacy_core.h"
+
+#include <string.h>
+
+#include "qk_client.h"
+
+bool qk_legacy_has_zero_byte(const char *text, size_t len) {
+  return memchr(text, '\0', len) != NULL;
+}
+
+bool qk_legacy_exec_succeeded(int16_t rc) {
+  return QCL_SUCCEEDED(rc) || rc == ZSQL_NO_DATA;
+}
+
+// The scanner follows the client's own reading of a text: quoted texts
+// ('...', x'...'), quoted names ("...", `...`, [...]) with doubled closing
+// quotes, "--" comments to the end of the line and "/* */" comments.
+size_t qk_legacy_next_piece(const char *text, size_t len, size_t from, size_t *piece_len,
+                            bool *has_semicolon) {
+  size_t i = from;
+  while (i < len) {
+    char ch = text[i];
+    if (ch == ';') {
+      *piece_len = i - from;
+      *has_semicolon = true;
+      return i + 1;
+    }
+    if (ch == '-' && i + 1 < len && text[i + 1] == '-') {
+      while (i < len && text[i] != '\n') i++;
+    } else if (ch == '/' && i + 1 < len && text[i + 1] == '*') {
+      i += 2;
+      while (i < len && !(text[i] == '*' && i + 1 < len && text[i + 1] == '/')) i++;
+      i = i < len ? i + 2 : len;
+    } else if (ch == '\'' || ch == '"' || ch == '`' || ch == '[') {
+      char close = ch == '[' ? ']' : ch;
+      for (i++; i < len; i++) {
+        if (text[i] != close) continue;
+        if (close != ']' && i + 1 < len && text[i + 1] == close) {
+          i++;
+          continue;
+        }
+        break;
+      }
+      if (i < len) i++;
+    } else {
+      i++;
+    }
+  }
+  *piece_len = len - from;
+  *has_semicolon = false;
+  return len;
+}
+
+bool qk_legacy_is_blank(const char *text, size_t len) {
+  for (size_t i = 0; i < len; i++)
+    if (text[i] != ' ' && text[i] != '\t' && text[i] != '\r' && text[i] != '\n') return false;
+  return true;
+}
+
+bool qk_legacy_escape_size(size_t len, size_t *size) {
+  if (len > (SIZE_MAX - 1) / 2) return false;
+  *size = 2 * len + 1;
+  return true;
+}
+
+size_t qk_legacy_escape(const char *text, size_t len, char *out) {
+  size_t n = 0;
+  for (size_t i = 0; i < len; i++) {
+    if (text[i] == '\'') out[n++] = '\'';
+    out[n++] = text[i];
+  }
+  out[n] = '\0';
+  return n;
+}
+
+namespace {
+
+// A text assembled piece by piece in a caller's buffer of fixed size.
+struct text_builder {
+  char *buf;
+  size_t size;
+  size_t len;
+  bool fits;
+
+  void add(const char *s, size_t n) {
+    if (!fits || n >= size - len) {
+      fits = false;
+      return;
+    }
+    memcpy(buf + len, s, n);
+    len += n;
+    buf[len] = '\0';
+  }
+  void add(const char *s) { add(s, strlen(s)); }
+  void add_blanks(size_t n) {
+    for (size_t i = 0; i < n; i++) add(" ", 1);
+  }
+};
+
+text_builder builder(char *buf, size_t size) {
+  if (size > 0) buf[0] = '\0';
+  return text_builder{buf, size, 0, size > 0};
+}
+
+// The fixed query of the table listing: each fragment and the blanks after it.
+const struct {
+  const char *text;
+  size_t blanks;
+} table_listing_fragments[] = {
+    {"SELECT CUR_DATABASE as TABLE_CAT, T_SCH.NAME as TABLE_SCHEM,T_TAB.NAME as TABLE_NAME,", 27},
+    {"CASE", 131},
+    {"WHEN T_TAB.SUBTYPE$ =", 2},
+    {"'UTAB' THEN 'USER TABLE'", 81},
+    {"WHEN T_TAB.SUBTYPE$ =", 2},
+    {"'STAB' THEN 'SYSTEM TABLE'", 80},
+    {"WHEN T_TAB.SUBTYPE$ =", 2},
+    {"'VIEW' THEN 'VIEW'", 84},
+    {"ELSE", 131},
+    {"T_TAB.SUBTYPE$", 115},
+    {"END", 129},
+    {"as TABLE_TYPE,", 118},
+    {"CAST(NULL AS VARCHAR(128)) as REMARKS", 95},
+    {"from SYS.SYSOBJECTS T_TAB, SYS.SYSOBJECTS", 2},
+    {"T_SCH", 84},
+    {"where", 2},
+    {"T_TAB.SUBTYPE$ in('UTAB','STAB','VIEW') AND", 2},
+    {"T_TAB.schid = T_SCH.id and T_SCH.TYPE$='SCH' ", 0},
+};
+
+// " AND <column> like '%<pattern, quotes doubled>%' "
+void add_like_condition(text_builder &b, const char *column, const char *pattern, size_t len) {
+  b.add(" AND ");
+  b.add(column);
+  b.add(" like '%");
+  for (size_t i = 0; i < len; i++) {
+    if (pattern[i] == '\'') b.add("'", 1);
+    b.add(pattern + i, 1);
+  }
+  b.add("%' ");
+}
+
+}  // namespace
+
+bool qk_legacy_schema_statement(char *buf, size_t size, const char *name, size_t len) {
+  text_builder b = builder(buf, size);
+  b.add("set schema ");
+  b.add(name, len);
+  return b.fits;
+}
+
+bool qk_legacy_table_listing(char *buf, size_t size, const char *schema_pattern, size_t schema_len,
+                             const char *table_pattern, size_t table_len) {
+  text_builder b = builder(buf, size);
+  for (const auto &fragment : table_listing_fragments) {
+    b.add(fragment.text);
+    b.add_blanks(fragment.blanks);
+  }
+  if (schema_pattern != NULL) add_like_condition(b, "T_SCH.NAME", schema_pattern, schema_len);
+  if (table_pattern != NULL) add_like_condition(b, "T_TAB.NAME", table_pattern, table_len);
+  return b.fits;
+}
+
+size_t qk_legacy_table_listing_base_length(void) {
+  size_t n = 0;
+  for (const auto &fragment : table_listing_fragments) n += strlen(fragment.text) + fragment.blanks;
+  return n;
+}
+
+namespace {
+
+// A column list: items separated by commas, each (without the blanks
+// around it) a lone asterisk or one identifier.
+bool column_list_usable(const char *list, size_t len) {
+  size_t start = 0;
+  while (start <= len) {
+    const char *comma = (const char *)memchr(list + start, ',', len - start);
+    size_t end = comma != NULL ? (size_t)(comma - list) : len;
+    size_t a = start, z = end;
+    while (a < z && list[a] == ' ') a++;
+    while (z > a && list[z - 1] == ' ') z--;
+    bool star = z - a == 1 && list[a] == '*';
+    if (!star && !qk_check_identifier(list + a, z - a)) return false;
+    if (comma == NULL) break;
+    start = end + 1;
+  }
+  return true;
+}
+
+}  // namespace
+
+qk_legacy_listing_fault qk_legacy_field_listing(char *buf, size_t size, const char *table,
+                                                size_t table_len, const char *schema,
+                                                size_t schema_len, const char *columns,
+                                                size_t columns_len) {
+  if (size > 0) buf[0] = '\0';
+  if ((schema != NULL && !qk_check_identifier(schema, schema_len)) ||
+      !qk_check_identifier(table, table_len) ||
+      (columns != NULL && !column_list_usable(columns, columns_len)))
+    return QK_LEGACY_LISTING_NAME;
+  text_builder b = builder(buf, size);
+  b.add("SELECT TOP 1 ");
+  if (columns != NULL) b.add(columns, columns_len);
+  else b.add("* ");
+  b.add(" FROM ");
+  if (schema != NULL) {
+    b.add(schema, schema_len);
+    b.add(".");
+  }
+  b.add(table, table_len);
+  b.add(";");
+  return b.fits ? QK_LEGACY_LISTING_OK : QK_LEGACY_LISTING_LENGTH;
+}

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "qk_legacy_core.h"
+
+namespace {
+
+struct piece {
+  std::string text;
+  bool semicolon;
+};
+
+std::vector<piece> pieces(const std::string &text) {
+  std::vector<piece> out;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t len;
+    bool semi;
+    size_t next = qk_legacy_next_piece(text.data(), text.size(), at, &len, &semi);
+    out.push_back({text.substr(at, len), semi});
+    at = next;
+  }
+  return out;
+}
+
+TEST(SqlText, PiecesEndAtSemicolonsOutsideQuotesAndComments) {
+  auto p = pieces("INSERT INTO t VALUES('a;b');INSERT INTO t VALUES(\"x;\");;rest");
+  ASSERT_EQ(p.size(), 4u);
+  EXPECT_EQ(p[0].text, "INSERT INTO t VALUES('a;b')");
+  EXPECT_EQ(p[1].text, "INSERT INTO t VALUES(\"x;\")");
+  EXPECT_EQ(p[2].text, "");  // two ";" in a row: an empty piece
+  EXPECT_TRUE(p[2].semicolon);
+  EXPECT_EQ(p[3].text, "rest");
+  EXPECT_FALSE(p[3].semicolon);
+
+  p = pieces("A -- x;y\nB;C /* ; */ D;E 'it''s;' [a;b] `c;d`");
+  ASSERT_EQ(p.size(), 3u);
+  EXPECT_EQ(p[0].text, "A -- x;y\nB");
+  EXPECT_EQ(p[1].text, "C /* ; */ D");
+  EXPECT_EQ(p[2].text, "E 'it''s;' [a;b] `c;d`");
+
+  // An unclosed literal runs to the end of the text.
+  p = pieces("A 'x;y");
+  ASSERT_EQ(p.size(), 1u);
+  EXPECT_EQ(p[0].text, "A 'x;y");
+}
+
+TEST(SqlText, BlankRest) {
+  EXPECT_TRUE(qk_legacy_is_blank(" \t\r\n", 4));
+  EXPECT_TRUE(qk_legacy_is_blank("", 0));
+  EXPECT_FALSE(qk_legacy_is_blank(" x", 2));
+}
+
+TEST(SqlText, ZeroBytesAndSuccessCodes) {
+  std::string t("DELETE FROM t\0 WHERE id=1", 25);
+  EXPECT_TRUE(qk_legacy_has_zero_byte(t.data(), t.size()));
+  EXPECT_FALSE(qk_legacy_has_zero_byte("abc", 3));
+  EXPECT_TRUE(qk_legacy_exec_succeeded(0));
+  EXPECT_TRUE(qk_legacy_exec_succeeded(1));
+  EXPECT_TRUE(qk_legacy_exec_succeeded(100));
+  EXPECT_FALSE(qk_legacy_exec_succeeded(-1));
+  EXPECT_FALSE(qk_legacy_exec_succeeded(99));
+}
+
+TEST(SqlText, EscapeKeepsEveryByteButDoublesQuotes) {
+  std::string in("O'Brien `x` \"y\" \\ \r\n\0z", 22);
+  size_t size;
+  ASSERT_TRUE(qk_legacy_escape_size(in.size(), &size));
+  std::string out(size, '?');
+  size_t n = qk_legacy_escape(in.data(), in.size(), &out[0]);
+  EXPECT_EQ(out.substr(0, n), std::string("O''Brien `x` \"y\" \\ \r\n\0z", 23));
+  EXPECT_FALSE(qk_legacy_escape_size(SIZE_MAX / 2 + 1, &size));
+}
+
+TEST(SqlText, TableListing) {
+  char buf[QK_LEGACY_STATEMENT_SIZE];
+  ASSERT_TRUE(qk_legacy_table_listing(buf, sizeof(buf), nullptr, 0, nullptr, 0));
+  EXPECT_EQ(strlen(buf), 1518u);
+  EXPECT_EQ(qk_legacy_table_listing_base_length(), 1518u);
+  std::string base(buf);
+  EXPECT_EQ(base.substr(0, 22), "SELECT CUR_DATABASE as");
+  EXPECT_EQ(base.substr(base.size() - 45), "T_TAB.schid = T_SCH.id and T_SCH.TYPE$='SCH' ");
+
+  ASSERT_TRUE(qk_legacy_table_listing(buf, sizeof(buf), "", 0, "a'b%_", 5));
+  EXPECT_EQ(std::string(buf), base + " AND T_SCH.NAME like '%%'  AND T_TAB.NAME like '%a''b%_%' ");
+
+  // A pattern that does not fit is refused, never cut.
+  std::string long_pattern(8192, 'x');
+  EXPECT_FALSE(qk_legacy_table_listing(buf, sizeof(buf), long_pattern.data(), long_pattern.size(),
+                                       nullptr, 0));
+  std::string quotes(3400, '\'');  // doubled, 6800 bytes
+  EXPECT_FALSE(qk_legacy_table_listing(buf, sizeof(buf), nullptr, 0, quotes.data(), quotes.size()));
+}
+
+TEST(SqlText, FieldListing) {
+  char buf[QK_LEGACY_STATEMENT_SIZE];
+  ASSERT_EQ(qk_legacy_field_listing(buf, sizeof(buf), "T", 1, nullptr, 0, nullptr, 0),
+            QK_LEGACY_LISTING_OK);
+  EXPECT_STREQ(buf, "SELECT TOP 1 *  FROM T;");
+  ASSERT_EQ(qk_legacy_field_listing(buf, sizeof(buf), "T", 1, "S", 1, "A, B", 4),
+            QK_LEGACY_LISTING_OK);
+  EXPECT_STREQ(buf, "SELECT TOP 1 A, B FROM S.T;");
+  EXPECT_EQ(qk_legacy_field_listing(buf, sizeof(buf), "T", 1, nullptr, 0, " * ", 3),
+            QK_LEGACY_LISTING_OK);
+  EXPECT_EQ(qk_legacy_field_listing(buf, sizeof(buf), "\"a b\"", 5, nullptr, 0, nullptr, 0),
+            QK_LEGACY_LISTING_OK);
+
+  struct {
+    const char *table, *schema, *columns;
+  } refused[] = {{"a b", nullptr, nullptr}, {"T;", nullptr, nullptr}, {"T", "S x", nullptr},
+                 {"T", nullptr, "A,,B"},    {"T", nullptr, "A;B"},    {"T", nullptr, ""}};
+  for (const auto &r : refused)
+    EXPECT_EQ(qk_legacy_field_listing(buf, sizeof(buf), r.table, strlen(r.table), r.schema,
+                                      r.schema ? strlen(r.schema) : 0, r.columns,
+                                      r.columns ? strlen(r.columns) : 0),
+              QK_LEGACY_LISTING_NAME)
+        << r.table;
+
+  std::string many;
+  for (int i = 0; i < 2000; i++) many += (i ? ", C" : "C") + std::to_string(i);
+  EXPECT_EQ(qk_legacy_field_listing(buf, sizeof(buf), "T", 1, nullptr, 0, many.data(), many.size()),
+            QK_LEGACY_LISTING_LENGTH);
+}
+
+TEST(SqlText, SchemaStatement) {
+  char buf[QK_LEGACY_STATEMENT_SIZE];
+  ASSERT_TRUE(qk_legacy_schema_statement(buf, sizeof(buf), "SALES", 5));
+  EXPECT_STREQ(buf, "set schema SALES");
+  char small[12];
+  EXPECT_FALSE(qk_legacy_schema_statement(small, sizeof(small), "SALES", 5));
+  EXPECT_TRUE(qk_legacy_schema_usable("sales", 5));
+  EXPECT_FALSE(qk_legacy_schema_usable("", 0));
+  EXPECT_FALSE(qk_legacy_schema_usable("a;b", 3));
+  std::string s129(129, 'S');
+  EXPECT_FALSE(qk_legacy_schema_usable(s129.data(), s129.size()));
+  EXPECT_TRUE(qk_legacy_schema_usable(s129.data(), 128));
+}
+
+}  // namespace
