@@ -1,0 +1,55 @@
+--TEST--
+qk_query: empty texts, texts with a zero byte, and failed statements
+--SKIPIF--
+<?php require 'skipif.inc'; ?>
+--FILE--
+<?php
+require 'connect.inc';
+$l = qk_test_connect();
+qk_test_table($l, 'QE', 'ID INTEGER', array('1', '2'));
+var_dump(qk_query('', $l), qk_errno($l));
+// A zero byte would end the text early: DELETE FROM QE would remove every row.
+var_dump(qk_query("DELETE FROM QE\0 WHERE ID = 1", $l));
+var_dump(qk_unbuffered_query("DELETE FROM QE\0 WHERE ID = 1", $l));
+var_dump(qk_more_query_no_result("DELETE FROM QE\0 WHERE ID = 1", $l));
+var_dump(qk_execute($l, "DELETE FROM QE\0 WHERE ID = 1"));
+var_dump(qk_num_rows(qk_query('SELECT * FROM QE', $l)));
+// A failed statement: the client's record, no warning; FALSE.
+var_dump(qk_query('SELECT * FROM NO_SUCH_TABLE', $l));
+var_dump(qk_errno($l) < 0, qk_errno() == qk_errno($l), strlen(qk_error($l)) > 0, qk_error() == qk_error($l));
+// The next call on the link clears it.
+qk_affected_rows($l);
+var_dump(qk_errno($l), qk_error());
+// An empty text given to the client is refused by it.
+var_dump(qk_unbuffered_query('', $l), qk_errno($l) < 0);
+var_dump(qk_error(1, 2));
+?>
+--EXPECTF--
+Warning: %s(): Invalid buffer length! in %s on line %d
+bool(false)
+int(0)
+
+Warning: %s(): The SQL text holds a zero byte in %s on line %d
+bool(false)
+
+Warning: %s(): The SQL text holds a zero byte in %s on line %d
+bool(false)
+
+Warning: %s(): The SQL text holds a zero byte in %s on line %d
+bool(false)
+
+Warning: %s(): The SQL text holds a zero byte in %s on line %d
+bool(false)
+int(2)
+bool(false)
+bool(true)
+bool(true)
+bool(true)
+bool(true)
+int(0)
+string(0) ""
+bool(false)
+bool(true)
+
+Warning: Wrong parameter count for %s() in %s on line %d
+NULL
