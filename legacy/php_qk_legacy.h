@@ -60,6 +60,9 @@ ZEND_BEGIN_MODULE_GLOBALS(qk)
   int32_t error_code;    /* the module's last error; 0 none */
   long port;
   char error_message[QK_LEGACY_MESSAGE_SIZE];
+  /* 1 from request start-up to request shutdown: the request's resource
+   * list may be walked. */
+  int in_request;
 ZEND_END_MODULE_GLOBALS(qk)
 
 #ifdef ZTS

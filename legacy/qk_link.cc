@@ -14,11 +14,11 @@ qk_legacy_link *qk_legacy_fetch_link(zval **arg TSRMLS_DC) {
       QK_LEGACY_NAME(QK_LINK_LOOKUP_NAME), NULL, 2, le_qk_legacy_link, le_qk_legacy_plink));
 }
 
-/* Calls fn for every live resource of the request (none outside a request:
- * the engine empties its list before it ends the persistent links). */
+/* Calls fn for every live resource of the request; none outside a request
+ * (nor while the engine destroys the request's list). */
 template <typename Fn>
 static void qk_legacy_each_resource(Fn fn TSRMLS_DC) {
-  if (zend_hash_num_elements(&EG(regular_list)) == 0) return;
+  if (!QK_G(in_request)) return;
   long next = (long)zend_hash_next_free_element(&EG(regular_list));
   for (long id = 1; id < next; id++) {
     zend_rsrc_list_entry *le;

@@ -192,10 +192,16 @@ static PHP_RINIT_FUNCTION(qk_legacy) {
   QK_G(num_links) = QK_G(num_persistent);
   QK_G(error_code) = 0;
   memset(QK_G(error_message), 0, sizeof(QK_G(error_message)));
+  QK_G(in_request) = 1;
   return SUCCESS;
 }
 
-static PHP_RSHUTDOWN_FUNCTION(qk_legacy) { return SUCCESS; }
+/* After this the engine empties and destroys the request's resource list;
+ * links ended from then on do not walk it. */
+static PHP_RSHUTDOWN_FUNCTION(qk_legacy) {
+  QK_G(in_request) = 0;
+  return SUCCESS;
+}
 
 static PHP_MINFO_FUNCTION(qk_legacy) {
   char count[32];

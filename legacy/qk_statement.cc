@@ -88,6 +88,7 @@ PHP_FUNCTION(qk_execute) {
     }
     *params[i].value = **element;
     zval_copy_ctor(params[i].value);
+    INIT_PZVAL(params[i].value);
     convert_to_string(params[i].value);
     params[i].indicator = Z_STRLEN_P(params[i].value);
   }
