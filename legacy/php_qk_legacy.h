@@ -167,6 +167,9 @@ void qk_legacy_error_set(qk_legacy_link *link, int32_t code, const char *message
 /* Links (qk_link.cc). The link of an argument (NULL: the default link);
  * NULL after the engine's warning. */
 qk_legacy_link *qk_legacy_fetch_link(zval **arg TSRMLS_DC);
+/* The link of argument `at` (the default link when the script gave fewer
+ * arguments), with the error state of the link and the module cleared. */
+qk_legacy_link *qk_legacy_link_arg(int argc, int at, zval ***args TSRMLS_DC);
 void qk_legacy_link_logout(qcl_con_handle con);
 /* Runs "set schema <name>" on the link; 1 success, 0 failure (recorded). */
 int qk_legacy_apply_schema(qk_legacy_link *link, const char *name, size_t len TSRMLS_DC);
@@ -178,6 +181,9 @@ qk_legacy_result *qk_legacy_fetch_result(zval **arg TSRMLS_DC);
 /* The result of an argument with the error state of its link and the
  * module cleared; NULL after the engine's warning. */
 qk_legacy_result *qk_legacy_fetch_result_clear(zval **arg TSRMLS_DC);
+/* As qk_legacy_fetch_result_clear, for a result that must have result
+ * columns (else the warning "Statement does not generate a resultset"). */
+qk_legacy_result *qk_legacy_rows_arg(zval **arg TSRMLS_DC);
 qk_legacy_result *qk_legacy_result_new(qk_legacy_link *link);
 /* Releases the column buffers and array; column_count stays. */
 void qk_legacy_result_free_columns(qk_legacy_result *result);

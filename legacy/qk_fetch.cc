@@ -45,12 +45,8 @@ static void qk_legacy_fetch_hash(INTERNAL_FUNCTION_PARAMETERS, long result_type,
     convert_to_long_ex(args[1]);
     result_type = Z_LVAL_PP(args[1]);
   }
-  qk_legacy_result *result = qk_legacy_fetch_result_clear(args[0] TSRMLS_CC);
+  qk_legacy_result *result = qk_legacy_rows_arg(args[0] TSRMLS_CC);
   if (result == NULL) RETURN_FALSE;
-  if (result->column_count <= 0) {
-    php_error_docref(NULL TSRMLS_CC, E_WARNING, QK_STATEMENT_FAILED);
-    RETURN_FALSE;
-  }
   qcl_return_code moved = qk_legacy_move(result);
   if (!QCL_SUCCEEDED(moved)) {
     qk_legacy_move_failed(result, moved TSRMLS_CC);
@@ -211,12 +207,8 @@ PHP_FUNCTION(qk_result) {
 
 PHP_FUNCTION(qk_data_seek) {
   QK_LEGACY_ARGS(2, 2, args);
-  qk_legacy_result *result = qk_legacy_fetch_result_clear(args[0] TSRMLS_CC);
+  qk_legacy_result *result = qk_legacy_rows_arg(args[0] TSRMLS_CC);
   if (result == NULL) RETURN_FALSE;
-  if (result->column_count <= 0) {
-    php_error_docref(NULL TSRMLS_CC, E_WARNING, QK_STATEMENT_FAILED);
-    RETURN_FALSE;
-  }
   qcl_length count = 0;
   QCL(qcl_row_count)(result->stmt, &count);
   convert_to_long_ex(args[1]);

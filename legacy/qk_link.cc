@@ -14,6 +14,12 @@ qk_legacy_link *qk_legacy_fetch_link(zval **arg TSRMLS_DC) {
       QK_LEGACY_NAME(QK_LINK_LOOKUP_NAME), NULL, 2, le_qk_legacy_link, le_qk_legacy_plink));
 }
 
+qk_legacy_link *qk_legacy_link_arg(int argc, int at, zval ***args TSRMLS_DC) {
+  qk_legacy_link *link = qk_legacy_fetch_link(argc > at ? args[at] : NULL TSRMLS_CC);
+  if (link != NULL) qk_legacy_clear_error(link TSRMLS_CC);
+  return link;
+}
+
 /* Calls fn for every live resource of the request; none outside a request
  * (nor while the engine destroys the request's list). */
 template <typename Fn>

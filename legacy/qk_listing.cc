@@ -11,9 +11,8 @@ PHP_FUNCTION(qk_list_tables) {
   QK_LEGACY_ARGS(1, 4, args);
   for (int i = 0; i < argc; i++)
     if (i != 1) convert_to_string_ex(args[i]);
-  qk_legacy_link *link = qk_legacy_fetch_link(argc >= 2 ? args[1] : NULL TSRMLS_CC);
+  qk_legacy_link *link = qk_legacy_link_arg(argc, 1, args TSRMLS_CC);
   if (link == NULL) RETURN_FALSE;
-  qk_legacy_clear_error(link TSRMLS_CC);
 
   char *text = static_cast<char *>(emalloc(QK_LEGACY_STATEMENT_SIZE));
   bool fits = qk_legacy_table_listing(
@@ -37,11 +36,7 @@ PHP_FUNCTION(qk_list_tables) {
     qk_legacy_result_discard(result);
     RETURN_FALSE;
   }
-  QCL(qcl_number_columns)(result->stmt, &result->column_count);
-  link->affected = -1;
-  link->insert_id = -1;
-  if (!qk_describe_columns(result, 1 TSRMLS_CC)) {
-    qk_legacy_error_fetch(link, ZSQL_HANDLE_STMT, result->stmt TSRMLS_CC);
+  if (!qk_legacy_after_execute(result TSRMLS_CC)) {
     qk_legacy_result_discard(result);
     RETURN_FALSE;
   }
@@ -80,9 +75,8 @@ PHP_FUNCTION(qk_list_fields) {
   QK_LEGACY_ARGS(2, 5, args);
   for (int i = 0; i < argc; i++)
     if (i != 2) convert_to_string_ex(args[i]);
-  qk_legacy_link *link = qk_legacy_fetch_link(argc >= 3 ? args[2] : NULL TSRMLS_CC);
+  qk_legacy_link *link = qk_legacy_link_arg(argc, 2, args TSRMLS_CC);
   if (link == NULL) RETURN_FALSE;
-  qk_legacy_clear_error(link TSRMLS_CC);
 
   qk_legacy_result *result = qk_legacy_result_new(link);
   QCL(qcl_alloc_stmt)(link->con, &result->stmt);

@@ -18,6 +18,15 @@ qk_legacy_result *qk_legacy_fetch_result_clear(zval **arg TSRMLS_DC) {
   return result;
 }
 
+qk_legacy_result *qk_legacy_rows_arg(zval **arg TSRMLS_DC) {
+  qk_legacy_result *result = qk_legacy_fetch_result_clear(arg TSRMLS_CC);
+  if (result != NULL && result->column_count <= 0) {
+    php_error_docref(NULL TSRMLS_CC, E_WARNING, QK_STATEMENT_FAILED);
+    return NULL;
+  }
+  return result;
+}
+
 qk_legacy_result *qk_legacy_result_new(qk_legacy_link *link) {
   qk_legacy_result *result = static_cast<qk_legacy_result *>(ecalloc(1, sizeof(qk_legacy_result)));
   result->link = link;
@@ -183,10 +192,8 @@ static int qk_run_no_result(const char *sql, size_t len, qk_legacy_link *link TS
 /* qk_query (query [, link]) and qk_db_query (database, query [, link]). */
 static void qk_legacy_query(INTERNAL_FUNCTION_PARAMETERS, int with_database) {
   QK_LEGACY_ARGS(1 + with_database, 2 + with_database, args);
-  qk_legacy_link *link =
-      qk_legacy_fetch_link(argc == 2 + with_database ? args[1 + with_database] : NULL TSRMLS_CC);
+  qk_legacy_link *link = qk_legacy_link_arg(argc, 1 + with_database, args TSRMLS_CC);
   if (link == NULL) RETURN_FALSE;
-  qk_legacy_clear_error(link TSRMLS_CC);
   zval **query = args[with_database];
   convert_to_string_ex(query);
   if (with_database) {
@@ -206,18 +213,16 @@ PHP_FUNCTION(qk_db_query) { qk_legacy_query(INTERNAL_FUNCTION_PARAM_PASSTHRU, 1)
 
 PHP_FUNCTION(qk_unbuffered_query) {
   QK_LEGACY_ARGS(1, 2, args);
-  qk_legacy_link *link = qk_legacy_fetch_link(argc == 2 ? args[1] : NULL TSRMLS_CC);
+  qk_legacy_link *link = qk_legacy_link_arg(argc, 1, args TSRMLS_CC);
   if (link == NULL) RETURN_FALSE;
-  qk_legacy_clear_error(link TSRMLS_CC);
   convert_to_string_ex(args[0]);
   RETURN_BOOL(qk_run_no_result(Z_STRVAL_PP(args[0]), (size_t)Z_STRLEN_PP(args[0]), link TSRMLS_CC));
 }
 
 PHP_FUNCTION(qk_more_query_no_result) {
   QK_LEGACY_ARGS(1, 3, args);
-  qk_legacy_link *link = qk_legacy_fetch_link(argc >= 2 ? args[1] : NULL TSRMLS_CC);
+  qk_legacy_link *link = qk_legacy_link_arg(argc, 1, args TSRMLS_CC);
   if (link == NULL) RETURN_FALSE;
-  qk_legacy_clear_error(link TSRMLS_CC);
   convert_to_string_ex(args[0]);
   long stop = 0;
   if (argc == 3) {
@@ -260,12 +265,8 @@ PHP_FUNCTION(qk_free_result) {
 
 PHP_FUNCTION(qk_num_rows) {
   QK_LEGACY_ARGS(1, 1, args);
-  qk_legacy_result *result = qk_legacy_fetch_result_clear(args[0] TSRMLS_CC);
+  qk_legacy_result *result = qk_legacy_rows_arg(args[0] TSRMLS_CC);
   if (result == NULL) RETURN_FALSE;
-  if (result->column_count <= 0) {
-    php_error_docref(NULL TSRMLS_CC, E_WARNING, QK_STATEMENT_FAILED);
-    RETURN_FALSE;
-  }
   qcl_length count = 0;
   QCL(qcl_row_count)(result->stmt, &count);
   RETURN_LONG((long)count);
@@ -273,8 +274,7 @@ PHP_FUNCTION(qk_num_rows) {
 
 PHP_FUNCTION(qk_affected_rows) {
   QK_LEGACY_ARGS(0, 1, args);
-  qk_legacy_link *link = qk_legacy_fetch_link(argc == 1 ? args[0] : NULL TSRMLS_CC);
+  qk_legacy_link *link = qk_legacy_link_arg(argc, 0, args TSRMLS_CC);
   if (link == NULL) RETURN_FALSE;
-  qk_legacy_clear_error(link TSRMLS_CC);
   RETURN_LONG((long)link->affected);
 }

@@ -8,9 +8,9 @@ PHP_FUNCTION(qk_prepare) {
   QK_LEGACY_ARGS(1, 2, args);
   zval **sql = args[argc - 1];
   convert_to_string_ex(sql);
-  qk_legacy_link *link = qk_legacy_fetch_link(argc == 2 ? args[0] : NULL TSRMLS_CC);
+  // One argument: the text, on the default link; two: the link, then the text.
+  qk_legacy_link *link = qk_legacy_link_arg(argc - 1, 0, args TSRMLS_CC);
   if (link == NULL) RETURN_FALSE;
-  qk_legacy_clear_error(link TSRMLS_CC);
   if (!qk_legacy_text_usable(Z_STRVAL_PP(sql), (size_t)Z_STRLEN_PP(sql) TSRMLS_CC)) RETURN_FALSE;
 
   qk_legacy_result *result = qk_legacy_result_new(link);
@@ -49,9 +49,8 @@ void qk_legacy_params_free(qk_legacy_param *params, int count) {
 
 PHP_FUNCTION(qk_execute) {
   QK_LEGACY_ARGS(2, 3, args);
-  qk_legacy_link *link = qk_legacy_fetch_link(args[0] TSRMLS_CC);
+  qk_legacy_link *link = qk_legacy_link_arg(argc, 0, args TSRMLS_CC);
   if (link == NULL) RETURN_FALSE;
-  qk_legacy_clear_error(link TSRMLS_CC);
   convert_to_string_ex(args[1]);
   const char *sql = Z_STRVAL_PP(args[1]);
   size_t sql_len = (size_t)Z_STRLEN_PP(args[1]);
