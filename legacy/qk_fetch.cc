@@ -40,7 +40,8 @@ static void qk_legacy_move_failed(qk_legacy_result *result, qcl_return_code rc T
 
 /* qk_fetch_row, qk_fetch_assoc, qk_fetch_object and qk_fetch_array. */
 static void qk_legacy_fetch_hash(INTERNAL_FUNCTION_PARAMETERS, long result_type, int max_args) {
-  QK_LEGACY_ARGS(1, max_args, args);
+  if (ZEND_NUM_ARGS() > max_args) WRONG_PARAM_COUNT;
+  QK_LEGACY_ARGS(1, 2, args);
   if (argc == 2) {
     convert_to_long_ex(args[1]);
     result_type = Z_LVAL_PP(args[1]);

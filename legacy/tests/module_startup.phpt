@@ -1,0 +1,35 @@
+--TEST--
+Module start-up is refused, without a message of the module's own, when the client library is missing or lacks an entry point
+--SKIPIF--
+<?php require 'skipif.inc';
+if (!getenv('QK_LEGACY_MODULE') || !getenv('QK_TESTLIB_LACKING_DIR')) die('skip run by tools/test only'); ?>
+--FILE--
+<?php
+$php = getenv('TEST_PHP_EXECUTABLE');
+$module = getenv('QK_LEGACY_MODULE');
+function start($libdir) {
+    global $php, $module;
+    $cmd = 'LD_LIBRARY_PATH=' . escapeshellarg($libdir) . ' ' . escapeshellarg($php) .
+        ' -n -d display_startup_errors=1 -d display_errors=1 -d log_errors=0' .
+        ' -d extension_dir=' . escapeshellarg(dirname($module)) .
+        ' -d extension=' . escapeshellarg(basename($module)) .
+        ' -r ' . escapeshellarg('echo extension_loaded("qk") ? "loaded" : "not loaded";') . ' 2>&1';
+    $out = (string)shell_exec($cmd);
+    // The engine refuses the module in its own words (PHP 5 ends there);
+    // nothing comes from the module itself.
+    $rest = trim(preg_replace('/^.*Unable to start qk module.*$/m', '', $out));
+    if (strpos($out, 'Unable to start qk module') !== false && ($rest === '' || $rest === 'not loaded'))
+        return 'refused';
+    return $rest;
+}
+$empty = sys_get_temp_dir() . '/qk-no-client-' . getmypid();
+@mkdir($empty);
+echo 'no client library: ', start($empty), "\n";
+echo 'client lacking an entry point: ', start(getenv('QK_TESTLIB_LACKING_DIR')), "\n";
+echo 'client library: ', start(getenv('LD_LIBRARY_PATH')), "\n";
+rmdir($empty);
+?>
+--EXPECT--
+no client library: refused
+client lacking an entry point: refused
+client library: loaded
