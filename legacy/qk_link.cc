@@ -50,11 +50,12 @@ static void qk_legacy_forget_plink(const qk_legacy_link *link TSRMLS_DC) {
       } TSRMLS_CC);
 }
 
-static void qk_set_default_link(long id TSRMLS_DC) {
-  if (QK_G(default_link) == id) return;
-  if (QK_G(default_link) != -1) zend_list_delete(QK_G(default_link));
-  QK_G(default_link) = id;
-  zend_list_addref(id);
+/* Applies a change of the request's references to links. */
+static void qk_legacy_apply_refs(const qk_legacy_link_refs &refs TSRMLS_DC) {
+  for (long id : refs.drop)
+    if (id != -1) zend_list_delete(id);
+  if (refs.add != -1) zend_list_addref(refs.add);
+  QK_G(default_link) = refs.default_link;
 }
 
 /* ---- opening and ending ---------------------------------------------------------- */
@@ -332,7 +333,7 @@ void qk_legacy_connect_worker(INTERNAL_FUNCTION_PARAMETERS, int persistent) {
                 : qk_connect_regular(key, (uint)key_size, new_link, t, return_value TSRMLS_CC);
   efree(key);
   if (id == 0) RETURN_FALSE;
-  qk_set_default_link(id TSRMLS_CC);
+  qk_legacy_apply_refs(qk_legacy_make_default(QK_G(default_link), id) TSRMLS_CC);
 }
 
 }  // namespace
@@ -349,17 +350,7 @@ PHP_FUNCTION(qk_close) {
   qk_legacy_clear_error(link TSRMLS_CC);
   qk_legacy_close_results(link TSRMLS_CC);
   int persistent = link->persistent;  // a regular link may end below
-  if (argc == 1) {
-    zend_list_delete(id);
-    if (id == QK_G(default_link)) {
-      zend_list_delete(QK_G(default_link));
-      QK_G(default_link) = -1;
-    }
-  } else {
-    zend_list_delete(QK_G(default_link));
-    zend_list_delete(QK_G(default_link));
-    QK_G(default_link) = -1;
-  }
+  qk_legacy_apply_refs(qk_legacy_close_refs(argc == 1, id, QK_G(default_link)) TSRMLS_CC);
   if (persistent)
     zend_hash_apply_with_argument(&EG(persistent_list), (apply_func_arg_t)qk_legacy_plink_matches,
                                   (void *)(intptr_t)id TSRMLS_CC);

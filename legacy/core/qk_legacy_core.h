@@ -66,6 +66,24 @@ qk_legacy_limit qk_legacy_check_limits(int64_t max_links, int64_t link_count, in
 size_t qk_legacy_link_key(char *buf, size_t size, const char *host, const char *user,
                           const char *password, int32_t client_flags);
 
+/* ---- the request's references to links -------------------------------- */
+
+/* Resource references a step drops (ids; -1 none) and what the default
+ * link becomes. */
+struct qk_legacy_link_refs {
+  long drop[2];
+  long add;           /* a reference added to this id; -1 none */
+  long default_link;  /* the request's default link afterwards; -1 none */
+};
+
+/* Making `id` the default link (every successful connect). */
+qk_legacy_link_refs qk_legacy_make_default(long default_link, long id);
+
+/* qk_close of resource `id` (with_argument) or of the default link: the
+ * references dropped, and the id whose persistent entry ends (the closed
+ * resource's). */
+qk_legacy_link_refs qk_legacy_close_refs(bool with_argument, long id, long default_link);
+
 /* ---- opening a link ---------------------------------------------------- */
 
 enum qk_legacy_login_fault {

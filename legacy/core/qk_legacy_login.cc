@@ -33,6 +33,31 @@ qk_legacy_limit qk_legacy_check_limits(int64_t max_links, int64_t link_count, in
   return QK_LEGACY_LIMIT_OK;
 }
 
+qk_legacy_link_refs qk_legacy_make_default(long default_link, long id) {
+  qk_legacy_link_refs refs = {{-1, -1}, -1, default_link};
+  if (default_link == id) return refs;
+  refs.drop[0] = default_link;  // the old default link's reference
+  refs.add = id;
+  refs.default_link = id;
+  return refs;
+}
+
+qk_legacy_link_refs qk_legacy_close_refs(bool with_argument, long id, long default_link) {
+  qk_legacy_link_refs refs = {{-1, -1}, -1, default_link};
+  if (!with_argument) {
+    // The script's reference and the default link's.
+    refs.drop[0] = refs.drop[1] = default_link;
+    refs.default_link = -1;
+    return refs;
+  }
+  refs.drop[0] = id;
+  if (id == default_link) {
+    refs.drop[1] = default_link;
+    refs.default_link = -1;
+  }
+  return refs;
+}
+
 size_t qk_legacy_link_key(char *buf, size_t size, const char *host, const char *user,
                           const char *password, int32_t client_flags) {
   int n = snprintf(buf, size, "QK_PHP_%s_%s_%s_%s_%d", "Win32", host, user, password,

@@ -130,3 +130,41 @@ TEST(Login, TimeoutIsClampedNotWrapped) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LinkRefs, DefaultLink) {
+  qk_legacy_link_refs r = qk_legacy_make_default(-1, 5);
+  EXPECT_EQ(r.drop[0], -1);
+  EXPECT_EQ(r.add, 5);
+  EXPECT_EQ(r.default_link, 5);
+  // A new default drops the old one's reference; the same one changes nothing.
+  r = qk_legacy_make_default(5, 7);
+  EXPECT_EQ(r.drop[0], 5);
+  EXPECT_EQ(r.add, 7);
+  EXPECT_EQ(r.default_link, 7);
+  r = qk_legacy_make_default(7, 7);
+  EXPECT_EQ(r.drop[0], -1);
+  EXPECT_EQ(r.add, -1);
+  EXPECT_EQ(r.default_link, 7);
+}
+
+TEST(LinkRefs, Close) {
+  // qk_close() drops the script's and the default link's reference.
+  qk_legacy_link_refs r = qk_legacy_close_refs(false, 7, 7);
+  EXPECT_EQ(r.drop[0], 7);
+  EXPECT_EQ(r.drop[1], 7);
+  EXPECT_EQ(r.default_link, -1);
+  // qk_close($other) leaves the default link.
+  r = qk_legacy_close_refs(true, 4, 7);
+  EXPECT_EQ(r.drop[0], 4);
+  EXPECT_EQ(r.drop[1], -1);
+  EXPECT_EQ(r.default_link, 7);
+  // qk_close($default) drops both references.
+  r = qk_legacy_close_refs(true, 7, 7);
+  EXPECT_EQ(r.drop[1], 7);
+  EXPECT_EQ(r.default_link, -1);
+  EXPECT_EQ(r.add, -1);
+}
+
+}  // namespace
