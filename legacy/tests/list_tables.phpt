@@ -12,7 +12,8 @@ require 'connect.inc';
 $l = qk_test_connect();
 qk_test_table($l, 'LT_ONE', 'ID INTEGER');
 qk_test_table($l, 'LT_TWO', 'ID INTEGER');
-$r = qk_list_tables('x', $l, $user, 'LT\_');
+// "_" is a wildcard of the pattern: every LT?... table of the schema.
+$r = qk_list_tables('x', $l, $user, 'LT_');
 var_dump(qk_num_fields($r), qk_num_rows($r), qk_tablename($r, 0), qk_tablename($r, 1), qk_tablename($r, 2));
 var_dump(qk_tablename($r, 65536), qk_tablename($r, -1));
 $row = qk_fetch_assoc($r);
