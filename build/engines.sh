@@ -27,9 +27,14 @@ JOBS=${QK_JOBS:-$(nproc)}
 ALL_ENGINES="8.2-nts 8.2-zts 7.4-nts 7.4-zts"
 PHP5_ENGINES="5.2-zts 5.3-zts 5.4-nts 5.4-zts 5.5-zts 5.6-zts 5.6-nts"
 
-# Versions seen to download from the mirror; tried first, then whatever the index lists.
-PIN_php8_2="8.2.32-1~deb12u1"
-PIN_php7_4="7.4.33-1+deb11u5"
+# pinned_version PACKAGE -> the version seen to download from the mirror;
+# tried first, then whatever the index lists.
+pinned_version() {
+  case $1 in
+    php8.2) echo "8.2.32-1~deb12u1" ;;
+    php7.4) echo "7.4.33-1+deb11u5" ;;
+  esac
+}
 
 log() { printf 'engines: %s\n' "$*" >&2; }
 die() { printf 'engines: error: %s\n' "$*" >&2; exit 1; }
@@ -49,6 +54,31 @@ php_of() {
   esac
 }
 
+# first_file PATH... -> the first of the paths (a glob's matches) that is a file
+first_file() {
+  local f
+  for f in "$@"; do [ -f "$f" ] && { echo "$f"; return; }; done
+  return 0
+}
+
+# orig_tarball DIR -> the upstream tarball of a downloaded source package
+orig_tarball() {
+  local f
+  for f in "$1"/*.orig.tar.*; do
+    case $f in *.asc) ;; *) [ -f "$f" ] && { echo "$f"; return; } ;; esac
+  done
+  return 0
+}
+
+# True when apt has read a package index on this machine.
+apt_lists_present() {
+  local f
+  for f in /var/lib/apt/lists/*; do
+    case ${f##*/} in lock|partial|'*') ;; *) return 0 ;; esac
+  done
+  return 1
+}
+
 ensure_packages() {
   local missing=()
   for p in "$@"; do
@@ -56,7 +86,7 @@ ensure_packages() {
   done
   if [ ${#missing[@]} -gt 0 ]; then
     log "installing ${missing[*]}"
-    [ -n "$(ls -A /var/lib/apt/lists 2>/dev/null | grep -v -e lock -e partial)" ] || apt-get update -q
+    apt_lists_present || apt-get update -q
     DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}" >&2 \
       || { apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}" >&2; }
   fi
@@ -81,22 +111,22 @@ SRC
 
 # fetch_source PACKAGE -> prints path of a checked upstream tarball
 fetch_source() {
-  local pkg=$1 pinvar="PIN_${1//[.]/_}" dir="$ROOT/src/$1"
+  local pkg=$1 dir="$ROOT/src/$1"
   mkdir -p "$dir"
   local tarball
-  tarball=$(ls "$dir"/*.orig.tar.* 2>/dev/null | head -1 || true)
+  tarball=$(orig_tarball "$dir")
   if [ -n "$tarball" ] && [ -f "$dir/ok" ]; then echo "$tarball"; return; fi
   apt_private
   local versions
-  versions="${!pinvar} $(apt-cache "${APTO[@]}" showsrc "$pkg" 2>/dev/null | awk '/^Version:/{print $2}' | sort -rV)"
+  versions="$(pinned_version "$pkg") $(apt-cache "${APTO[@]}" showsrc "$pkg" 2>/dev/null | awk '/^Version:/{print $2}' | sort -rV)"
   local v
   for v in $versions; do
     rm -f "$dir"/*
     log "downloading $pkg $v"
     if (cd "$dir" && apt-get "${APTO[@]}" source --download-only -q "$pkg=$v" >&2 2>&1); then
-      local dsc; dsc=$(ls "$dir"/*.dsc 2>/dev/null | head -1)
-      tarball=$(ls "$dir"/*.orig.tar.* 2>/dev/null | grep -v '\.asc$' | head -1)
-      [ -n "$dsc" ] && [ -n "$tarball" ] || continue
+      local dsc; dsc=$(first_file "$dir"/*.dsc)
+      tarball=$(orig_tarball "$dir")
+      if [ -z "$dsc" ] || [ -z "$tarball" ]; then continue; fi
       local want have
       want=$(awk '/^Checksums-Sha256:/{f=1;next} /^[^ ]/{f=0} f && $3==n {print $1}' n="$(basename "$tarball")" "$dsc")
       have=$(sha256sum "$tarball" | cut -d' ' -f1)
@@ -166,5 +196,5 @@ case "${1:-}" in
   --php5) echo "$PHP5_ENGINES"; exit 0 ;;
 esac
 
-engines=("$@"); [ ${#engines[@]} -gt 0 ] || engines=($ALL_ENGINES)
+engines=("$@"); [ ${#engines[@]} -gt 0 ] || read -r -a engines <<<"$ALL_ENGINES"
 for e in "${engines[@]}"; do provision "$e"; done

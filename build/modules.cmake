@@ -115,7 +115,10 @@ function(qk_add_module engine family config line flavour)
     if(length STREQUAL "32")
       target_compile_definitions(${target} PRIVATE QK_LENGTH_32=1)
     endif()
-    if(flavour STREQUAL "ts")
+    # The native module keeps the engine's thread context in a static cache
+    # that its start-up and request hooks refresh; the other families have no
+    # such hooks and ask the engine for the calling thread's context.
+    if(flavour STREQUAL "ts" AND family STREQUAL "native")
       target_compile_definitions(${target} PRIVATE ZEND_ENABLE_STATIC_TSRMLS_CACHE=1)
     endif()
     target_compile_options(${target} PRIVATE ${QK_MODULE_WARNINGS})
@@ -140,12 +143,12 @@ function(qk_add_module engine family config line flavour)
   set(_qk_built_lines ${_qk_built_lines} PARENT_SCOPE)
 endfunction()
 
-file(GLOB QK_NATIVE_SOURCES ${CMAKE_SOURCE_DIR}/native/*.cc)
-file(GLOB QK_PDO_COMMON_SOURCES ${CMAKE_SOURCE_DIR}/pdo/common/*.cc)
-file(GLOB QK_PDO8_SOURCES ${CMAKE_SOURCE_DIR}/pdo/pdo8/*.cc)
-file(GLOB QK_PDO7_SOURCES ${CMAKE_SOURCE_DIR}/pdo/pdo7/*.cc)
-file(GLOB QK_PDO5_SOURCES ${CMAKE_SOURCE_DIR}/pdo/pdo5/*.cc)
-file(GLOB QK_LEGACY_SOURCES ${CMAKE_SOURCE_DIR}/legacy/*.cc)
+file(GLOB QK_NATIVE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/native/*.cc)
+file(GLOB QK_PDO_COMMON_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/pdo/common/*.cc)
+file(GLOB QK_PDO8_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/pdo/pdo8/*.cc)
+file(GLOB QK_PDO7_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/pdo/pdo7/*.cc)
+file(GLOB QK_PDO5_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/pdo/pdo5/*.cc)
+file(GLOB QK_LEGACY_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/legacy/*.cc)
 
 # The module families of each engine major version, and the sources of each.
 set(QK_TREES_8 "native:QK_NATIVE_SOURCES" "pdo:QK_PDO8_SOURCES")

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared settings of the project's tools (sourced).
 QK_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 QK_BUILD_DIR=${QK_BUILD_DIR:-$QK_ROOT/_build}
@@ -9,6 +10,21 @@ qk_available_engines() {
   for e in $("$QK_ENGINES_SH" --list); do
     [ -x "$("$QK_ENGINES_SH" --php "$e")" ] && [ -x "$("$QK_ENGINES_SH" --php-config "$e")" ] && echo "$e"
   done
+}
+
+# qk_php_build_dir ENGINE -> the engine's phpize build folder (run-tests.php,
+# gen_stub.php), as its php-config places it: Debian's packaged engines keep it
+# under their API number (php-config --phpapi), engines built from source
+# under lib/php.
+qk_php_build_dir() {
+  local cfg prefix api
+  cfg=$("$QK_ENGINES_SH" --php-config "$1")
+  prefix=$("$cfg" --prefix)
+  if api=$("$cfg" --phpapi 2>/dev/null) && [ -d "$prefix/lib/php/$api/build" ]; then
+    echo "$prefix/lib/php/$api/build"
+  else
+    echo "$prefix/lib/php/build"
+  fi
 }
 
 # qk_module_path ENGINE FAMILY -> absolute path of the built module, or nothing

@@ -8,11 +8,6 @@
 #ifndef PHP_PDO_QK_INT_H
 #define PHP_PDO_QK_INT_H
 
-/* The module has no request hooks in which a per-thread cache of the
- * engine's thread context could be refreshed: in thread-safe builds every
- * access asks the engine for the calling thread's context. */
-#undef ZEND_ENABLE_STATIC_TSRMLS_CACHE
-
 #include "php.h"
 #include "ext/standard/info.h"
 /* The PDO headers declare their functions without C linkage of their own. */
