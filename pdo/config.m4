@@ -1,0 +1,26 @@
+dnl config.m4 of the PDO driver "qk" (module pdo_qk) for phpize builds:
+dnl
+dnl   cd pdo && phpize && ./configure && make && make install
+dnl
+dnl The engine's version chooses the driver's tree, as the CMake build does:
+dnl pdo8/ for PHP 8, pdo7/ for PHP 7, each with the code the trees share in
+dnl common/.
+m4_include([../build/phpize.m4])
+
+PHP_ARG_WITH([pdo-qk],
+  [for the PDO driver for the qk database],
+  [AS_HELP_STRING([--with-pdo-qk],
+    [Include the PDO driver for the qk database])],
+  [yes])
+
+if test "$PHP_PDO_QK" != "no"; then
+  PHP_CHECK_PDO_INCLUDES
+  QK_PHPIZE_TREE
+  if test ! -d "$abs_srcdir/pdo$qk_major"; then
+    AC_MSG_ERROR([the PDO driver has no tree for PHP $qk_major])
+  fi
+  QK_PHPIZE_SOURCES([common pdo$qk_major])
+  PHP_ADD_INCLUDE([$abs_srcdir/common])
+  QK_PHPIZE_EXTENSION(pdo_qk)
+  PHP_ADD_EXTENSION_DEP(pdo_qk, pdo)
+fi
