@@ -27,6 +27,22 @@ qk_php_build_dir() {
   fi
 }
 
+# qk_system_libraries -> where the system's loader finds the project's
+# libraries (those of the build's lib folder) without LD_LIBRARY_PATH, as after
+# tools/install: through its cache or in its own search path.
+qk_system_libraries() {
+  local cache dirs lib name d
+  cache=$(/sbin/ldconfig -p 2>/dev/null || true)
+  dirs=$(/lib64/ld-linux-x86-64.so.2 --help 2>/dev/null | sed -n 's/^ *\(\/[^ ]*\) (system search path)$/\1/p')
+  for lib in "$QK_BUILD_DIR"/lib/libqk*.so; do
+    name=${lib##*/}
+    if awk -v n="$name" '$1 == n { print $NF; found = 1; exit } END { exit !found }' <<<"$cache"; then continue; fi
+    for d in $dirs; do
+      if [ -f "$d/$name" ]; then echo "$d/$name"; break; fi
+    done
+  done
+}
+
 # qk_module_path ENGINE FAMILY -> absolute path of the built module, or nothing
 qk_module_path() {
   local list="$QK_BUILD_DIR/modules/$1/modules.txt"

@@ -1,3 +1,4 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include "qk_client.h"
@@ -28,6 +29,12 @@ TEST(Loader, FailsWhenAnEntryPointIsMissing) {
 }
 
 TEST(Loader, FailsWithoutTheLibrary) {
+  // Run with a library path that holds no client library: only a copy
+  // installed where the system's loader looks can still be found.
+  if (void *installed = dlopen("libqkqcl.so", RTLD_LAZY)) {
+    dlclose(installed);
+    GTEST_SKIP() << "needs the client library missing, but the system finds an installed one";
+  }
   EXPECT_EQ(qk_load_client_library(), -1);
   EXPECT_EQ(qcl_api_table.qcl_login, nullptr);
   EXPECT_EQ(qk_load_entry_point("libqk-no-such-library.so", "x"), nullptr);

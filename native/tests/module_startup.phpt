@@ -4,6 +4,7 @@ qk: start-up is refused without the client library, with one lacking an entry po
 <?php
 require __DIR__ . '/skipif.inc';
 if (!getenv('QK_NATIVE_MODULE') || !getenv('QK_LIB_DIR')) die('skip run by tools/test only');
+if (getenv('QK_SYSTEM_LIBRARIES')) die('skip needs the client libraries missing, but the system finds installed ones: ' . getenv('QK_SYSTEM_LIBRARIES'));
 ?>
 --FILE--
 <?php

@@ -4,6 +4,7 @@ PDO_QK: start-up fails without qkclientlex or with a client library that lacks a
 <?php
 require __DIR__ . '/skipif.inc';
 if (!getenv('QK_PDO_MODULE') || !getenv('QK_LIB_DIR')) die('skip run by tools/test only');
+if (getenv('QK_SYSTEM_LIBRARIES')) die('skip needs the client libraries missing, but the system finds installed ones: ' . getenv('QK_SYSTEM_LIBRARIES'));
 ?>
 --INI--
 pcre.jit=0
