@@ -2,7 +2,8 @@ dnl config.m4 of the native extension "qk" for phpize builds:
 dnl
 dnl   cd native && phpize && ./configure && make && make install
 dnl
-dnl The engine's headers choose between the PHP 8 and PHP 7 builds.
+dnl The engine's version chooses the build, as the CMake build does: the common
+dnl code of this folder with the folder of its build family (php8/, php7/).
 m4_include([../build/phpize.m4])
 
 PHP_ARG_ENABLE([qk],
@@ -13,7 +14,14 @@ PHP_ARG_ENABLE([qk],
 
 if test "$PHP_QK" != "no"; then
   QK_PHPIZE_TREE
-  QK_PHPIZE_SOURCES([.])
+  if test "$qk_major" -lt 7; then
+    AC_MSG_ERROR([the qk extension is built for PHP 7 and PHP 8])
+  fi
+  if test -d "$abs_srcdir/php$qk_major"; then
+    QK_PHPIZE_SOURCES([. php$qk_major])
+  else
+    QK_PHPIZE_SOURCES([.])
+  fi
   dnl The module keeps the engine's thread context in a static cache that its
   dnl start-up and request hooks refresh (thread-safe engines).
   QK_PHPIZE_EXTENSION(qk, [-DZEND_ENABLE_STATIC_TSRMLS_CACHE=1])
