@@ -126,8 +126,9 @@ function(qk_add_module engine family config line flavour)
       target_compile_options(${target} PRIVATE ${QK_MODULE_WARNINGS_5})
     endif()
     if(family STREQUAL "legacy")
-      # The build's names: its function and constant prefix.
-      target_compile_definitions(${target} PRIVATE QK_LEGACY_PREFIX_${prefix}=1)
+      # The build's names (legacy/qk or legacy/mysql, by its prefix) and the
+      # engine-independent core.
+      target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/legacy/${prefix}/qk_build.cc)
       target_link_libraries(${target} PRIVATE qklegacy_core)
     endif()
     target_link_libraries(${target} PRIVATE qkclient)

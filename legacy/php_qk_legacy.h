@@ -5,8 +5,10 @@
  * share.
  *
  * One source serves the seven legacy builds. The engine line's differences
- * are bridged in engine/qk_compat.h, the build's names (qk_* or mysql_*) are
- * one table chosen in qk_build.cc, and the width of the client's length
+ * are bridged in engine/qk_compat.h; the build's names (qk_* or mysql_*) are
+ * the table qk_legacy_this_build, defined in legacy/qk/qk_build.cc or
+ * legacy/mysql/qk_build.cc, of which build/modules.cmake compiles the one
+ * that fits the deliverable's prefix; the width of the client's length
  * values follows QK_LENGTH_32. Everything that needs no engine lives in
  * core/ (qk_legacy_core.h).
  *
@@ -77,7 +79,7 @@ extern QK_EXPORT zend_qk_globals qk_globals;
 
 /* What differs between the legacy builds beyond the engine line: the
  * prefix of the PHP functions and of the constants, and whether the build
- * has the autocommit function. One table, chosen once per build. */
+ * has the autocommit function. One table per build (legacy/<prefix>/). */
 typedef struct qk_legacy_build {
   const char *function_prefix;  /* "qk" or "mysql" */
   const char *constant_prefix;  /* "QK" or "MYSQL" */
