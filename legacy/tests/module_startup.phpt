@@ -2,7 +2,8 @@
 Module start-up is refused, without a message of the module's own, when the client library is missing or lacks an entry point
 --SKIPIF--
 <?php require 'skipif.inc';
-if (!getenv('QK_LEGACY_MODULE') || !getenv('QK_TESTLIB_LACKING_DIR')) die('skip run by tools/test only'); ?>
+if (!getenv('QK_LEGACY_MODULE') || !getenv('QK_TESTLIB_LACKING_DIR')) die('skip run by tools/test only');
+if (getenv('QK_SYSTEM_LIBRARIES')) die('skip needs the client library missing, but the system finds an installed one: ' . getenv('QK_SYSTEM_LIBRARIES')); ?>
 --FILE--
 <?php
 $php = getenv('TEST_PHP_EXECUTABLE');
