@@ -52,6 +52,11 @@ bool starts_with(const std::string &s, const char *prefix) {
 diag_record sqlite_error_record(sqlite3 *db, int rc) {
   int ext = db ? sqlite3_extended_errcode(db) : rc;
   std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  // A statement the authorizer refused: SQLITE_AUTH, or for a function
+  // "not authorized to use function".
+  diag_record refused;
+  if (((rc & 0xff) == SQLITE_AUTH || starts_with(msg, "not authorized")) && take_refusal(db, refused))
+    return refused;
   const char *state = "HY000";
   int32_t native = E_SQLITE_BASE - ext;
   switch (rc & 0xff) {
@@ -68,6 +73,12 @@ diag_record sqlite_error_record(sqlite3 *db, int rc) {
                  starts_with(msg, "incomplete input") || starts_with(msg, "unrecognized token") ||
                  starts_with(msg, "no such function") || starts_with(msg, "wrong number of arguments")) {
         state = "42000";
+      } else if (starts_with(msg, "unsafe use of")) {
+        // a view, trigger or default of a schema calling a function that is
+        // not harmless (schemas are not trusted)
+        state = "42000";
+        native = E_ACCESS;
+        msg = "Access rule violation: " + msg + " in a view, trigger or column definition";
       } else if (msg.find("values for") != std::string::npos && msg.find("columns") != std::string::npos) {
         state = "21S01";
       }

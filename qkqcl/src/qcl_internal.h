@@ -90,6 +90,7 @@ enum native_code : int32_t {
   E_TOO_LONG = -3002,             // 22001
   E_RANGE = -3003,                // 22003
   E_IDENTITY = -3004,             // 42000
+  E_ACCESS = -3005,               // 42000 a statement reaching beyond its server
   E_SQLITE_BASE = -10000,         // minus the SQLite extended code
   W_TRUNCATED = 1004,             // 01004
   W_TEST_HOOK = 1,                // 01000
@@ -409,6 +410,7 @@ struct con : handle_base {
   int64_t last_identity = 0;
   std::vector<stmt *> stmts;
   unsigned cursor_counter = 0;
+  int internal_statements = 0;  // > 0 while the client runs its own statements
 };
 
 struct desc : handle_base {
@@ -532,6 +534,25 @@ std::vector<std::string> list_schemas(con *c);
 std::string server_version_text();
 std::string client_version_text();
 std::string server_info_text(const con *c);
+
+// ---- what a session may reach (qcl_guard.cc) ------------------------------
+// Configures a session's SQLite connection (defensive, no extension loading,
+// untrusted schemas) and installs the authorizer that refuses, in the
+// caller's statements, whatever reaches beyond the server's schemas. `c` may
+// be null for a connection that runs no statement of the client's own.
+bool guard_connection(sqlite3 *db, con *c);
+// The record of the authorizer's last refusal on this thread, when it refused
+// a statement of the connection `db`.
+bool take_refusal(sqlite3 *db, diag_record &out);
+// Around the statements the client runs itself (attaching schemas, its own
+// PRAGMAs): the authorizer lets them pass.
+struct internal_scope {
+  con *c;
+  explicit internal_scope(con *owner) : c(owner) { c->internal_statements++; }
+  ~internal_scope() { c->internal_statements--; }
+  internal_scope(const internal_scope &) = delete;
+  internal_scope &operator=(const internal_scope &) = delete;
+};
 
 // ---- charsets (qcl_charset.cc) ------------------------------------------
 // Converts between the client's character set and UTF-8; false on bytes that

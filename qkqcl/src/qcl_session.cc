@@ -17,6 +17,7 @@ namespace {
 constexpr size_t attach_limit = 9;  // SQLite allows 10 attached databases
 
 qcl_return_code exec_simple(con *c, const char *sql, handle_base *target) {
+  internal_scope internal(c);
   char *msg = nullptr;
   int rc = sqlite3_exec(c->db, sql, nullptr, nullptr, &msg);
   sqlite3_free(msg);
@@ -43,6 +44,7 @@ std::string uri_of(const std::string &path) {
 }
 
 bool attach(con *c, const std::string &schema) {
+  internal_scope internal(c);
   sqlite3_stmt *st = nullptr;
   if (sqlite3_prepare_v2(c->db, "ATTACH DATABASE ? AS ?", -1, &st, nullptr) != SQLITE_OK) return false;
   std::string path = uri_of(schema_file(c->server_dir, schema));
@@ -81,6 +83,10 @@ qcl_return_code open_db(con *c, const std::string &schema, const std::vector<std
     if (db) sqlite3_close_v2(db);
     set_record(target, r);
     return ZSQL_ERROR;
+  }
+  if (!guard_connection(db, c)) {
+    sqlite3_close_v2(db);
+    return set_error(target, "08001", E_SCHEMA, "Cannot open schema " + schema + ": the session cannot be secured");
   }
   sqlite3_db_config(db, SQLITE_DBCONFIG_MAINDBNAME, c->main_name.c_str());
   sqlite3_extended_result_codes(db, 1);
@@ -148,6 +154,7 @@ bool ensure_attached(con *c, const std::string &schema) {
     std::string sql = "DETACH DATABASE \"";
     for (char ch : victim) sql += ch == '"' ? std::string("\"\"") : std::string(1, ch);
     sql += "\"";
+    internal_scope internal(c);
     if (sqlite3_exec(c->db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return false;
     c->attached.erase(c->attached.begin());
     c->generation++;
