@@ -318,7 +318,8 @@ extern "C" qcl_return_code qcl_end_tran(int16_t handle_type, qcl_handle handle, 
     std::lock_guard<std::mutex> env_lock(env_mu);
     for (con *c : e->cons) {
       std::lock_guard<std::recursive_mutex> lock(c->mu);
-      if (!c->logged_in || c->dead) continue;
+      // A lost session fails like every call on it: its work is not committed.
+      if (!c->logged_in && !c->dead) continue;
       if (end_transaction(c, completion) != ZSQL_SUCCESS) {
         if (!c->diags.empty()) set_record(e, c->diags[0]);
         result = ZSQL_ERROR;
@@ -362,12 +363,16 @@ bool valid_charset(intptr_t v) { return v == ZSQL_CHARSET_UTF8 || v == ZSQL_CHAR
 extern "C" qcl_return_code qcl_set_con_attr(qcl_con_handle h, int32_t attribute, void *value, int32_t value_length) {
   QCL_CON_ENTRY("qcl_set_con_attr", h);
   QCL_TRY
+  // Nothing is set on a lost session (switching autocommit on would not
+  // commit its work): the call fails as every call on it does, until the
+  // next logout or login.
+  if (c->dead) return check_live(c, c);
   intptr_t v = reinterpret_cast<intptr_t>(value);
   switch (attribute) {
     case ZSQL_ATTR_AUTOCOMMIT: {
       if (v != ZSQL_AUTOCOMMIT_ON && v != ZSQL_AUTOCOMMIT_OFF)
         return set_error(c, "HY024", E_INVALID_ARGUMENT, "Invalid attribute value");
-      if (v == ZSQL_AUTOCOMMIT_ON && c->logged_in && !c->dead && !sqlite3_get_autocommit(c->db)) {
+      if (v == ZSQL_AUTOCOMMIT_ON && c->logged_in && !sqlite3_get_autocommit(c->db)) {
         // Switching autocommit on ends the open transaction.
         qcl_return_code rc = exec_simple(c, "COMMIT", c);
         if (rc != ZSQL_SUCCESS) return rc;
