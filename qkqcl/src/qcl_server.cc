@@ -258,7 +258,10 @@ bool create_user(const std::string &root, const std::string &host, const std::st
     error = "no random bytes for the salt";
     return false;
   }
-  pbkdf2_sha256(password, std::string(reinterpret_cast<char *>(salt), sizeof salt), pbkdf2_iterations, hash);
+  if (!pbkdf2_sha256(password, std::string(reinterpret_cast<char *>(salt), sizeof salt), pbkdf2_iterations, hash)) {
+    error = "cannot compute the password hash";
+    return false;
+  }
   if (!exec(h.db, "BEGIN IMMEDIATE", error)) return false;
   sqlite3_stmt *st = nullptr;
   int rc = sqlite3_prepare_v2(h.db, "INSERT INTO users(name, salt, iterations, hash) VALUES(?, ?, ?, ?)", -1,
@@ -312,7 +315,7 @@ bool read_server(const std::string &server_dir, server_facts &facts) {
   return true;
 }
 
-login_result check_account(const std::string &server_dir, std::string &user, const std::string &password) {
+login_result read_account(const std::string &server_dir, const std::string &user, account_entry &entry) {
   db_handle h;
   std::string error;
   if (!open_catalog(server_dir, false, h, error)) return login_result::no_server;
@@ -321,27 +324,23 @@ login_result check_account(const std::string &server_dir, std::string &user, con
                          nullptr) != SQLITE_OK)
     return login_result::io_error;
   sqlite3_bind_text(st, 1, user.c_str(), -1, SQLITE_TRANSIENT);
-  std::string stored_name, salt, hash;
-  unsigned iterations = pbkdf2_iterations;
   bool found = sqlite3_step(st) == SQLITE_ROW;
   if (found) {
-    stored_name = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
-    salt.assign(static_cast<const char *>(sqlite3_column_blob(st, 1)), (size_t)sqlite3_column_bytes(st, 1));
-    iterations = (unsigned)sqlite3_column_int64(st, 2);
-    hash.assign(static_cast<const char *>(sqlite3_column_blob(st, 3)), (size_t)sqlite3_column_bytes(st, 3));
+    const unsigned char *name = sqlite3_column_text(st, 0);
+    entry.name = name ? reinterpret_cast<const char *>(name) : "";
+    const void *salt = sqlite3_column_blob(st, 1);
+    entry.salt.assign(salt ? static_cast<const char *>(salt) : "", (size_t)sqlite3_column_bytes(st, 1));
+    sqlite3_int64 iterations = sqlite3_column_int64(st, 2);
+    entry.iterations = iterations > 0 && iterations <= INT32_MAX ? (unsigned)iterations : 0;
+    const void *hash = sqlite3_column_blob(st, 3);
+    entry.hash.assign(hash ? static_cast<const char *>(hash) : "", (size_t)sqlite3_column_bytes(st, 3));
   }
   sqlite3_finalize(st);
-  // An unknown user costs the same time as a wrong password.
-  uint8_t computed[32];
-  pbkdf2_sha256(password, found ? salt : std::string(16, '\0'), iterations, computed);
-  if (!found || hash.size() != sizeof computed) return login_result::bad_login;
-  unsigned diff = 0;
-  for (size_t i = 0; i < sizeof computed; i++) diff |= (unsigned)(computed[i] ^ (uint8_t)hash[i]);
-  std::memset(computed, 0, sizeof computed);
-  if (diff != 0) return login_result::bad_login;
-  user = stored_name;
-  if (!is_file(schema_file(server_dir, stored_name))) return login_result::no_schema;
-  return login_result::ok;
+  return found ? login_result::ok : login_result::bad_login;
+}
+
+bool has_user_schema(const std::string &server_dir, const std::string &user) {
+  return is_file(schema_file(server_dir, user));
 }
 
 }  // namespace qcl

@@ -41,12 +41,24 @@ struct server_facts {
 // Reads the port and the schema names of a server; false when the server
 // does not exist.
 bool read_server(const std::string &server_dir, server_facts &facts);
-// Checks a user's password; on success `user` receives the stored spelling.
-login_result check_account(const std::string &server_dir, std::string &user, const std::string &password);
+// An account as the catalog stores it.
+struct account_entry {
+  std::string name;  // the stored spelling
+  std::string salt;
+  unsigned iterations = pbkdf2_iterations;
+  std::string hash;
+};
 
-void sha256(const void *data, size_t n, uint8_t out[32]);
-void pbkdf2_sha256(const std::string &password, const std::string &salt, unsigned iterations,
-                   uint8_t out[32]);
+// Reads a user's entry: ok, bad_login (no such user), no_server or io_error.
+login_result read_account(const std::string &server_dir, const std::string &user, account_entry &entry);
+// Checks a user's password (library only); on success `user` receives the
+// stored spelling.
+login_result check_account(const std::string &server_dir, std::string &user, const std::string &password);
+// True when the user's schema file exists.
+bool has_user_schema(const std::string &server_dir, const std::string &user);
+
+// PBKDF2-HMAC-SHA256 with a 32-byte output; false when libcrypto refuses.
+bool pbkdf2_sha256(const std::string &password, const std::string &salt, unsigned iterations, uint8_t out[32]);
 
 }  // namespace qcl
 

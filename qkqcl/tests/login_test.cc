@@ -2,12 +2,64 @@
 // passwords, logout with an open transaction, dead sessions.
 #include "qkqcl_fixture.h"
 
+#include <sqlite3.h>
+
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
+#include <thread>
 
 using namespace qkt;
 
 namespace {
+
+// Runs SQL on a server's catalog file, creating the file when it is missing.
+void catalog_sql(const std::string &host, const std::string &sql) {
+  sqlite3 *db = nullptr;
+  std::string file = data_root() + "/" + host + "/server.qkcat";
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  char *msg = nullptr;
+  int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &msg);
+  EXPECT_EQ(rc, SQLITE_OK) << (msg ? msg : "");
+  sqlite3_free(msg);
+  sqlite3_close(db);
+}
+
+// The server "oldhost" (port 5240) from the catalog that an earlier build's
+// qkqcl-admin made: its user OLDUSER has the password "Old p4ss-word".
+void make_old_server() {
+  std::string dir = data_root() + "/oldhost";
+  std::ifstream probe(dir + "/server.qkcat");
+  if (probe) return;
+  ASSERT_EQ(std::system(("mkdir -p '" + dir + "'").c_str()), 0);
+  std::ifstream in(QKQCL_TEST_DATA "/server_catalog_v1.sql");
+  std::stringstream dump;
+  dump << in.rdbuf();
+  ASSERT_FALSE(dump.str().empty());
+  catalog_sql("oldhost", dump.str());
+  sqlite3 *db = nullptr;
+  ASSERT_EQ(sqlite3_open((dir + "/OLDUSER.db").c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+}
+
+qcl_return_code login_once(qcl_env_handle env, const char *host, int port, const char *user, const char *pw,
+                           std::string *state = nullptr) {
+  qcl_con_handle h = nullptr;
+  if (qcl_alloc_con(env, &h) != ZSQL_SUCCESS) return ZSQL_INVALID_HANDLE;
+  qcl_set_con_attr(h, ZSQL_ATTR_LOGIN_PORT, reinterpret_cast<void *>(intptr_t{port}), 0);
+  qcl_return_code rc = qcl_login(h, host, user, pw);
+  if (state) *state = rc == ZSQL_SUCCESS ? "" : sqlstate(ZSQL_HANDLE_CON, h);
+  qcl_logout(h);
+  qcl_free_con(h);
+  return rc;
+}
+
+// Sets QKQCL_TEST_FAIL for the life of the object.
+struct Hook {
+  explicit Hook(const char *setting) { setenv("QKQCL_TEST_FAIL", setting, 1); }
+  ~Hook() { setenv("QKQCL_TEST_FAIL", "", 1); }
+};
 
 struct Login : ::testing::Test {
   void SetUp() override {
@@ -74,6 +126,84 @@ TEST_F(Login, AccountsAreStoredHashed) {
   ASSERT_FALSE(content.empty());
   EXPECT_EQ(content.find(password), std::string::npos);
   EXPECT_EQ(content.find(other_password), std::string::npos);
+}
+
+TEST_F(Login, CatalogOfEarlierBuildsStillLogsIn) {
+  make_old_server();
+  std::string state;
+  EXPECT_EQ(login_once(env, "oldhost", 5240, "OLDUSER", "Old p4ss-word"), ZSQL_SUCCESS);
+  EXPECT_EQ(login_once(env, "oldhost", 5240, "olduser", "Old p4ss-word"), ZSQL_SUCCESS);
+  EXPECT_EQ(login_once(env, "oldhost", 5240, "OLDUSER", "old p4ss-word", &state), ZSQL_ERROR);
+  EXPECT_EQ(state, "28000");
+}
+
+// With the slow hash made to fail (test hook), a login can pass only from
+// what the process remembers of an earlier successful login.
+TEST_F(Login, RepeatLoginsSkipTheSlowHashUntilTheAccountChanges) {
+  make_old_server();
+  std::string r = "--root '" + data_root() + "' ";
+  ASSERT_EQ(admin(r + "create-user oldhost REPEATER", "first pw\n"), 0);
+  ASSERT_EQ(admin(r + "create-user oldhost TWIN", "first pw\n"), 0);
+  ASSERT_EQ(admin(r + "create-user oldhost DONOR", "second pw\n"), 0);
+  ASSERT_EQ(admin(r + "create-user localhost REPEATER", "first pw\n"), 0);
+  std::string state;
+  EXPECT_EQ(login_once(env, "oldhost", 5240, "REPEATER", "first pw"), ZSQL_SUCCESS);
+  {
+    Hook slow_hash_fails("slow_password_hash=-1");
+    EXPECT_EQ(login_once(env, "oldhost", 5240, "REPEATER", "first pw"), ZSQL_SUCCESS);
+    EXPECT_EQ(login_once(env, "oldhost", 5240, "repeater", "first pw"), ZSQL_SUCCESS);
+    // Not remembered: a wrong password, another account with the same
+    // password, an unknown account, the same account on another server.
+    EXPECT_EQ(login_once(env, "oldhost", 5240, "REPEATER", "first pw ", &state), ZSQL_ERROR);
+    EXPECT_EQ(state, "28000");
+    EXPECT_EQ(login_once(env, "oldhost", 5240, "REPEATER", "", &state), ZSQL_ERROR);
+    EXPECT_EQ(login_once(env, "oldhost", 5240, "TWIN", "first pw"), ZSQL_ERROR);
+    EXPECT_EQ(login_once(env, "oldhost", 5240, "NOBODY", "first pw"), ZSQL_ERROR);
+    EXPECT_EQ(login_once(env, "localhost", 5236, "REPEATER", "first pw"), ZSQL_ERROR);
+  }
+  // The password changes (the entry of DONOR, "second pw", is copied).
+  catalog_sql("oldhost",
+              "UPDATE users SET salt = (SELECT salt FROM users WHERE name = 'DONOR'),"
+              " hash = (SELECT hash FROM users WHERE name = 'DONOR') WHERE name = 'REPEATER'");
+  {
+    Hook slow_hash_fails("slow_password_hash=-1");
+    EXPECT_EQ(login_once(env, "oldhost", 5240, "REPEATER", "first pw"), ZSQL_ERROR);
+    EXPECT_EQ(login_once(env, "oldhost", 5240, "REPEATER", "second pw"), ZSQL_ERROR);
+  }
+  EXPECT_EQ(login_once(env, "oldhost", 5240, "REPEATER", "first pw"), ZSQL_ERROR);
+  EXPECT_EQ(login_once(env, "oldhost", 5240, "REPEATER", "second pw"), ZSQL_SUCCESS);
+  // Only the iteration count changes: the slow way again.
+  catalog_sql("oldhost", "UPDATE users SET iterations = iterations + 1 WHERE name = 'REPEATER'");
+  {
+    Hook slow_hash_fails("slow_password_hash=-1");
+    EXPECT_EQ(login_once(env, "oldhost", 5240, "REPEATER", "second pw"), ZSQL_ERROR);
+  }
+  catalog_sql("oldhost", "UPDATE users SET iterations = iterations - 1 WHERE name = 'REPEATER'");
+  Hook slow_hash_fails("slow_password_hash=-1");
+  EXPECT_EQ(login_once(env, "oldhost", 5240, "REPEATER", "second pw"), ZSQL_SUCCESS);
+}
+
+TEST_F(Login, RepeatLoginsFromManyThreads) {
+  make_old_server();
+  std::string r = "--root '" + data_root() + "' ";
+  ASSERT_EQ(admin(r + "create-user oldhost THREADED", "threads pw\n"), 0);
+  ASSERT_EQ(login_once(env, "oldhost", 5240, "THREADED", "threads pw"), ZSQL_SUCCESS);
+  ASSERT_EQ(login_once(env, "localhost", 5236, "QKOTHER", other_password), ZSQL_SUCCESS);
+  std::vector<std::thread> threads;
+  std::vector<int> failures(6, 0);
+  for (int t = 0; t < 6; t++) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 30; i++) {
+        bool wrong = t == 5 && i % 10 == 0;  // a few slow, wrong ones between
+        qcl_return_code rc =
+            t % 2 ? login_once(env, "oldhost", 5240, "THREADED", wrong ? "nope" : "threads pw")
+                  : login_once(env, "localhost", 5236, "QKOTHER", other_password);
+        if (rc != (wrong ? ZSQL_ERROR : ZSQL_SUCCESS)) failures[t]++;
+      }
+    });
+  }
+  for (auto &th : threads) th.join();
+  for (int t = 0; t < 6; t++) EXPECT_EQ(failures[t], 0) << "thread " << t;
 }
 
 TEST_F(Login, AdminToolRefusesBadInput) {
