@@ -145,15 +145,18 @@ function(qk_add_module engine family config line flavour)
 endfunction()
 
 file(GLOB QK_NATIVE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/native/*.cc)
+file(GLOB QK_NATIVE8_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/native/php8/*.cc)
+file(GLOB QK_NATIVE7_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/native/php7/*.cc)
 file(GLOB QK_PDO_COMMON_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/pdo/common/*.cc)
 file(GLOB QK_PDO8_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/pdo/pdo8/*.cc)
 file(GLOB QK_PDO7_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/pdo/pdo7/*.cc)
 file(GLOB QK_PDO5_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/pdo/pdo5/*.cc)
 file(GLOB QK_LEGACY_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/legacy/*.cc)
 
-# The module families of each engine major version, and the sources of each.
-set(QK_TREES_8 "native:QK_NATIVE_SOURCES" "pdo:QK_PDO8_SOURCES")
-set(QK_TREES_7 "native:QK_NATIVE_SOURCES" "pdo:QK_PDO7_SOURCES")
+# The module families of each engine major version, and the sources of each
+# (the native family's folder of that version comes with native/*.cc).
+set(QK_TREES_8 "native:QK_NATIVE8_SOURCES" "pdo:QK_PDO8_SOURCES")
+set(QK_TREES_7 "native:QK_NATIVE7_SOURCES" "pdo:QK_PDO7_SOURCES")
 # PHP 5: the legacy family, and the PDO driver's PHP 5 tree (pdo/pdo5) once
 # it is part of the source.
 set(QK_TREES_5 "legacy:QK_LEGACY_SOURCES" "pdo:QK_PDO5_SOURCES")
@@ -194,6 +197,8 @@ foreach(pair IN LISTS _engines)
       list(APPEND _qk_skipped_lines "  ${engine} ${family}: its source tree for PHP ${major} is not part of this source")
     elseif(family STREQUAL "pdo")
       qk_add_module(${engine} ${family} ${config} ${line} ${flavour} ${QK_PDO_COMMON_SOURCES} ${${var}})
+    elseif(family STREQUAL "native")
+      qk_add_module(${engine} ${family} ${config} ${line} ${flavour} ${QK_NATIVE_SOURCES} ${${var}})
     else()
       qk_add_module(${engine} ${family} ${config} ${line} ${flavour} ${${var}})
     endif()

@@ -26,18 +26,26 @@ void *&slot_at(size_t offset) {
   return *reinterpret_cast<void **>(reinterpret_cast<char *>(&qcl_api_table) + offset);
 }
 
+// The client's documented binding sequence has 54 look-ups for its 53 entry
+// points: qcl_fetch is looked up a second time, into its own slot, right
+// after qcl_exec_direct. The repeat is kept so that a library that traces
+// or counts the look-ups made of it sees that sequence; it finds the same
+// address as the first.
+constexpr size_t qcl_repeat_after = offsetof(qcl_api, qcl_exec_direct);
+constexpr size_t qcl_repeated_slot = offsetof(qcl_api, qcl_fetch);
+constexpr const char qcl_repeated_name[] = "qcl_fetch";
+
 }  // namespace
 
 int qk_load_client_library(void) {
   void *library = dlopen("libqkqcl.so", RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) return -1;
 
-  // Every look-up is made, found or not. qcl_fetch is looked up a second
-  // time, into the same slot, right after qcl_exec_direct.
+  // Every look-up is made, found or not.
   for (const qcl_slot &slot : qcl_slots) {
     slot_at(slot.offset) = dlsym(library, slot.name);
-    if (slot.offset == offsetof(qcl_api, qcl_exec_direct))
-      slot_at(offsetof(qcl_api, qcl_fetch)) = dlsym(library, "qcl_fetch");
+    if (slot.offset == qcl_repeat_after)
+      slot_at(qcl_repeated_slot) = dlsym(library, qcl_repeated_name);
   }
   for (const qcl_slot &slot : qcl_slots)
     if (slot_at(slot.offset) == nullptr) return -1;

@@ -14,14 +14,12 @@ PHP_ARG_ENABLE([qk],
 
 if test "$PHP_QK" != "no"; then
   QK_PHPIZE_TREE
-  if test "$qk_major" -lt 7; then
+  if test ! -d "$abs_srcdir/php$qk_major"; then
     AC_MSG_ERROR([the qk extension is built for PHP 7 and PHP 8])
   fi
-  if test -d "$abs_srcdir/php$qk_major"; then
-    QK_PHPIZE_SOURCES([. php$qk_major])
-  else
-    QK_PHPIZE_SOURCES([.])
-  fi
+  QK_PHPIZE_SOURCES([. php$qk_major])
+  dnl The family's files include the common header of this folder.
+  PHP_ADD_INCLUDE([$abs_srcdir])
   dnl The module keeps the engine's thread context in a static cache that its
   dnl start-up and request hooks refresh (thread-safe engines).
   QK_PHPIZE_EXTENSION(qk, [-DZEND_ENABLE_STATIC_TSRMLS_CACHE=1])

@@ -3,9 +3,8 @@
  * module globals, the link, result, column and parameter records, the
  * resource types and the operations that the source units share.
  *
- * One source tree serves two build families, chosen by the engine headers:
- * the PHP 8 builds (PHP_VERSION_ID >= 80000) and the PHP 7 builds (7.0-7.4).
- * Every difference between them is guarded right where it occurs.
+ * The units of native/ serve both build families (PHP 8 and PHP 7); what
+ * sets a family apart is read from its table, qk_build (qk_build.h).
  *
  * Include order in every unit: this header first (it pulls in php.h).
  */
@@ -25,17 +24,10 @@
 
 #include "qk_client.h"
 #include "qk_compat.h"
+#include "qk_build.h"
 
 #if defined(ZTS) && defined(COMPILE_DL_QK)
 ZEND_TSRMLS_CACHE_EXTERN()
-#endif
-
-#if PHP_VERSION_ID >= 80000
-#define QK_PHP8 1
-#define QK_MODULE_NAME "qk"
-#else
-#define QK_PHP8 0
-#define QK_MODULE_NAME "QK"
 #endif
 
 /* The version text is the one of the engine release the module is built against. */
@@ -49,15 +41,18 @@ ZEND_TSRMLS_CACHE_EXTERN()
 /* Decimal text of any 32-bit native code ("-2147483648") and its zero. */
 #define QK_ERROR_CODE_SIZE     12
 #define QK_ERROR_MESSAGE_SIZE  512
-/* The client is given one byte less than the message field holds. */
-#define QK_DIAG_MESSAGE_LENGTH 511
 
-#define QK_COLUMN_NAME_SIZE    256   /* qcl_col_attr ZSQL_DESC_NAME buffer */
-#define QK_DESC_NAME_SIZE      129   /* qcl_desc_column name buffer */
+#define QK_COLUMN_NAME_SIZE    256   /* a column's name as qcl_col_attr gives it */
+#define QK_DESC_NAME_SIZE      129   /* ... and as qcl_desc_column gives it: at most 128 characters */
 #define QK_TYPE_NAME_SIZE      129
 #define QK_TABLE_NAME_SIZE     129
+#define QK_CURSOR_NAME_SIZE    129   /* a cursor name: at most 128 characters */
 #define QK_MAX_SCHEMA_LENGTH   128
 #define QK_TIMESTAMP_BUFFER    27
+
+/* Integer attributes (qcl_set_con_attr, qcl_set_stmt_attr) carry their
+ * value in place of the pointer; the client reads no length with them. */
+#define QK_INTEGER_VALUE_LENGTH 0
 
 /* Largest long-read length: the read buffer holds it plus one byte and a
  * column's max_length (32 bits) must be able to show it. */
@@ -87,7 +82,6 @@ BEGIN_EXTERN_C()
 
 ZEND_BEGIN_MODULE_GLOBALS(qk)
   char *default_host;
-  char *default_db;          /* never read */
   char *default_user;
   char *default_pw;
   zend_long allow_persistent;
@@ -96,16 +90,13 @@ ZEND_BEGIN_MODULE_GLOBALS(qk)
   zend_long max_links;
   zend_long num_persistent;  /* open persistent links of this process/thread */
   zend_long num_links;       /* open links of both kinds */
-  int32_t last_link_id;      /* -1 at request start; read by nobody in the PHP 8 builds */
   zend_long defaultlrl;
   zend_long defaultbinmode;
-  zend_long port;            /* read only by the PHP 7 builds */
+  zend_long port;            /* qk.port, read where qk_build.link.port_from_setting */
   zend_long connect_timeout; /* seconds */
-#if QK_PHP8
-  zend_long default_cursortype;
-#else
-  zend_long fetch_number;    /* qk.fetch_number */
-#endif
+  /* The setting of one family (qk_build_settings); the other stays 0. */
+  zend_long default_cursortype; /* qk.default_cursortype (PHP 8 builds) */
+  zend_long fetch_number;       /* qk.fetch_number (PHP 7 builds) */
   char error_code[QK_ERROR_CODE_SIZE];
   char error_message[QK_ERROR_MESSAGE_SIZE];
 ZEND_END_MODULE_GLOBALS(qk)
@@ -116,6 +107,39 @@ ZEND_EXTERN_MODULE_GLOBALS(qk)
 
 extern zend_module_entry qk_module_entry;
 #define phpext_qk_ptr &qk_module_entry
+
+/* ---- module entry (qk_module.cc); each family's qk_build.cc defines
+ * qk_module_entry with its name and function table -------------------------- */
+
+void qk_globals_ctor(zend_qk_globals *globals);
+ZEND_MINIT_FUNCTION(qk);
+ZEND_MSHUTDOWN_FUNCTION(qk);
+ZEND_RINIT_FUNCTION(qk);
+ZEND_RSHUTDOWN_FUNCTION(qk);
+ZEND_MINFO_FUNCTION(qk);
+
+#define QK_MODULE_ENTRY(name, functions) \
+  {                                          \
+    STANDARD_MODULE_HEADER,                  \
+    name,                                    \
+    functions,                               \
+    ZEND_MINIT(qk),                          \
+    ZEND_MSHUTDOWN(qk),                      \
+    ZEND_RINIT(qk),                          \
+    ZEND_RSHUTDOWN(qk),                      \
+    ZEND_MINFO(qk),                          \
+    PHP_QK_VERSION,                          \
+    PHP_MODULE_GLOBALS(qk),                  \
+    (void (*)(void *))qk_globals_ctor,       \
+    NULL,                                    \
+    NULL,                                    \
+    STANDARD_MODULE_PROPERTIES_EX            \
+  }
+
+/* Display callback of a number whose -1 means "Unlimited". */
+void qk_display_unlimited(zend_ini_entry *ini_entry, int type);
+/* The value of a setting that its display callback shows. */
+const char *qk_ini_shown_value(zend_ini_entry *entry, int type);
 
 /* ---- resource types (one identifier per process) ---------------------- */
 
@@ -135,7 +159,6 @@ typedef struct qk_link {
   zend_resource *resource;  /* the resource most recently registered for the link */
   int32_t persistent;       /* 1 persistent, 0 regular */
   int64_t affected;         /* affected-row count of the last statement, -1 unknown */
-  int64_t list_fields_mark; /* set to -1 by qk_list_fields */
   int32_t name_case;        /* QK_NAME_CASE_* */
   char *server;             /* whole data source text as given, any length */
   char *user;
@@ -164,7 +187,6 @@ typedef struct qk_result_column {
 typedef struct qk_param_info {
   int16_t sql_type;
   int16_t scale;
-  int16_t nullable;
   uint64_t precision;
 } qk_param_info;
 
@@ -182,13 +204,8 @@ typedef struct qk_result_set {
   int16_t column_count;
   int16_t param_count;
   int64_t long_read_length;
-#if QK_PHP8
-  int32_t binmode;
-  int32_t fetched_rows;
-#else
-  int64_t binmode;
+  int64_t binmode;            /* both kept as the family keeps them (qk_result_counter) */
   int64_t fetched_rows;
-#endif
   int32_t field_cursor;
   qk_param_info *param_info;  /* param_described records, or NULL */
   qk_link *link;
@@ -197,10 +214,27 @@ typedef struct qk_result_set {
 
 /* ---- shared operations ------------------------------------------------ */
 
-/* Error capture (qk_error.cc). Reads diagnostic record 1 of the statement,
- * or without one of the link's connection, into the module's last error;
- * a negative native code is also copied into the link and warned about. */
+/* Error capture (qk_error.cc), the one reader of the client's diagnostics. */
+
+/* Reads diagnostic record 1 of a handle: *native_code (0 when the client
+ * writes none) and the message, cut to the buffer of message_size bytes and
+ * always ended by a zero byte. Returns the client's code. */
+qcl_return_code qk_diag_read(int16_t handle_type, qcl_handle handle, int32_t *native_code,
+                             char *message, size_t message_size);
+
+/* The SQLSTATE of diagnostic record 1 of a statement into state (state_size
+ * bytes); false when the statement has no record. */
+bool qk_diag_sqlstate(qcl_stmt_handle stmt, char *state, size_t state_size);
+
+/* Reads diagnostic record 1 of the statement, or without one of the link's
+ * connection, into the module's last error; a negative native code is also
+ * copied into the link and warned about (qk_warn_sql_error). */
 void qk_error_fetch(qk_link *link, qcl_stmt_handle stmt, const char *operation);
+
+/* The same for any handle (an environment whose connection could not be
+ * allocated). */
+void qk_error_fetch_handle(qk_link *link, int16_t handle_type, qcl_handle handle,
+                           const char *operation);
 
 /* Records an error found by the module itself (not by the client) the way
  * qk_error_fetch records a client's: last error of the module, of the link
@@ -209,25 +243,18 @@ void qk_error_record(qk_link *link, int32_t native_code, const char *message,
                      const char *operation);
 
 /* Resource look-ups. NULL when the zval is not such a resource; the engine
- * has then reported it (a TypeError in the PHP 8 builds, a warning in the
- * PHP 7 builds). */
+ * has then reported it (a TypeError from 8.0 on, a warning before). The
+ * functions then answer FALSE, which the exception hides from 8.0 on.
+ *
+ * One way out of a PHP function whose arguments the engine refused:
+ * QK_PARSE_FAILED() (engine/qk_compat.h). */
 qk_link *qk_link_from_zval(zval *link);
 qk_result_set *qk_result_from_zval(zval *result);
 
-/* How a PHP function ends after a failed argument parse or resource look-up:
- * the PHP 8 builds leave with the engine's exception, the PHP 7 builds
- * return nothing after a parse warning and FALSE after a look-up warning. */
-#if QK_PHP8
-#define QK_PARSE_FAILED() RETURN_THROWS()
-#define QK_LOOKUP_FAILED() RETURN_THROWS()
-#else
-#define QK_PARSE_FAILED() return
-#define QK_LOOKUP_FAILED() RETURN_FALSE
-#endif
-
 /* The result of a function whose only argument is the result: parses "r"
- * and looks it up. NULL when the call has been answered already
- * (QK_PARSE_FAILED / QK_LOOKUP_FAILED); *zresult receives the argument. */
+ * and looks it up. NULL when the call has been answered already (no value
+ * after a refused argument, FALSE after a failed look-up); *zresult
+ * receives the argument. */
 qk_result_set *qk_result_arg(INTERNAL_FUNCTION_PARAMETERS, zval **zresult);
 
 /* The result of qk_field_flags and qk_tablename, which take exactly a
@@ -241,8 +268,8 @@ qk_result_set *qk_result_index_args(INTERNAL_FUNCTION_PARAMETERS, zend_long *ind
 bool qk_result_has_columns(const qk_result_set *result);
 
 /* Looks up the result argument of a function that reads its columns. NULL
- * when the call has been answered: after a failed look-up (QK_LOOKUP_FAILED)
- * and, with FALSE, after the warning of qk_result_has_columns. */
+ * when the call has been answered with FALSE: after a failed look-up, or
+ * after the warning of qk_result_has_columns. */
 qk_result_set *qk_result_with_columns(zval *return_value, zval *zresult);
 
 /* Resource destructors: "qk result", "qk link", "qk link persistent". */
@@ -296,7 +323,10 @@ void qk_link_close_results(const qk_link *link);
 int qk_request_timed_out(void);
 
 /* Results (qk_result.cc). */
-int qk_bindcols(qk_result_set *result);            /* 1 success, 0 failure */
+/* Describes and binds the result's columns: 1 success, 0 when a column could
+ * not be described or bound (no warning of its own; the result is left
+ * without columns). */
+int qk_bindcols(qk_result_set *result);
 /* A new zero-filled result record of the request. */
 qk_result_set *qk_result_alloc(void);
 /* Releases every column buffer and the column array; columns becomes NULL. */
@@ -322,6 +352,12 @@ static inline size_t qk_bound_value_length(const qk_result_column *column, int *
   return (size_t)length;
 }
 
+/* binmode and fetched_rows as the build family keeps them: the PHP 8 builds
+ * keep their low 32 bits (qk_build.result.narrow_counters). */
+static inline int64_t qk_result_counter(int64_t value) {
+  return qk_build.result.narrow_counters ? static_cast<int32_t>(value) : value;
+}
+
 /* The long-read length a fetch works with: never negative, never above
  * QK_MAX_LONG_READ_LENGTH. */
 static inline int64_t qk_effective_lrl(int64_t long_read_length) {
@@ -330,15 +366,14 @@ static inline int64_t qk_effective_lrl(int64_t long_read_length) {
   return long_read_length;
 }
 
-#if !QK_PHP8
-/* Numeric conversion routines of the PHP 7 builds, bound at module start-up
- * from the client's utility libraries (text, length, out value[, out aux]). */
+/* Numeric conversion routines of the builds with typed numbers
+ * (qk_build.fetch.typed_numbers), bound at module start-up from the
+ * client's utility libraries (text, length, out value[, out aux]). */
 typedef int (*qk_text_to_double_fn)(const char *text, int32_t length, double *value);
 typedef int (*qk_text_to_int64_fn)(const char *text, int32_t length, int64_t *value,
                                    int32_t *aux);
 extern qk_text_to_double_fn qk_text_to_double;
 extern qk_text_to_int64_fn qk_text_to_int64;
-#endif
 
 /* ---- PHP functions ------------------------------------------------------ */
 

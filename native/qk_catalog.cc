@@ -28,37 +28,24 @@ typedef struct qk_catalog_name {
 typedef qcl_return_code (*qk_catalog_call)(qcl_stmt_handle stmt, const qk_catalog_name *name,
                                            const uint16_t *number);
 
-/* What sets a member apart. */
-#define QK_CATALOG_IGNORE_CATALOG 0x01 /* the first name always goes as no text */
+/* What sets a member apart, besides the flags a build family may apply
+ * (QK_CATALOG_IGNORE_CATALOG, ... in qk_build.h). */
 #define QK_CATALOG_SCHEMA_RULE 0x02    /* empty schema with a table pattern: no schema */
 #define QK_CATALOG_BYTE_LENGTHS 0x04   /* names go with their byte lengths, not ZSQL_NTS */
 #define QK_CATALOG_ROW_COUNT 0x08      /* keeps the statement's row count in the link */
-#define QK_CATALOG_EMPTY_IS_NULL 0x10  /* an empty name goes as no text */
-#define QK_CATALOG_ONE_OR_ALL 0x20     /* only the link, or every argument */
 
 typedef struct qk_catalog_member {
   const char *operation; /* the entry point's name, also given to the error capture */
-  const char *parse;     /* argument specifier of the names-only members */
+  const char *parse;     /* argument specifier; NULL: the family's pattern arguments */
   int names;
-  unsigned flags;
+  unsigned flags;        /* in every build */
+  unsigned build_flags;  /* where qk_build.catalog.member_flags has them */
   qk_catalog_call call;
 } qk_catalog_member;
 
-#if PHP_VERSION_ID >= 80000
-#define QK_CATALOG_PATTERNS_3 "r|s!s!s!"
-#define QK_CATALOG_PATTERNS_4 "r|s!s!s!s!"
-/* Only qk_tables ignores its catalog argument. */
-#define QK_CATALOG_UNUSED_CATALOG 0
-#define QK_CATALOG_FOREIGN_NAMES 0
-#else
-/* The PHP 7 builds let only the catalog be null; a null later name arrives
- * as an empty text. They ignore the catalog argument of every member but
- * qk_foreignkeys and qk_specialcolumns. */
-#define QK_CATALOG_PATTERNS_3 "r|s!ss"
-#define QK_CATALOG_PATTERNS_4 "r|s!sss"
-#define QK_CATALOG_UNUSED_CATALOG QK_CATALOG_IGNORE_CATALOG
-#define QK_CATALOG_FOREIGN_NAMES QK_CATALOG_EMPTY_IS_NULL
-#endif
+static unsigned qk_catalog_flags(const qk_catalog_member *member) {
+  return member->flags | (member->build_flags & qk_build.catalog.member_flags);
+}
 
 #define QK_CATALOG_NAME(n, i) (n)[i].text, (n)[i].length
 #define QK_CATALOG_NAMES_3(n) QK_CATALOG_NAME(n, 0), QK_CATALOG_NAME(n, 1), QK_CATALOG_NAME(n, 2)
@@ -85,57 +72,52 @@ QK_CATALOG_CALL(statistics, QK_CATALOG_NAMES_3(n), number[0], number[1])
 QK_CATALOG_CALL(tableprivileges, QK_CATALOG_NAMES_3(n))
 // clang-format on
 
-static const qk_catalog_member qk_catalog_tables = {
-    "qcl_tables", QK_CATALOG_PATTERNS_4, 4,
-    QK_CATALOG_IGNORE_CATALOG | QK_CATALOG_SCHEMA_RULE | QK_CATALOG_ROW_COUNT, qk_call_tables};
-static const qk_catalog_member qk_catalog_columns = {
-    "qcl_columns", QK_CATALOG_PATTERNS_4, 4,
-    QK_CATALOG_UNUSED_CATALOG | QK_CATALOG_SCHEMA_RULE | QK_CATALOG_BYTE_LENGTHS, qk_call_columns};
-static const qk_catalog_member qk_catalog_columnprivileges = {
-    "qcl_columnprivileges", "rs!sss", 4, QK_CATALOG_UNUSED_CATALOG, qk_call_columnprivileges};
-static const qk_catalog_member qk_catalog_foreignkeys = {
-    "qcl_foreignkeys", "rs!sssss", 6, QK_CATALOG_FOREIGN_NAMES, qk_call_foreignkeys};
-static const qk_catalog_member qk_catalog_primarykeys = {
-    "qcl_primarykeys", "rs!ss", 3, QK_CATALOG_UNUSED_CATALOG, qk_call_primarykeys};
-static const qk_catalog_member qk_catalog_procedurecolumns = {
-    "qcl_procedurecolumns", QK_CATALOG_PATTERNS_4, 4,
-    QK_CATALOG_UNUSED_CATALOG | QK_CATALOG_ONE_OR_ALL, qk_call_procedurecolumns};
-static const qk_catalog_member qk_catalog_procedures = {
-    "qcl_procedures", QK_CATALOG_PATTERNS_3, 3, QK_CATALOG_UNUSED_CATALOG | QK_CATALOG_ONE_OR_ALL,
-    qk_call_procedures};
-static const qk_catalog_member qk_catalog_specialcolumns = {"qcl_specialcolumns", NULL, 3, 0,
-                                                            qk_call_specialcolumns};
-static const qk_catalog_member qk_catalog_statistics = {
-    "qcl_statistics", NULL, 3, QK_CATALOG_UNUSED_CATALOG, qk_call_statistics};
-static const qk_catalog_member qk_catalog_tableprivileges = {
-    "qcl_tableprivileges", "rs!ss", 3, QK_CATALOG_UNUSED_CATALOG, qk_call_tableprivileges};
+/* qk_catalog_<member>: its entry point, argument specifier (NULL: the
+ * family's pattern arguments), number of names, flags of every build and
+ * flags that apply where the family has them. */
+#define QK_CATALOG_MEMBER(member, parse, names, flags, build_flags) \
+  static const qk_catalog_member qk_catalog_##member = {"qcl_" #member, parse, names, flags, \
+                                                        build_flags, qk_call_##member};
 
-/* Turns the parsed names into the client's pairs. False (after the engine's
- * error) when a name is too long for a 16-bit length. */
-static bool qk_catalog_names(const qk_catalog_member *member, const qk_catalog_args *args,
-                             qk_catalog_name *name) {
+#define QK_IGNORE QK_CATALOG_IGNORE_CATALOG
+
+// clang-format off
+QK_CATALOG_MEMBER(tables, NULL, 4, QK_IGNORE | QK_CATALOG_SCHEMA_RULE | QK_CATALOG_ROW_COUNT, 0)
+QK_CATALOG_MEMBER(columns, NULL, 4, QK_CATALOG_SCHEMA_RULE | QK_CATALOG_BYTE_LENGTHS, QK_IGNORE)
+QK_CATALOG_MEMBER(columnprivileges, "rs!sss", 4, 0, QK_IGNORE)
+QK_CATALOG_MEMBER(foreignkeys, "rs!sssss", 6, 0, QK_CATALOG_EMPTY_IS_NULL)
+QK_CATALOG_MEMBER(primarykeys, "rs!ss", 3, 0, QK_IGNORE)
+QK_CATALOG_MEMBER(procedurecolumns, NULL, 4, 0, QK_IGNORE | QK_CATALOG_ONE_OR_ALL)
+QK_CATALOG_MEMBER(procedures, NULL, 3, 0, QK_IGNORE | QK_CATALOG_ONE_OR_ALL)
+QK_CATALOG_MEMBER(specialcolumns, "rls!ssll", 3, 0, QK_CATALOG_COUNT_ERROR)
+QK_CATALOG_MEMBER(statistics, "rs!ssll", 3, 0, QK_IGNORE)
+QK_CATALOG_MEMBER(tableprivileges, "rs!ss", 3, 0, QK_IGNORE)
+// clang-format on
+
+#undef QK_IGNORE
+
+/* Turns the parsed names into the client's pairs. false (the call answered
+ * after the refusal) when a name is too long for a 16-bit length. */
+static bool qk_catalog_names(zval *return_value, const qk_catalog_member *member,
+                             const qk_catalog_args *args, qk_catalog_name *name) {
+  const unsigned flags = qk_catalog_flags(member);
   for (int i = 0; i < member->names; i++) {
     name[i].text = args->text[i];
     name[i].length = ZSQL_NTS;
-    if (!args->text[i] || (i == 0 && (member->flags & QK_CATALOG_IGNORE_CATALOG)) ||
-        ((member->flags & QK_CATALOG_EMPTY_IS_NULL) && args->length[i] == 0)) {
+    if (!args->text[i] || (i == 0 && (flags & QK_CATALOG_IGNORE_CATALOG)) ||
+        ((flags & QK_CATALOG_EMPTY_IS_NULL) && args->length[i] == 0)) {
       name[i].text = NULL;
       name[i].length = 0;
-    } else if (member->flags & QK_CATALOG_BYTE_LENGTHS) {
+    } else if (flags & QK_CATALOG_BYTE_LENGTHS) {
       if (args->length[i] > INT16_MAX) {
-#if PHP_VERSION_ID >= 80000
-        zend_argument_value_error(i + 2, "must not be longer than 32767 bytes");
-#else
-        php_error_docref(NULL, E_WARNING, "Argument #%d must not be longer than 32767 bytes",
-                         i + 2);
-#endif
+        qk_refuse_argument(return_value, i + 2, qk_build.refusal.catalog_name, i + 2);
         return false;
       }
       name[i].length = (int16_t)args->length[i];
     }
   }
   /* An empty schema beside a table pattern means: any schema. */
-  if ((member->flags & QK_CATALOG_SCHEMA_RULE) && args->text[1] && args->length[1] == 0 &&
+  if ((flags & QK_CATALOG_SCHEMA_RULE) && args->text[1] && args->length[1] == 0 &&
       args->text[2] && args->length[2] > 0) {
     name[1].text = NULL;
     name[1].length = 0;
@@ -149,8 +131,8 @@ static void qk_catalog_run(INTERNAL_FUNCTION_PARAMETERS, const qk_catalog_member
   qk_catalog_name name[QK_CATALOG_MAX_NAMES];
   uint16_t number[QK_CATALOG_MAX_NUMBERS];
 
-  if (!qk_catalog_names(member, args, name)) {
-    RETURN_FALSE;
+  if (!qk_catalog_names(return_value, member, args, name)) {
+    return;
   }
   for (int i = 0; i < QK_CATALOG_MAX_NUMBERS; i++) {
     number[i] = (uint16_t)args->number[i];
@@ -167,12 +149,8 @@ static void qk_catalog_run(INTERNAL_FUNCTION_PARAMETERS, const qk_catalog_member
   }
   qcl_return_code rc = member->call(result->stmt, name, number);
   if (rc != ZSQL_SUCCESS && rc != ZSQL_SUCCESS_WITH_INFO && rc != ZSQL_NO_DATA) {
-#if PHP_VERSION_ID >= 80000
-    qk_error_fetch(link, result->stmt, member->operation);
-#else
-    /* The PHP 7 builds read the diagnostic record of the connection. */
-    qk_error_fetch(link, NULL, member->operation);
-#endif
+    qk_error_fetch(link, qk_build.catalog.error_on_connection ? NULL : result->stmt,
+                   member->operation);
     qk_result_discard(result);
     RETURN_FALSE;
   }
@@ -182,7 +160,7 @@ static void qk_catalog_run(INTERNAL_FUNCTION_PARAMETERS, const qk_catalog_member
   result->param_count = 0;
   result->column_count = column_count;
   result->link = link;
-  if (member->flags & QK_CATALOG_ROW_COUNT) {
+  if (qk_catalog_flags(member) & QK_CATALOG_ROW_COUNT) {
     qcl_length affected = -1;
     if (column_count <= 0) {
       QCL(qcl_row_count)(result->stmt, &affected);
@@ -197,23 +175,28 @@ static void qk_catalog_run(INTERNAL_FUNCTION_PARAMETERS, const qk_catalog_member
   qk_result_register(return_value, result);
 }
 
+/* The family's specifier for the link and optional name patterns. */
+static const char *qk_catalog_pattern_args(int names) {
+  return names == 3 ? qk_build.catalog.pattern_args_3 : qk_build.catalog.pattern_args_4;
+}
+
 /* Members whose arguments are the link and names only. */
 static void qk_catalog_names_only(INTERNAL_FUNCTION_PARAMETERS, const qk_catalog_member *member) {
   qk_catalog_args args = {};
   const int argc = ZEND_NUM_ARGS();
 
-#if PHP_VERSION_ID < 80000
-  if ((member->flags & QK_CATALOG_ONE_OR_ALL) && argc != 1 && argc != member->names + 1) {
+  if ((qk_catalog_flags(member) & QK_CATALOG_ONE_OR_ALL) && argc != 1 &&
+      argc != member->names + 1) {
     zend_wrong_param_count();
-    return;
+    QK_PARSE_FAILED();
   }
-#endif
   /* The specifier decides how many of these places are filled. */
-  if (zend_parse_parameters(argc, member->parse, &args.zlink, &args.text[0], &args.length[0],
+  const char *spec = member->parse ? member->parse : qk_catalog_pattern_args(member->names);
+  if (zend_parse_parameters(argc, spec, &args.zlink, &args.text[0], &args.length[0],
                             &args.text[1], &args.length[1], &args.text[2], &args.length[2],
                             &args.text[3], &args.length[3], &args.text[4], &args.length[4],
                             &args.text[5], &args.length[5]) == FAILURE) {
-    return;
+    QK_PARSE_FAILED();
   }
   qk_catalog_run(INTERNAL_FUNCTION_PARAM_PASSTHRU, member, &args);
 }
@@ -233,36 +216,38 @@ QK_CATALOG_FUNCTION(procedures)
 QK_CATALOG_FUNCTION(tableprivileges)
 
 PHP_FUNCTION(qk_specialcolumns) {
+  const qk_catalog_member *member = &qk_catalog_specialcolumns;
   qk_catalog_args args = {};
 
-  if (zend_parse_parameters(ZEND_NUM_ARGS(), "rls!ssll", &args.zlink, &args.number[0],
+  if (zend_parse_parameters(ZEND_NUM_ARGS(), member->parse, &args.zlink, &args.number[0],
                             &args.text[0], &args.length[0], &args.text[1], &args.length[1],
                             &args.text[2], &args.length[2], &args.number[1],
                             &args.number[2]) == FAILURE) {
-#if PHP_VERSION_ID < 80000
-    zend_wrong_param_count();
-#endif
-    return;
+    if (qk_catalog_flags(member) & QK_CATALOG_COUNT_ERROR) {
+      zend_wrong_param_count();
+    }
+    QK_PARSE_FAILED();
   }
-  qk_catalog_run(INTERNAL_FUNCTION_PARAM_PASSTHRU, &qk_catalog_specialcolumns, &args);
+  qk_catalog_run(INTERNAL_FUNCTION_PARAM_PASSTHRU, member, &args);
 }
 
 PHP_FUNCTION(qk_statistics) {
+  const qk_catalog_member *member = &qk_catalog_statistics;
   qk_catalog_args args = {};
 
-  if (zend_parse_parameters(ZEND_NUM_ARGS(), "rs!ssll", &args.zlink, &args.text[0], &args.length[0],
-                            &args.text[1], &args.length[1], &args.text[2], &args.length[2],
-                            &args.number[0], &args.number[1]) == FAILURE) {
-    return;
+  if (zend_parse_parameters(ZEND_NUM_ARGS(), member->parse, &args.zlink, &args.text[0],
+                            &args.length[0], &args.text[1], &args.length[1], &args.text[2],
+                            &args.length[2], &args.number[0], &args.number[1]) == FAILURE) {
+    QK_PARSE_FAILED();
   }
-  qk_catalog_run(INTERNAL_FUNCTION_PARAM_PASSTHRU, &qk_catalog_statistics, &args);
+  qk_catalog_run(INTERNAL_FUNCTION_PARAM_PASSTHRU, member, &args);
 }
 
 PHP_FUNCTION(qk_tablename) {
   zend_long index;
   qk_result_set *result = qk_result_index_args(INTERNAL_FUNCTION_PARAM_PASSTHRU, &index);
   if (!result) {
-    return;
+    return; /* answered: no value after a count error, FALSE after a failed look-up */
   }
   if (result->column_count != 5 || !result->columns ||
       zend_binary_strcasecmp(result->columns[2].name, strlen(result->columns[2].name), "TABLE_NAME",

@@ -1,7 +1,8 @@
 // Row fetching: qk_fetch_array, qk_fetch_object, qk_fetch_into and
 // qk_fetch_row (and qk_fetch_assoc in the PHP 7 builds, a second name of
-// qk_fetch_array). Bound columns are copied from their buffers; long and
-// binary columns are read with qcl_get_data by binmode and long-read length.
+// qk_fetch_array). Bound columns are copied from their buffers (or, with
+// typed numbers, converted); long and binary columns are read with
+// qcl_get_data by binmode and long-read length.
 #include "php_qk.h"
 
 #include <stdlib.h>
@@ -27,10 +28,7 @@ static bool qk_fetch_move(qk_result_set *result, bool absolute, zend_long row) {
                                              absolute ? ZSQL_FETCH_ABSOLUTE : ZSQL_FETCH_NEXT,
                                              absolute ? static_cast<qcl_length>(row) : 1, &rows);
   if (!QCL_SUCCEEDED(rc)) return false;
-  if (absolute)
-    result->fetched_rows = static_cast<decltype(result->fetched_rows)>(row);
-  else
-    result->fetched_rows++;
+  result->fetched_rows = qk_result_counter(absolute ? row : result->fetched_rows + 1);
   return true;
 }
 
@@ -80,9 +78,9 @@ static qk_value_status qk_long_read(qk_result_set *result, qk_result_column *col
   }
 }
 
-#if !QK_PHP8
-/* Typed numbers of the PHP 7 builds: a bound, non-NULL column of a numeric
- * type becomes an integer or a float. false leaves the value a string. */
+/* Typed numbers (qk_build.fetch.typed_numbers): a bound, non-NULL column of
+ * a numeric type becomes an integer or a float. false leaves the value a
+ * string. */
 static bool qk_typed_number(const qk_result_column *column, const char *text, size_t length,
                             zval *value) {
   switch (column->sql_type) {
@@ -127,7 +125,6 @@ static bool qk_typed_number(const qk_result_column *column, const char *text, si
   efree(copy);
   return true;
 }
-#endif
 
 /* The value of column i of the current row. for_into selects the transfer
  * type that qk_fetch_into asks for character data of long columns. */
@@ -136,11 +133,7 @@ static qk_value_status qk_column_value(qk_result_set *result, int i, bool for_in
   qk_result_column *column = &result->columns[i];
   uint16_t n = static_cast<uint16_t>(i + 1);
   int64_t lrl = qk_effective_lrl(result->long_read_length);
-#if QK_PHP8
-  int16_t char_type = for_into ? ZSQL_C_LONG_CHAR : ZSQL_C_CHAR;
-#else
-  int16_t char_type = ZSQL_C_CHAR;
-#endif
+  int16_t char_type = for_into ? qk_build.fetch.into_char_type : ZSQL_C_CHAR;
 
   switch (column->sql_type) {
     case ZSQL_BLOB:
@@ -167,9 +160,9 @@ static qk_value_status qk_column_value(qk_result_set *result, int i, bool for_in
       }
       size_t length = qk_bound_value_length(column, NULL);
       const char *text = column->buffer != NULL ? column->buffer : "";
-#if !QK_PHP8
-      if (!for_into && qk_typed_number(column, text, length, value)) return QK_VALUE_OK;
-#endif
+      if (qk_build.fetch.typed_numbers && !for_into &&
+          qk_typed_number(column, text, length, value))
+        return QK_VALUE_OK;
       ZVAL_STRINGL(value, text, length);
       return QK_VALUE_OK;
     }
@@ -232,33 +225,14 @@ PHP_FUNCTION(qk_fetch_object) {
 PHP_FUNCTION(qk_fetch_into) {
   zval *zresult, *target;
   zend_long row = 0;
-#if QK_PHP8
-  if (zend_parse_parameters(ZEND_NUM_ARGS(), "rz|l", &zresult, &target, &row) == FAILURE)
+  if (zend_parse_parameters(ZEND_NUM_ARGS(), qk_build.fetch.into_args, &zresult, &target, &row) ==
+      FAILURE)
     QK_PARSE_FAILED();
-#else
-  if (zend_parse_parameters(ZEND_NUM_ARGS(), "rz/|l", &zresult, &target, &row) == FAILURE)
-    QK_PARSE_FAILED();
-#endif
   qk_result_set *result = qk_result_with_columns(return_value, zresult);
   if (result == NULL) return;
 
-  zval *row_array;
-#if QK_PHP8
-  /* A new array replaces whatever the variable held (typed references are
-   * assigned through the engine's checks). */
-  row_array = zend_try_array_init(target);
-  if (row_array == NULL) RETURN_THROWS();
-#else
-  /* An array already in the variable keeps its other elements. */
-  row_array = target;
-  ZVAL_DEREF(row_array);
-  if (Z_TYPE_P(row_array) != IS_ARRAY) {
-    zval_ptr_dtor(row_array);
-    array_init(row_array);
-  } else {
-    SEPARATE_ARRAY(row_array);
-  }
-#endif
+  zval *row_array = qk_fetch_into_target(target);
+  if (row_array == NULL) RETURN_FALSE;
 
   if (!qk_fetch_move(result, row > 0, row)) RETURN_FALSE;
 
@@ -278,17 +252,14 @@ PHP_FUNCTION(qk_fetch_into) {
 PHP_FUNCTION(qk_fetch_row) {
   zval *zresult;
   zend_long row = 0;
-  bool absolute;
-#if QK_PHP8
-  zend_bool row_is_null = 1; /* the engine writes a zend_bool (unsigned char in 8.0) */
-  if (zend_parse_parameters(ZEND_NUM_ARGS(), "r|l!", &zresult, &row, &row_is_null) == FAILURE)
+  /* Written only by a specifier that takes null for the row; the engine
+   * writes a zend_bool (unsigned char in 8.0). */
+  zend_bool row_is_null = 0;
+  if (zend_parse_parameters(ZEND_NUM_ARGS(), qk_build.fetch.row_args, &zresult, &row,
+                            &row_is_null) == FAILURE)
     QK_PARSE_FAILED();
-  absolute = !row_is_null;
-#else
-  row = 1;
-  if (zend_parse_parameters(ZEND_NUM_ARGS(), "r|l", &zresult, &row) == FAILURE) QK_PARSE_FAILED();
-  absolute = ZEND_NUM_ARGS() == 2;
-#endif
+  /* A given row is a position; none (or null) moves to the next row. */
+  bool absolute = ZEND_NUM_ARGS() == 2 && !row_is_null;
   qk_result_set *result = qk_result_with_columns(return_value, zresult);
   if (result == NULL) return;
   RETURN_BOOL(qk_fetch_move(result, absolute, row));

@@ -5,17 +5,6 @@
  */
 #include "php_qk.h"
 
-#if PHP_VERSION_ID >= 80000
-#define QK_FIELD_PRECISION ZSQL_COLUMN_PRECISION
-#define QK_FIELD_SCALE ZSQL_COLUMN_SCALE
-#define QK_FIELD_TYPE_NAME_SIZE 31
-#else
-/* The PHP 7 builds ask the descriptor fields and take longer type names. */
-#define QK_FIELD_PRECISION ZSQL_DESC_PRECISION
-#define QK_FIELD_SCALE ZSQL_DESC_SCALE
-#define QK_FIELD_TYPE_NAME_SIZE 129
-#endif
-
 /* Column at a 0-based offset, NULL (no warning) when there is none. */
 static const qk_result_column *qk_column_at(const qk_result_set *result, zend_long offset) {
   if (offset < 0 || offset >= result->column_count || !result->columns) return NULL;
@@ -23,7 +12,9 @@ static const qk_result_column *qk_column_at(const qk_result_set *result, zend_lo
 }
 
 /* Parses (statement, field counted from 1) and checks the field against the
- * result. NULL when the call has been answered already. */
+ * result. NULL when the call has been answered already. A field below 1 is
+ * refused first, as an argument, or last, among the result's checks
+ * (qk_build.field.number_checked_first). */
 static qk_result_set *qk_field_checked(INTERNAL_FUNCTION_PARAMETERS, zend_long *field) {
   zval *zresult;
 
@@ -35,12 +26,11 @@ static qk_result_set *qk_field_checked(INTERNAL_FUNCTION_PARAMETERS, zend_long *
     RETVAL_FALSE;
     return NULL;
   }
-#if PHP_VERSION_ID >= 80000
-  if (*field < 1) {
-    zend_argument_value_error(2, "must be greater than 0");
+  const bool refused = *field < 1;
+  if (refused && qk_build.field.number_checked_first) {
+    qk_refuse_argument(return_value, 2, qk_build.refusal.field_number);
     return NULL;
   }
-#endif
   if (!qk_result_has_columns(result)) {
     RETVAL_FALSE;
     return NULL;
@@ -50,13 +40,10 @@ static qk_result_set *qk_field_checked(INTERNAL_FUNCTION_PARAMETERS, zend_long *
     RETVAL_FALSE;
     return NULL;
   }
-#if PHP_VERSION_ID < 80000
-  if (*field < 1) {
-    php_error_docref(NULL, E_WARNING, "Field numbering starts at 1");
-    RETVAL_FALSE;
+  if (refused) {
+    qk_refuse_argument(return_value, 2, qk_build.refusal.field_number);
     return NULL;
   }
-#endif
   return result;
 }
 
@@ -82,14 +69,17 @@ PHP_FUNCTION(qk_field_type) {
   if (!result) {
     return;
   }
-  char text[QK_FIELD_TYPE_NAME_SIZE] = {0};
+  /* The client is given the family's size, never more than the buffer. */
+  char text[QK_TYPE_NAME_SIZE] = {0};
+  size_t size = qk_build.field.type_name_size < sizeof(text) ? qk_build.field.type_name_size
+                                                             : sizeof(text);
   int16_t text_length = 0;
   qcl_return_code rc = QCL(qcl_col_attr)(result->stmt, (uint16_t)field, ZSQL_COLUMN_TYPE_NAME, text,
-                                         (int16_t)sizeof(text), &text_length, NULL);
+                                         (int16_t)size, &text_length, NULL);
   if (!QCL_SUCCEEDED(rc)) {
     RETURN_FALSE;
   }
-  text[sizeof(text) - 1] = '\0';
+  text[size - 1] = '\0';
   RETURN_STRING(text);
 }
 
@@ -109,9 +99,13 @@ static void qk_field_attr(INTERNAL_FUNCTION_PARAMETERS, uint16_t attribute) {
   RETURN_LONG((zend_long)value);
 }
 
-PHP_FUNCTION(qk_field_len) { qk_field_attr(INTERNAL_FUNCTION_PARAM_PASSTHRU, QK_FIELD_PRECISION); }
+PHP_FUNCTION(qk_field_len) {
+  qk_field_attr(INTERNAL_FUNCTION_PARAM_PASSTHRU, qk_build.field.precision_attribute);
+}
 
-PHP_FUNCTION(qk_field_scale) { qk_field_attr(INTERNAL_FUNCTION_PARAM_PASSTHRU, QK_FIELD_SCALE); }
+PHP_FUNCTION(qk_field_scale) {
+  qk_field_attr(INTERNAL_FUNCTION_PARAM_PASSTHRU, qk_build.field.scale_attribute);
+}
 
 PHP_FUNCTION(qk_field_num) {
   zval *zresult;
@@ -119,7 +113,7 @@ PHP_FUNCTION(qk_field_num) {
   size_t field_len;
 
   if (zend_parse_parameters(ZEND_NUM_ARGS(), "rs", &zresult, &field, &field_len) == FAILURE) {
-    return;
+    QK_PARSE_FAILED();
   }
   qk_result_set *result = qk_result_with_columns(return_value, zresult);
   if (!result) {
@@ -144,7 +138,7 @@ PHP_FUNCTION(qk_fetch_field) {
   zend_long offset = -1;
 
   if (zend_parse_parameters(ZEND_NUM_ARGS(), "r|l", &zresult, &offset) == FAILURE) {
-    return;
+    QK_PARSE_FAILED();
   }
   qk_result_set *result = qk_result_from_zval(zresult);
   if (!result) {
@@ -159,15 +153,14 @@ PHP_FUNCTION(qk_fetch_field) {
   }
   object_init(return_value);
   add_property_string(return_value, "name", col->name);
-#if PHP_VERSION_ID < 80000
-  /* The PHP 7 builds give the type right after the name. */
-  add_property_string(return_value, "type", col->type_name);
-#endif
+  if (qk_build.field.type_after_name) {
+    add_property_string(return_value, "type", col->type_name);
+  }
   add_property_long(return_value, "length", (zend_long)col->length);
   add_property_string(return_value, "table", col->table);
-#if PHP_VERSION_ID >= 80000
-  add_property_string(return_value, "type", col->type_name);
-#endif
+  if (!qk_build.field.type_after_name) {
+    add_property_string(return_value, "type", col->type_name);
+  }
   add_property_long(return_value, "auto_uniq", (zend_long)col->auto_uniq);
   add_property_long(return_value, "max_length", (zend_long)col->max_length);
   add_property_long(return_value, "not_null", (zend_long)col->not_null);
@@ -181,14 +174,11 @@ PHP_FUNCTION(qk_field_table) {
   zval *zresult;
   zend_long offset;
 
-#if PHP_VERSION_ID < 80000
-  /* The PHP 7 builds answer any other argument count with FALSE alone. */
-  if (ZEND_NUM_ARGS() != 2) {
+  if (ZEND_NUM_ARGS() != 2 && qk_build.field.table_count_false) {
     RETURN_FALSE;
   }
-#endif
   if (zend_parse_parameters(ZEND_NUM_ARGS(), "rl", &zresult, &offset) == FAILURE) {
-    return;
+    QK_PARSE_FAILED();
   }
   qk_result_set *result = qk_result_from_zval(zresult);
   if (!result) {
@@ -205,7 +195,7 @@ PHP_FUNCTION(qk_field_flags) {
   zend_long index;
   qk_result_set *result = qk_result_index_args(INTERNAL_FUNCTION_PARAM_PASSTHRU, &index);
   if (!result) {
-    return;
+    return; /* answered: no value after a count error, FALSE after a failed look-up */
   }
   const qk_result_column *col = qk_column_at(result, index);
   if (!col) {

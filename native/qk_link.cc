@@ -103,7 +103,7 @@ static uint16_t qk_timeout_ms(zend_long seconds) {
 
 static void qk_set_con_number(qcl_con_handle con, int32_t attribute, uint16_t value) {
   QCL(qcl_set_con_attr)(con, attribute, reinterpret_cast<void *>(static_cast<uintptr_t>(value)),
-                        0);
+                        QK_INTEGER_VALUE_LENGTH);
 }
 
 /* ---- data source text and schema ------------------------------------------- */
@@ -158,19 +158,34 @@ int qk_link_apply_schema(qk_link *link, const char *schema, size_t len) {
   return 0;
 }
 
+/* Allocates the link's environment and connection handles. 1 on success; 0
+ * after the report, with the environment freed again. */
+static int qk_link_alloc_handles(qk_link *link) {
+  if (!QCL_SUCCEEDED(QCL(qcl_alloc_env)(&link->env)) || link->env == NULL) {
+    link->env = NULL;
+    qk_error_record(NULL, -1, "Cannot allocate an environment handle", "qcl_alloc_env");
+    return 0;
+  }
+  if (!QCL_SUCCEEDED(QCL(qcl_alloc_con)(link->env, &link->con)) || link->con == NULL) {
+    link->con = NULL;
+    qk_error_fetch_handle(NULL, ZSQL_HANDLE_ENV, link->env, "qcl_alloc_con");
+    QCL(qcl_free_env)(link->env);
+    link->env = NULL;
+    return 0;
+  }
+  return 1;
+}
+
 /* Opens and logs in a link for the data source text host[:port[:schema]].
  * Returns 1 with the link in *out, or 0 after the failure was reported;
  * nothing stays allocated then. */
 static int qk_link_open(qk_link **out, const char *server, const char *user,
                         const char *password, int persistent) {
   qk_link *link = qk_link_alloc(server, user, password, persistent);
-  QCL(qcl_alloc_env)(&link->env);
-  QCL(qcl_alloc_con)(link->env, &link->con);
-
-#if !QK_PHP8
-  uint16_t login_timeout = qk_timeout_ms(QK_G(connect_timeout));
-  if (login_timeout != 0) qk_set_con_number(link->con, ZSQL_ATTR_LOGIN_TIMEOUT, login_timeout);
-#endif
+  if (!qk_link_alloc_handles(link)) {
+    qk_link_free(link);
+    return 0;
+  }
 
   size_t server_length = strlen(server);
   size_t login_length, schema_length;
@@ -182,31 +197,22 @@ static int qk_link_open(qk_link **out, const char *server, const char *user,
   const char *first_colon = strchr(server, ':');
   uint16_t port =
       first_colon != NULL ? static_cast<uint16_t>(strtol(first_colon + 1, NULL, 10)) : 0;
-#if QK_PHP8
-  if (first_colon != NULL) qk_set_con_number(link->con, ZSQL_ATTR_LOGIN_PORT, port);
-#endif
+  if (first_colon != NULL)
+    qk_set_con_number(link->con, ZSQL_ATTR_LOGIN_PORT, port);
+  else if (qk_build.link.port_from_setting)
+    qk_set_con_number(link->con, ZSQL_ATTR_LOGIN_PORT, static_cast<uint16_t>(QK_G(port)));
 
   /* A schema named like the user is not sent, so it is not checked either. */
   bool send_schema = schema != NULL && strcmp(schema, user) != 0;
   if (schema != NULL && (schema_length == 0 || schema_length > QK_MAX_SCHEMA_LENGTH ||
                          (send_schema && !qk_schema_name_valid(schema, schema_length)))) {
-#if QK_PHP8
-    php_error_docref(NULL, E_WARNING, "Invalid schema length");
-#else
-    php_error_docref(NULL, E_WARNING, "Invaild schema length");
-#endif
+    php_error_docref(NULL, E_WARNING, "%s", qk_build.link.invalid_schema);
     qk_link_discard(link);
     return 0;
   }
 
-#if QK_PHP8
   uint16_t timeout = qk_timeout_ms(QK_G(connect_timeout));
-  if (timeout != 0) qk_set_con_number(link->con, ZSQL_ATTR_CONNECTION_TIMEOUT, timeout);
-#else
-  /* The PHP 7 builds always name a port: the data source's, else qk.port. */
-  qk_set_con_number(link->con, ZSQL_ATTR_LOGIN_PORT,
-                    first_colon != NULL ? port : static_cast<uint16_t>(QK_G(port)));
-#endif
+  if (timeout != 0) qk_set_con_number(link->con, qk_build.link.timeout_attribute, timeout);
 
   /* The server text given to the client ends before a second colon. */
   char *login_server = estrndup(server, login_length);
@@ -278,9 +284,6 @@ static void qk_link_return(zval *return_value, qk_link *link, int type) {
   zend_resource *res = zend_register_resource(link, type);
   link->resource = res;
   RETVAL_RES(res);
-#if !QK_PHP8
-  QK_G(last_link_id) = (int32_t)res->handle;
-#endif
 }
 
 static void qk_connect_persistent(zval *return_value, const char *key, size_t key_length,
@@ -294,7 +297,7 @@ static void qk_connect_persistent(zval *return_value, const char *key, size_t ke
     if (QK_G(check_persistent)) {
       /* A read that fails leaves the flag at "alive". */
       int32_t dead = 0;
-      QCL(qcl_get_con_attr)(link->con, ZSQL_ATTR_CONNECTION_DEAD, &dead, 4, NULL);
+      QCL(qcl_get_con_attr)(link->con, ZSQL_ATTR_CONNECTION_DEAD, &dead, sizeof(dead), NULL);
       if (dead == 1) {
         zend_hash_str_del(&EG(persistent_list), key, key_length);
         continue;
@@ -325,29 +328,43 @@ static void qk_connect_persistent(zval *return_value, const char *key, size_t ke
   qk_link_return(return_value, link, le_qk_plink);
 }
 
-static void qk_connect_regular(zval *return_value, const char *key, size_t key_length,
-                               const char *server, const char *user, const char *password) {
-#if QK_PHP8
-  (void)key;
-  (void)key_length;
-#else
-  /* The PHP 7 builds reuse a link of the same arguments within a request:
-   * the request's list holds, under the key, the identifier of its resource. */
+/* Link reuse within a request (qk_build.link.reuses_links): the request's
+ * list holds, under the link's key, the identifier of its resource. Returns
+ * true when the call has been answered: with the open link, or with FALSE
+ * when the key names something else. */
+static bool qk_reuse_link(zval *return_value, const char *key, size_t key_length) {
   zend_resource *index =
       static_cast<zend_resource *>(zend_hash_str_find_ptr(&EG(regular_list), key, key_length));
-  if (index != NULL) {
-    if (index->type != le_index_ptr) RETURN_FALSE;
-    zend_ulong id = static_cast<zend_ulong>(reinterpret_cast<uintptr_t>(index->ptr));
-    zend_resource *res = static_cast<zend_resource *>(zend_hash_index_find_ptr(&EG(regular_list), id));
-    if (res != NULL && (res->type == le_qk_link || res->type == le_qk_plink)) {
-      GC_ADDREF(res);
-      RETVAL_RES(res);
-      QK_G(last_link_id) = (int32_t)res->handle;
-      return;
-    }
-    zend_hash_str_del(&EG(regular_list), key, key_length);
+  if (index == NULL) return false;
+  if (index->type != le_index_ptr) {
+    RETVAL_FALSE;
+    return true;
   }
-#endif
+  zend_ulong id = static_cast<zend_ulong>(reinterpret_cast<uintptr_t>(index->ptr));
+  zend_resource *res = static_cast<zend_resource *>(zend_hash_index_find_ptr(&EG(regular_list), id));
+  if (res != NULL && (res->type == le_qk_link || res->type == le_qk_plink)) {
+    GC_ADDREF(res);
+    RETVAL_RES(res);
+    return true;
+  }
+  zend_hash_str_del(&EG(regular_list), key, key_length);
+  return false;
+}
+
+/* Notes the new link's resource under its key for qk_reuse_link. false
+ * when it could not be noted. */
+static bool qk_note_link_for_reuse(zval *return_value, const char *key, size_t key_length) {
+  zend_resource new_index;
+  memset(&new_index, 0, sizeof(new_index));
+  new_index.type = le_index_ptr;
+  new_index.ptr = reinterpret_cast<void *>(static_cast<uintptr_t>(Z_RES_HANDLE_P(return_value)));
+  return zend_hash_str_update_mem(&EG(regular_list), key, key_length, &new_index,
+                                  sizeof(zend_resource)) != NULL;
+}
+
+static void qk_connect_regular(zval *return_value, const char *key, size_t key_length,
+                               const char *server, const char *user, const char *password) {
+  if (qk_build.link.reuses_links && qk_reuse_link(return_value, key, key_length)) return;
 
   if (qk_link_limit_reached()) {
     qk_warn_too_many_links();
@@ -358,17 +375,10 @@ static void qk_connect_regular(zval *return_value, const char *key, size_t key_l
   qk_link_return(return_value, link, le_qk_link);
   QK_G(num_links)++;
 
-#if !QK_PHP8
-  zend_resource new_index;
-  memset(&new_index, 0, sizeof(new_index));
-  new_index.type = le_index_ptr;
-  new_index.ptr = reinterpret_cast<void *>(static_cast<uintptr_t>(Z_RES_HANDLE_P(return_value)));
-  if (zend_hash_str_update_mem(&EG(regular_list), key, key_length, &new_index,
-                               sizeof(zend_resource)) == NULL) {
+  if (qk_build.link.reuses_links && !qk_note_link_for_reuse(return_value, key, key_length)) {
     zval_ptr_dtor(return_value);
     RETURN_FALSE;
   }
-#endif
 }
 
 static void qk_connect_worker(INTERNAL_FUNCTION_PARAMETERS, int persistent) {
@@ -399,12 +409,12 @@ static void qk_connect_worker(INTERNAL_FUNCTION_PARAMETERS, int persistent) {
       break;
     default:
       zend_wrong_param_count();
-      return;
+      QK_PARSE_FAILED();
   }
   if (parsed == FAILURE) {
     /* After the engine's own report of the argument, the count error. */
     zend_wrong_param_count();
-    return;
+    QK_PARSE_FAILED();
   }
 
   if (server == NULL || user == NULL || password == NULL) {
@@ -412,16 +422,11 @@ static void qk_connect_worker(INTERNAL_FUNCTION_PARAMETERS, int persistent) {
     RETURN_FALSE;
   }
 
-  /* The key of the link in the persistent list (and, in the PHP 7 builds, in
-   * the request's list). */
+  /* The key of the link in the persistent list (and, where links are
+   * reused, in the request's list). */
   char *key;
-#if QK_PHP8
-  (void)cursor_option;
-  size_t key_length = spprintf(&key, 0, "%s_%s_%s_%s", QK_PLATFORM_TYPE, server, user, password);
-#else
-  size_t key_length = spprintf(&key, 0, "%s_%s_%s_%s_%d", QK_PLATFORM_TYPE, server, user, password,
-                               (int)cursor_option);
-#endif
+  size_t key_length = spprintf(&key, 0, qk_build.link.key_format, QK_PLATFORM_TYPE, server, user,
+                               password, (int)cursor_option);
 
   if (persistent && QK_G(allow_persistent) > 0)
     qk_connect_persistent(return_value, key, key_length, server, user, password);
@@ -444,38 +449,20 @@ static void qk_close_link_resource(zend_resource *res) {
   if (res->type == le_qk_plink)
     zend_hash_apply_with_argument(&EG(persistent_list), qk_plink_remove_matching, res);
   zend_list_close(res);
-#if !QK_PHP8
-  if (QK_G(last_link_id) == (int32_t)res->handle) QK_G(last_link_id) = -1;
-#endif
 }
 
 PHP_FUNCTION(qk_close) {
   zval *zlink;
-#if QK_PHP8
-  if (zend_parse_parameters(ZEND_NUM_ARGS(), "r", &zlink) == FAILURE) RETURN_THROWS();
-#else
-  if (zend_parse_parameters(ZEND_NUM_ARGS(), "r", &zlink) == FAILURE) return;
-#endif
+  if (zend_parse_parameters(ZEND_NUM_ARGS(), "r", &zlink) == FAILURE) QK_PARSE_FAILED();
+  /* No value after a failed look-up either. */
   qk_link *link = qk_link_from_zval(zlink);
-  if (link == NULL) {
-#if QK_PHP8
-    RETURN_THROWS();
-#else
-    return;
-#endif
-  }
+  if (link == NULL) return;
   qk_link_close_results(link);
   qk_close_link_resource(Z_RES_P(zlink));
 }
 
 PHP_FUNCTION(qk_close_all) {
-  if (zend_parse_parameters_none() == FAILURE) {
-#if QK_PHP8
-    RETURN_THROWS();
-#else
-    return;
-#endif
-  }
+  if (zend_parse_parameters_none() == FAILURE) QK_PARSE_FAILED();
   zval *entry;
   ZEND_HASH_FOREACH_VAL(&EG(regular_list), entry) {
     zend_resource *res = static_cast<zend_resource *>(Z_PTR_P(entry));

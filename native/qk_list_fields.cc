@@ -100,7 +100,7 @@ PHP_FUNCTION(qk_list_fields) {
                                &catalog_len, &table, &table_len, &zlink, &schema, &schema_len,
                                &columns, &columns_len) == FAILURE) {
     zend_wrong_param_count();
-    return;
+    QK_PARSE_FAILED();
   }
   qk_link *link = qk_link_from_zval(zlink);
   if (!link) {
@@ -123,13 +123,12 @@ PHP_FUNCTION(qk_list_fields) {
   bool prepared = false, described = false;
   if (QCL_SUCCEEDED(QCL(qcl_alloc_stmt)(link->con, &result->stmt))) {
     int16_t column_count = 0;
-    QCL(qcl_set_stmt_attr)
-    (result->stmt, ZSQL_ATTR_CURSOR_TYPE, (void *)(intptr_t)ZSQL_CURSOR_DYNAMIC, 1);
+    QCL(qcl_set_stmt_attr)(result->stmt, ZSQL_ATTR_CURSOR_TYPE,
+                           (void *)(intptr_t)ZSQL_CURSOR_DYNAMIC, QK_INTEGER_VALUE_LENGTH);
     prepared = QCL(qcl_prepare)(result->stmt, ZSTR_VAL(text)) == ZSQL_SUCCESS &&
                QCL(qcl_number_columns)(result->stmt, &column_count) == ZSQL_SUCCESS;
     if (prepared) {
       link->affected = -1;
-      link->list_fields_mark = -1;
       result->column_count = column_count;
       described = qk_bindcols(result);
     }

@@ -46,42 +46,48 @@ static size_t qk_read_length(qcl_length length, size_t capacity) {
   return (size_t)length < capacity ? (size_t)length : capacity;
 }
 
-#if PHP_VERSION_ID >= 80000
-/* A read answered with a code that is neither data nor an error. */
-static void qk_warn_retcode(int column, qcl_return_code rc) {
+/* A read answered with a code that is neither data nor an error, where
+ * such codes count (qk_build.output.strict_read_codes): warned about, and
+ * true; elsewhere the read is taken as data, and false. */
+static bool qk_read_code_refused(int column, qcl_return_code rc) {
+  if (!qk_build.output.strict_read_codes || QCL_SUCCEEDED(rc)) return false;
   php_error_docref(NULL, E_WARNING, "Cannot get data of column #%d (retcode %u)", column,
                    (unsigned)(int32_t)rc);
+  return true;
 }
-#endif
 
 /* The text in a bound column's buffer, up to its first zero byte. */
 static size_t qk_bound_text_length(const qk_result_column *column) {
   return column->buffer ? strnlen(column->buffer, (size_t)column->buffer_size) : 0;
 }
 
+/* The buffer of a long read without a long-read length, and of one piece
+ * passed through: a page. */
+#define QK_OUTPUT_PAGE 4096
+
 /* Size of the buffer of a long read: the long-read length, or a page when
  * there is none. */
 static size_t qk_long_read_size(const qk_result_set *result) {
   int64_t lrl = qk_effective_lrl(result->long_read_length);
-  return lrl > 0 ? (size_t)lrl : 4096;
+  return lrl > 0 ? (size_t)lrl : QK_OUTPUT_PAGE;
 }
 
 /* Next row for both functions. */
 static qcl_return_code qk_output_fetch(qk_result_set *result) {
-#if PHP_VERSION_ID >= 80000
+  if (qk_build.output.fetch_scroll)
+    return QCL(qcl_fetch_scroll)(result->stmt, ZSQL_FETCH_NEXT, 1, NULL);
   return QCL(qcl_fetch)(result->stmt, NULL);
-#else
-  return QCL(qcl_fetch_scroll)(result->stmt, ZSQL_FETCH_NEXT, 1, NULL);
-#endif
 }
 
 /* ---- qk_result ------------------------------------------------------ */
 
-/* Streams a long value to the output in pieces. */
+/* Streams a long value to the output in pieces of a page less one byte:
+ * character data is read into a page (the last byte holds the client's
+ * zero), binary data into that many bytes. */
 static void qk_result_passthru(zval *return_value, qk_result_set *result, int column,
                                int16_t transfer_type) {
-  const size_t piece = transfer_type == ZSQL_C_BINARY ? 4095 : 4096;
-  const size_t full = 4095;
+  const size_t full = QK_OUTPUT_PAGE - 1;
+  const size_t piece = transfer_type == ZSQL_C_BINARY ? full : QK_OUTPUT_PAGE;
   qk_result_column *col = &result->columns[column - 1];
   char *buffer = (char *)ecalloc(1, piece);
 
@@ -93,13 +99,10 @@ static void qk_result_passthru(zval *return_value, qk_result_set *result, int co
       RETVAL_FALSE;
       break;
     }
-#if PHP_VERSION_ID >= 80000
-    if (!QCL_SUCCEEDED(rc)) {
-      qk_warn_retcode(column, rc);
+    if (qk_read_code_refused(column, rc)) {
       RETVAL_FALSE;
       break;
     }
-#endif
     if (col->length == ZSQL_NULL_DATA) {
       RETVAL_NULL();
       break;
@@ -108,8 +111,8 @@ static void qk_result_passthru(zval *return_value, qk_result_set *result, int co
       PHPWRITE(buffer, full);
       continue;
     }
-    /* The last piece. The PHP 7 builds take every other code as the end
-     * of the value as well, so that the loop always ends. */
+    /* The last piece. Where other codes are taken as data, they end the
+     * value as well, so that the loop always ends. */
     PHPWRITE(buffer, qk_read_length(col->length, full));
     RETVAL_TRUE;
     break;
@@ -123,45 +126,32 @@ static void qk_result_read(zval *return_value, qk_result_set *result, int column
   qk_result_column *col = &result->columns[column - 1];
   const size_t size = qk_long_read_size(result);
   zend_string *value = zend_string_safe_alloc(1, size, 0, 0);
-#if PHP_VERSION_ID < 80000
-  /* These builds also make a value after codes that deliver no data. */
+  /* Zero-filled: where other codes are taken as data, a value is made even
+   * when the client delivered none. */
   memset(ZSTR_VAL(value), 0, size);
-#endif
   col->length = 0; /* nothing read until the client says otherwise */
   qcl_return_code rc = QCL(qcl_get_data)(result->stmt, (uint16_t)column, transfer_type,
                                          ZSTR_VAL(value), (qcl_length)size, &col->length);
-#if PHP_VERSION_ID >= 80000
-  if (rc == ZSQL_ERROR) {
-    qk_error_fetch(result->link, result->stmt, "qcl_get_data");
-    zend_string_efree(value);
-    RETURN_FALSE;
-  }
-  if (!QCL_SUCCEEDED(rc)) {
-    zend_string_efree(value);
-    qk_warn_retcode(column, rc);
-    RETURN_FALSE;
-  }
-  if (col->length == ZSQL_NULL_DATA) {
+  /* Where other codes are taken as data, the length is looked at first
+   * and "no data" answers FALSE. */
+  const bool strict = qk_build.output.strict_read_codes;
+  if (!strict && col->length == ZSQL_NULL_DATA) {
     zend_string_efree(value);
     RETURN_NULL();
-  }
-#else
-  /* The PHP 7 builds look at the length first, answer "no data" with FALSE
-   * and take every other code but an error as success. */
-  if (col->length == ZSQL_NULL_DATA) {
-    zend_string_efree(value);
-    RETURN_NULL();
-  }
-  if (rc == ZSQL_NO_DATA) {
-    zend_string_efree(value);
-    RETURN_FALSE;
   }
   if (rc == ZSQL_ERROR) {
     qk_error_fetch(result->link, result->stmt, "qcl_get_data");
     zend_string_efree(value);
     RETURN_FALSE;
   }
-#endif
+  if (qk_read_code_refused(column, rc) || (!strict && rc == ZSQL_NO_DATA)) {
+    zend_string_efree(value);
+    RETURN_FALSE;
+  }
+  if (col->length == ZSQL_NULL_DATA) {
+    zend_string_efree(value);
+    RETURN_NULL();
+  }
   const size_t capacity = qk_read_capacity(transfer_type, size);
   /* A cut value fills the buffer unless the client says it wrote less. */
   size_t length = rc == ZSQL_SUCCESS_WITH_INFO && (col->length < 0 || (size_t)col->length >= capacity)
@@ -177,22 +167,9 @@ PHP_FUNCTION(qk_result) {
   zend_string *name = NULL;
   zend_long number = 0;
 
-#if PHP_VERSION_ID >= 80000
-  ZEND_PARSE_PARAMETERS_START(2, 2)
-    Z_PARAM_RESOURCE(zresult)
-    Z_PARAM_STR_OR_LONG(name, number)
-  ZEND_PARSE_PARAMETERS_END();
-#else
-  zval *zfield;
-  if (zend_parse_parameters(ZEND_NUM_ARGS(), "rz", &zresult, &zfield) == FAILURE) {
-    return;
+  if (!qk_result_field_args(INTERNAL_FUNCTION_PARAM_PASSTHRU, &zresult, &name, &number)) {
+    QK_PARSE_FAILED();
   }
-  if (Z_TYPE_P(zfield) == IS_STRING) {
-    name = Z_STR_P(zfield);
-  } else {
-    number = zval_get_long(zfield);
-  }
-#endif
 
   qk_result_set *result = qk_result_with_columns(return_value, zresult);
   if (!result) {
@@ -318,7 +295,8 @@ static bool qk_write_cell(qk_result_set *result, int column, qk_cell_buffer *cel
   int16_t transfer_type = qk_long_transfer_type(result, col);
   if (!cell->data) {
     cell->size = qk_long_read_size(result);
-    /* Zero-filled: the PHP 7 builds also write a cell after codes that deliver no data. */
+    /* Zero-filled: where other codes are taken as data, a cell is written
+     * even when the client delivered none. */
     cell->data = (char *)ecalloc(1, cell->size);
   }
   qcl_return_code rc = QCL(qcl_get_data)(result->stmt, (uint16_t)column, transfer_type, cell->data,
@@ -329,13 +307,11 @@ static bool qk_write_cell(qk_result_set *result, int column, qk_cell_buffer *cel
     qk_write("</td></tr></table>");
     return false;
   }
-#if PHP_VERSION_ID >= 80000
-  if (!QCL_SUCCEEDED(rc)) {
+  if (qk_build.output.strict_read_codes && !QCL_SUCCEEDED(rc)) {
     qk_write("</td></tr></table>");
-    qk_warn_retcode(column, rc);
+    qk_read_code_refused(column, rc);
     return false;
   }
-#endif
   /* A full text cell ends with the client's zero byte, which is not part of the value. */
   const size_t capacity = qk_read_capacity(transfer_type, cell->size);
   if (rc == ZSQL_SUCCESS_WITH_INFO) {
@@ -355,7 +331,7 @@ PHP_FUNCTION(qk_result_all) {
   size_t format_len = 0;
 
   if (zend_parse_parameters(ZEND_NUM_ARGS(), "r|s", &zresult, &format, &format_len) == FAILURE) {
-    return;
+    QK_PARSE_FAILED();
   }
   qk_result_set *result = qk_result_with_columns(return_value, zresult);
   if (!result) {

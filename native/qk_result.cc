@@ -4,11 +4,6 @@
 
 #include <string.h>
 
-/* This engine header declares its functions without C linkage markers. */
-extern "C" {
-#include "ext/standard/php_string.h"
-}
-
 /* ---- records ------------------------------------------------------------- */
 
 qk_result_set *qk_result_from_zval(zval *zresult) {
@@ -19,10 +14,7 @@ qk_result_set *qk_result_from_zval(zval *zresult) {
 qk_result_set *qk_result_arg(INTERNAL_FUNCTION_PARAMETERS, zval **zresult) {
   if (zend_parse_parameters(ZEND_NUM_ARGS(), "r", zresult) == FAILURE) return NULL;
   qk_result_set *result = qk_result_from_zval(*zresult);
-#if !QK_PHP8
-  /* The PHP 8 builds leave with the engine's type error instead. */
   if (result == NULL) RETVAL_FALSE;
-#endif
   return result;
 }
 
@@ -31,7 +23,7 @@ qk_result_set *qk_result_index_args(INTERNAL_FUNCTION_PARAMETERS, zend_long *ind
   if (ZEND_NUM_ARGS() != 2 || zend_parse_parameters_ex(ZEND_PARSE_PARAMS_QUIET, ZEND_NUM_ARGS(),
                                                        "rl", &zresult, index) == FAILURE) {
     zend_wrong_param_count();
-    return NULL;
+    return NULL; /* the callers leave with QK_PARSE_FAILED */
   }
   qk_result_set *result = qk_result_from_zval(zresult);
   if (result == NULL) RETVAL_FALSE;
@@ -47,10 +39,7 @@ bool qk_result_has_columns(const qk_result_set *result) {
 qk_result_set *qk_result_with_columns(zval *return_value, zval *zresult) {
   qk_result_set *result = qk_result_from_zval(zresult);
   if (result == NULL) {
-#if !QK_PHP8
-    /* The PHP 8 builds leave with the engine's type error instead. */
     RETVAL_FALSE;
-#endif
     return NULL;
   }
   if (!qk_result_has_columns(result)) {
@@ -106,62 +95,58 @@ static qcl_length qk_clamp_size(qcl_length size) {
 }
 
 /* Display size of a column; a read that does not answer ZSQL_SUCCESS
- * (PHP 7 builds: that fails) counts as 0. */
+ * counts as 0 (where qk_build.result.display_size_with_info, only a read
+ * that fails). */
 static qcl_length qk_display_size(qcl_stmt_handle stmt, uint16_t n) {
   qcl_length size = 0;
   qcl_return_code rc = QCL(qcl_col_attr)(stmt, n, ZSQL_COLUMN_DISPLAY_SIZE, NULL, 0, NULL, &size);
-#if QK_PHP8
-  if (rc != ZSQL_SUCCESS) return 0;
-#else
-  if (!QCL_SUCCEEDED(rc)) return 0;
-#endif
-  return qk_clamp_size(size);
+  bool counts = qk_build.result.display_size_with_info ? QCL_SUCCEEDED(rc) : rc == ZSQL_SUCCESS;
+  return counts ? qk_clamp_size(size) : 0;
 }
 
-#if !QK_PHP8
-/* Size of a character column in the PHP 7 builds: its octet length, or,
- * when the client cannot tell it, its display size. */
+/* The part of a diagnostic message shown when the octet length cannot be
+ * read: 127 characters. */
+#define QK_OCTET_MESSAGE_SIZE 128
+
+/* Size of a character column: its display size, or, where
+ * qk_build.result.octet_length_first, its octet length unless the client
+ * cannot tell it. */
 static qcl_length qk_character_size(qcl_stmt_handle stmt, uint16_t n) {
+  if (!qk_build.result.octet_length_first) return qk_display_size(stmt, n);
   qcl_length size = 0;
   qcl_return_code rc = QCL(qcl_col_attr)(stmt, n, ZSQL_DESC_OCTET_LENGTH, NULL, 0, NULL, &size);
   if (QCL_SUCCEEDED(rc)) return qk_clamp_size(size);
 
-  char message[128];
+  /* Warned about only when the whole message was read. */
+  char message[QK_OCTET_MESSAGE_SIZE];
   int32_t native_code = 0;
-  memset(message, 0, sizeof(message));
-  if (QCL(qcl_get_diag_rec)(ZSQL_HANDLE_STMT, stmt, 1, &native_code, message, sizeof(message),
-                            NULL) == ZSQL_SUCCESS) {
-    message[sizeof(message) - 1] = '\0';
+  if (qk_diag_read(ZSQL_HANDLE_STMT, stmt, &native_code, message, sizeof(message)) ==
+      ZSQL_SUCCESS)
     php_error_docref(NULL, E_WARNING, "qcl_col_attr can't handle ZSQL_DESC_OCTET_LENGTH: %s",
                      message);
-  }
   return qk_display_size(stmt, n);
 }
-#endif
 
-/* Binds column n by its SQL type (step 3 of the description). */
-static void qk_bind_column(qk_result_set *result, qk_result_column *column, uint16_t n) {
+/* Binds column n by its SQL type (step 3 of the description). false when
+ * the client refused the binding. */
+static bool qk_bind_column(qk_result_set *result, qk_result_column *column, uint16_t n) {
   qcl_length size;
   switch (column->sql_type) {
     case ZSQL_BLOB:
     case ZSQL_BINARY:
     case ZSQL_VARBINARY:
     case ZSQL_CLOB:
-      return; /* read with qcl_get_data at fetch time */
+      return true; /* read with qcl_get_data at fetch time */
     case ZSQL_TIMESTAMP:
       size = QK_TIMESTAMP_BUFFER;
       break;
     case ZSQL_CHAR:
     case ZSQL_VARCHAR: {
-#if QK_PHP8
-      qcl_length display = qk_display_size(result->stmt, n);
-#else
       qcl_length display = qk_character_size(result->stmt, n);
-#endif
       if (column->sql_type == ZSQL_VARCHAR && display == 0) {
         /* Unbounded text: read like a CLOB. */
         column->sql_type = ZSQL_CLOB;
-        return;
+        return true;
       }
       size = 4 * display + 1;
       break;
@@ -172,7 +157,9 @@ static void qk_bind_column(qk_result_set *result, qk_result_column *column, uint
   }
   column->buffer = static_cast<char *>(ecalloc(1, static_cast<size_t>(size)));
   column->buffer_size = size;
-  QCL(qcl_bind_col)(result->stmt, n, ZSQL_C_CHAR, column->buffer, size, &column->length);
+  /* An unbound buffer would show its zero bytes as every row's value. */
+  return QCL_SUCCEEDED(
+      QCL(qcl_bind_col)(result->stmt, n, ZSQL_C_CHAR, column->buffer, size, &column->length));
 }
 
 static int32_t qk_max_length(const qk_result_set *result, const qk_result_column *column) {
@@ -204,32 +191,36 @@ int qk_bindcols(qk_result_set *result) {
   int count = result->column_count > 0 ? result->column_count : 0;
   result->columns = static_cast<qk_result_column *>(ecalloc(count, sizeof(qk_result_column)));
   result->long_read_length = qk_effective_lrl(QK_G(defaultlrl));
-#if QK_PHP8
-  result->binmode = static_cast<int32_t>(QK_G(defaultbinmode));
-#else
-  result->binmode = QK_G(defaultbinmode);
-#endif
+  result->binmode = qk_result_counter(QK_G(defaultbinmode));
 
   for (int i = 0; i < count; i++) {
     qk_result_column *column = &result->columns[i];
     uint16_t n = static_cast<uint16_t>(i + 1);
     int16_t text_length = 0;
 
-    QCL(qcl_col_attr)(result->stmt, n, ZSQL_DESC_NAME, column->name, QK_COLUMN_NAME_SIZE,
-                      &text_length, NULL);
-    column->name[QK_COLUMN_NAME_SIZE - 1] = '\0';
+    QCL(qcl_col_attr)(result->stmt, n, ZSQL_DESC_NAME, column->name,
+                      static_cast<int16_t>(sizeof(column->name)), &text_length, NULL);
+    column->name[sizeof(column->name) - 1] = '\0';
     qcl_length type_code = 0;
     QCL(qcl_col_attr)(result->stmt, n, ZSQL_COLUMN_TYPE, NULL, 0, NULL, &type_code);
     column->sql_type = type_code;
 
-    qk_bind_column(result, column, n);
+    if (!qk_bind_column(result, column, n)) {
+      qk_result_free_columns(result);
+      result->column_count = 0;
+      return 0;
+    }
     bool marked_clob = column->sql_type == ZSQL_CLOB;
 
+    /* The description's name replaces the first reading. */
+    char described_name[QK_DESC_NAME_SIZE] = {0};
     int16_t name_length = 0, reported_type = 0, digits = 0, nullable = ZSQL_NULLABLE;
-    qcl_return_code rc = QCL(qcl_desc_column)(result->stmt, n, column->name, QK_DESC_NAME_SIZE,
+    qcl_return_code rc = QCL(qcl_desc_column)(result->stmt, n, described_name,
+                                              static_cast<int16_t>(sizeof(described_name)),
                                               &name_length, &reported_type, &column->length,
                                               &digits, &nullable);
-    column->name[QK_DESC_NAME_SIZE - 1] = '\0';
+    described_name[sizeof(described_name) - 1] = '\0';
+    snprintf(column->name, sizeof(column->name), "%s", described_name);
     if (!marked_clob) column->sql_type = reported_type;
 
     if (result->link != NULL) {
@@ -249,9 +240,10 @@ int qk_bindcols(qk_result_set *result) {
     column->auto_uniq = 1;
     qcl_desc_handle descriptor = NULL;
     int32_t auto_unique = 0;
-    QCL(qcl_get_stmt_attr)(result->stmt, ZSQL_ATTR_IMP_ROW_DESC, &descriptor, 8, NULL);
+    QCL(qcl_get_stmt_attr)(result->stmt, ZSQL_ATTR_IMP_ROW_DESC, &descriptor, sizeof(descriptor),
+                           NULL);
     QCL(qcl_get_desc_field)(descriptor, static_cast<int16_t>(n), ZSQL_DESC_AUTO_UNIQUE_VALUE,
-                            &auto_unique, 4, NULL);
+                            &auto_unique, sizeof(auto_unique), NULL);
     if (auto_unique == 0) column->auto_uniq = -1;
 
     column->blob = (column->sql_type == ZSQL_BLOB || column->sql_type == ZSQL_CLOB) ? 1 : -1;
@@ -261,8 +253,8 @@ int qk_bindcols(qk_result_set *result) {
 
     column->table[0] = '\0';
     QCL(qcl_get_desc_field)(descriptor, static_cast<int16_t>(n), ZSQL_DESC_BASE_TABLE_NAME,
-                            column->table, QK_TABLE_NAME_SIZE, NULL);
-    column->table[QK_TABLE_NAME_SIZE - 1] = '\0';
+                            column->table, sizeof(column->table), NULL);
+    column->table[sizeof(column->table) - 1] = '\0';
 
     snprintf(column->type_name, sizeof(column->type_name), "%s", qk_type_name(column->sql_type));
   }
@@ -276,12 +268,8 @@ PHP_FUNCTION(qk_binmode) {
   zend_long mode;
   if (zend_parse_parameters(ZEND_NUM_ARGS(), "rl", &zresult, &mode) == FAILURE) QK_PARSE_FAILED();
   qk_result_set *result = qk_result_from_zval(zresult);
-  if (result == NULL) QK_LOOKUP_FAILED();
-#if QK_PHP8
-  result->binmode = static_cast<int32_t>(mode);
-#else
-  result->binmode = mode;
-#endif
+  if (result == NULL) RETURN_FALSE;
+  result->binmode = qk_result_counter(mode);
   RETURN_TRUE;
 }
 
@@ -291,17 +279,12 @@ PHP_FUNCTION(qk_longreadlen) {
   if (zend_parse_parameters(ZEND_NUM_ARGS(), "rl", &zresult, &length) == FAILURE)
     QK_PARSE_FAILED();
   qk_result_set *result = qk_result_from_zval(zresult);
-  if (result == NULL) QK_LOOKUP_FAILED();
+  if (result == NULL) RETURN_FALSE;
   /* The read buffer holds the long-read length plus one byte. */
   if (length < 0 || length > QK_MAX_LONG_READ_LENGTH) {
-#if QK_PHP8
-    zend_argument_value_error(2, "must be between 0 and %d", (int)QK_MAX_LONG_READ_LENGTH);
-    RETURN_THROWS();
-#else
-    php_error_docref(NULL, E_WARNING, "Long read length must be between 0 and %d",
-                     (int)QK_MAX_LONG_READ_LENGTH);
-    RETURN_FALSE;
-#endif
+    qk_refuse_argument(return_value, 2, qk_build.refusal.long_read_length,
+                       (int)QK_MAX_LONG_READ_LENGTH);
+    return;
   }
   result->long_read_length = length;
   RETURN_TRUE;

@@ -16,7 +16,7 @@ static qk_link *qk_server_link(INTERNAL_FUNCTION_PARAMETERS, bool count_error_on
     if (count_error_on_parse) {
       zend_wrong_param_count();
     }
-    return NULL;
+    return NULL; /* the callers leave with QK_PARSE_FAILED */
   }
   qk_link *link = (qk_link *)zend_fetch_resource2(Z_RES_P(zlink), NULL, le_qk_link, le_qk_plink);
   if (!link) {
@@ -45,7 +45,7 @@ static qcl_stmt_handle qk_server_query(qk_link *link, const char *sql, bool repo
 PHP_FUNCTION(qk_insert_id) {
   qk_link *link = qk_server_link(INTERNAL_FUNCTION_PARAM_PASSTHRU, true);
   if (!link) {
-    return;
+    QK_PARSE_FAILED();
   }
   qcl_stmt_handle stmt = qk_server_query(link, "SELECT SCOPE_IDENTITY;", true);
   if (!stmt) {
@@ -66,7 +66,7 @@ PHP_FUNCTION(qk_insert_id) {
 PHP_FUNCTION(qk_get_server_info) {
   qk_link *link = qk_server_link(INTERNAL_FUNCTION_PARAM_PASSTHRU, false);
   if (!link) {
-    return;
+    QK_PARSE_FAILED();
   }
   qcl_stmt_handle stmt = qk_server_query(link, "select SVR_VERSION from v$instance;", false);
   if (!stmt) {
@@ -85,26 +85,20 @@ PHP_FUNCTION(qk_escape_string) {
   char *text;
   size_t text_len;
 
-#if PHP_VERSION_ID >= 80000
-  if (zend_parse_parameters(ZEND_NUM_ARGS(), "s", &text, &text_len) == FAILURE) {
-    return;
+  /* Refused arguments end with the engine's report, or quietly with the
+   * count error (qk_build.server.escape_count_error). */
+  const bool count_error = qk_build.server.escape_count_error;
+  if (zend_parse_parameters_ex(count_error ? ZEND_PARSE_PARAMS_QUIET : 0, ZEND_NUM_ARGS(), "s",
+                               &text, &text_len) == FAILURE) {
+    if (count_error) {
+      zend_wrong_param_count();
+    }
+    QK_PARSE_FAILED();
   }
-#else
-  if (zend_parse_parameters_ex(ZEND_PARSE_PARAMS_QUIET, ZEND_NUM_ARGS(), "s", &text, &text_len) ==
-      FAILURE) {
-    zend_wrong_param_count();
-    return;
-  }
-#endif
   /* The statement text ends at a zero byte, so such a value cannot be sent whole. */
   if (memchr(text, '\0', text_len)) {
-#if PHP_VERSION_ID >= 80000
-    zend_argument_value_error(1, "must not contain any null bytes");
+    qk_refuse_argument(return_value, 1, qk_build.refusal.null_byte_escape);
     return;
-#else
-    php_error_docref(NULL, E_WARNING, "Argument #1 ($sqlstr) must not contain any null bytes");
-    RETURN_FALSE;
-#endif
   }
   size_t quotes = 0;
   for (size_t i = 0; i < text_len; i++) {
@@ -132,17 +126,10 @@ static bool qk_ping_probe(qk_link *link) {
     return false;
   }
   QCL(qcl_exec_direct)(probe, "DROP TABLE QK_PHP_CHECK_CONNECT_STILL_CONNECTION_29867706");
-  int32_t value = 0;
-  qcl_length value_length = 0;
-  if (QCL_SUCCEEDED(QCL(qcl_get_diag_field)(ZSQL_HANDLE_STMT, probe, 1, ZSQL_DIAG_VALUE, &value,
-                                            (qcl_length)sizeof(value), &value_length))) {
-    char text[256] = {0};
-    QCL(qcl_get_diag_field)(ZSQL_HANDLE_STMT, probe, 1, ZSQL_DIAG_TEXT, text,
-                            (qcl_length)sizeof(text), NULL);
+  char state[256];
+  if (qk_diag_sqlstate(probe, state, sizeof(state))) {
     QCL(qcl_close_cursor)(probe);
-    text[sizeof(text) - 1] = '\0';
-    /* ZSQL_DIAG_TEXT carries the record's SQLSTATE. */
-    alive = strcmp(text, "42S02") == 0;
+    alive = strcmp(state, "42S02") == 0;
   }
   QCL(qcl_free_stmt)(probe);
   return alive;
@@ -151,11 +138,11 @@ static bool qk_ping_probe(qk_link *link) {
 PHP_FUNCTION(qk_ping) {
   if (ZEND_NUM_ARGS() != 1) {
     zend_wrong_param_count();
-    return;
+    QK_PARSE_FAILED();
   }
   qk_link *link = qk_server_link(INTERNAL_FUNCTION_PARAM_PASSTHRU, true);
   if (!link) {
-    return;
+    QK_PARSE_FAILED();
   }
   if (qk_ping_probe(link)) {
     RETURN_TRUE;
@@ -187,7 +174,7 @@ PHP_FUNCTION(qk_select_db) {
   size_t schema_len;
 
   if (zend_parse_parameters(ZEND_NUM_ARGS(), "rs", &zlink, &schema, &schema_len) == FAILURE) {
-    return;
+    QK_PARSE_FAILED();
   }
   qk_link *link = qk_link_from_zval(zlink);
   if (!link) {

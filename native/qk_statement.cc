@@ -8,12 +8,6 @@
 #include <string.h>
 #include <unistd.h>
 
-#if QK_PHP8
-#define QK_ZERO_BYTE_REFUSED() RETURN_THROWS()
-#else
-#define QK_ZERO_BYTE_REFUSED() RETURN_FALSE
-#endif
-
 /* Pieces in which a file parameter is sent. */
 #define QK_FILE_PIECE 4096
 
@@ -35,13 +29,11 @@ int qk_stmt_alloc(qk_link *link, qcl_stmt_handle *stmt) {
 }
 
 static void qk_set_cursor_type(qcl_stmt_handle stmt) {
-#if QK_PHP8
-  zend_long cursor_type = QK_G(default_cursortype);
-#else
-  zend_long cursor_type = ZSQL_CURSOR_DYNAMIC;
-#endif
+  zend_long cursor_type =
+      qk_build.statement.cursor_type_setting ? QK_G(default_cursortype) : ZSQL_CURSOR_DYNAMIC;
   QCL(qcl_set_stmt_attr)(stmt, ZSQL_ATTR_CURSOR_TYPE,
-                         reinterpret_cast<void *>(static_cast<intptr_t>(cursor_type)), 0);
+                         reinterpret_cast<void *>(static_cast<intptr_t>(cursor_type)),
+                         QK_INTEGER_VALUE_LENGTH);
 }
 
 static int16_t qk_count_columns(qcl_stmt_handle stmt) {
@@ -82,14 +74,10 @@ static void qk_return_result(zval *return_value, qk_result_set *result, zval *zl
 }
 
 /* Statement texts go to the client ended by a zero byte: a text holding
- * one would run cut short, so it is refused. */
-static bool qk_query_has_zero_byte(const char *query, size_t length) {
+ * one would run cut short, so it is refused (the call is then answered). */
+static bool qk_query_refused(zval *return_value, const char *query, size_t length) {
   if (memchr(query, '\0', length) == NULL) return false;
-#if QK_PHP8
-  zend_argument_value_error(2, "must not contain any null bytes");
-#else
-  php_error_docref(NULL, E_WARNING, "The statement text must not contain any null bytes");
-#endif
+  qk_refuse_argument(return_value, 2, qk_build.refusal.null_byte_query);
   return true;
 }
 
@@ -102,8 +90,8 @@ PHP_FUNCTION(qk_prepare) {
   if (zend_parse_parameters(ZEND_NUM_ARGS(), "rs", &zlink, &query, &query_length) == FAILURE)
     QK_PARSE_FAILED();
   qk_link *link = qk_link_from_zval(zlink);
-  if (link == NULL) QK_LOOKUP_FAILED();
-  if (qk_query_has_zero_byte(query, query_length)) QK_ZERO_BYTE_REFUSED();
+  if (link == NULL) RETURN_FALSE;
+  if (qk_query_refused(return_value, query, query_length)) return;
 
   qk_result_set *result = qk_statement_new(link);
   if (result == NULL) RETURN_FALSE;
@@ -134,8 +122,9 @@ PHP_FUNCTION(qk_prepare) {
   for (int p = 0; p < result->param_count; p++) {
     qk_param_info *info = &result->param_info[p];
     qcl_length precision = 0;
+    int16_t nullable = 0; /* not used */
     rc = QCL(qcl_desc_param)(result->stmt, static_cast<uint16_t>(p + 1), &info->sql_type,
-                             &precision, &info->scale, &info->nullable);
+                             &precision, &info->scale, &nullable);
     info->precision = static_cast<uint64_t>(precision);
     if (rc == ZSQL_ERROR) {
       qk_error_fetch(link, result->stmt, "qcl_desc_param");
@@ -159,30 +148,6 @@ static void qk_release_params(qk_result_set *result, qk_param_bind *binds, int c
   efree(binds);
 }
 
-/* The text of one parameter value, or NULL after the engine's or the
- * module's report. */
-static zend_string *qk_param_text(zval *value) {
-#if QK_PHP8
-  return zval_try_get_string(value);
-#else
-  ZVAL_DEREF(value);
-  if (Z_TYPE_P(value) == IS_UNDEF) {
-    php_error_docref(NULL, E_WARNING, "Error getting parameter");
-    return NULL;
-  }
-  /* Converted on a copy: the caller's array stays as it is. */
-  zval copy;
-  ZVAL_COPY(&copy, value);
-  convert_to_string(&copy);
-  if (Z_TYPE(copy) != IS_STRING) {
-    zval_ptr_dtor(&copy);
-    php_error_docref(NULL, E_WARNING, "Error converting parameter");
-    return NULL;
-  }
-  return Z_STR(copy);
-#endif
-}
-
 /* Streams the files of the parameters that the client asks for, piece by
  * piece. Returns 1 when the statement completed, 0 after reporting. */
 static int qk_send_file_params(qk_result_set *result, qk_param_bind *binds, int count) {
@@ -204,7 +169,13 @@ static int qk_send_file_params(qk_result_set *result, qk_param_bind *binds, int 
     for (;;) {
       ssize_t got = read(fd, piece, sizeof(piece));
       if (got > 0) {
-        QCL(qcl_put_data)(result->stmt, piece, got);
+        if (!QCL_SUCCEEDED(QCL(qcl_put_data)(result->stmt, piece, got))) {
+          /* A piece the client did not take: the value would be sent in
+           * part, so the execution is abandoned. */
+          qk_error_fetch(link, result->stmt, "qcl_put_data");
+          QCL(qcl_close_cursor)(result->stmt);
+          return 0;
+        }
         continue;
       }
       if (got == 0) break;
@@ -275,28 +246,20 @@ static int qk_bind_one(qk_result_set *result, qk_param_bind *bind, int p, zval *
 
 PHP_FUNCTION(qk_execute) {
   zval *zresult;
-  HashTable *params = NULL;
-#if QK_PHP8
-  if (zend_parse_parameters(ZEND_NUM_ARGS(), "r|h", &zresult, &params) == FAILURE)
-    QK_PARSE_FAILED();
-#else
   zval *zparams = NULL;
   if (zend_parse_parameters(ZEND_NUM_ARGS(), "r|a", &zresult, &zparams) == FAILURE)
     QK_PARSE_FAILED();
-  if (zparams != NULL) params = Z_ARRVAL_P(zparams);
-#endif
+  HashTable *params = zparams != NULL ? Z_ARRVAL_P(zparams) : NULL;
   qk_result_set *result = qk_result_from_zval(zresult);
-  if (result == NULL) QK_LOOKUP_FAILED();
+  if (result == NULL) RETURN_FALSE;
 
   int count = result->param_count;
   qk_param_bind *binds = NULL;
   if (count > 0) {
-#if !QK_PHP8
-    if (ZEND_NUM_ARGS() == 1) {
-      php_error_docref(NULL, E_WARNING, "No parameters to SQL statement given");
+    if (params == NULL && qk_build.statement.no_params_given != NULL) {
+      php_error_docref(NULL, E_WARNING, "%s", qk_build.statement.no_params_given);
       RETURN_FALSE;
     }
-#endif
     uint32_t given = params != NULL ? zend_hash_num_elements(params) : 0;
     if (given < static_cast<uint32_t>(count)) {
       php_error_docref(NULL, E_WARNING, "Not enough parameters (%d should be %d) given", (int)given,
@@ -322,14 +285,12 @@ PHP_FUNCTION(qk_execute) {
     zval *value;
     ZEND_HASH_FOREACH_VAL_IND(params, value) {
       if (p >= count) break;
-      zend_string *text = qk_param_text(value);
+      /* A value that cannot be a string is refused by the engine: nothing
+       * is executed. */
+      zend_string *text = qk_try_get_string(value);
       if (text == NULL) {
         qk_release_params(result, binds, count);
-#if QK_PHP8
-        RETURN_THROWS();
-#else
         RETURN_FALSE;
-#endif
       }
       binds[p].value = text;
       if (!qk_bind_one(result, &binds[p], p, value, text)) {
@@ -386,24 +347,17 @@ PHP_FUNCTION(qk_exec) {
   zval *zlink;
   char *query;
   size_t query_length;
-#if QK_PHP8
-  if (zend_parse_parameters(ZEND_NUM_ARGS(), "rs", &zlink, &query, &query_length) == FAILURE)
+  zend_long flags = 0; /* given in the PHP 7 builds, not used */
+  if (zend_parse_parameters(ZEND_NUM_ARGS(), qk_build.statement.exec_args, &zlink, &query,
+                            &query_length, &flags) == FAILURE)
     QK_PARSE_FAILED();
-#else
-  zend_long flags = 0;
-  if (zend_parse_parameters(ZEND_NUM_ARGS(), "rs|l", &zlink, &query, &query_length, &flags) ==
-      FAILURE)
-    QK_PARSE_FAILED();
-#endif
   qk_link *link = qk_link_from_zval(zlink);
-  if (link == NULL) QK_LOOKUP_FAILED();
-#if !QK_PHP8
-  if (query[0] == '\0') {
-    php_error_docref(NULL, E_WARNING, "Invalid buffer length");
+  if (link == NULL) RETURN_FALSE;
+  if (query[0] == '\0' && qk_build.statement.empty_query != NULL) {
+    php_error_docref(NULL, E_WARNING, "%s", qk_build.statement.empty_query);
     RETURN_FALSE;
   }
-#endif
-  if (qk_query_has_zero_byte(query, query_length)) QK_ZERO_BYTE_REFUSED();
+  if (qk_query_refused(return_value, query, query_length)) return;
 
   qk_result_set *result = qk_statement_new(link);
   if (result == NULL) RETURN_FALSE;
@@ -465,34 +419,26 @@ PHP_FUNCTION(qk_cursor) {
   qk_result_set *result = qk_result_arg(INTERNAL_FUNCTION_PARAM_PASSTHRU, &zresult);
   if (result == NULL) return;
 
-  const int16_t name_size = 129;
-  char *name = static_cast<char *>(ecalloc(1, name_size));
+  char name[QK_CURSOR_NAME_SIZE] = {0};
   int16_t name_length = 0;
-  qcl_return_code rc = QCL(qcl_get_cursor_name)(result->stmt, name, name_size, &name_length);
+  qcl_return_code rc =
+      QCL(qcl_get_cursor_name)(result->stmt, name, static_cast<int16_t>(sizeof(name)), &name_length);
   if (QCL_SUCCEEDED(rc)) {
-    name[name_size - 1] = '\0';
-    RETVAL_STRING(name);
-    efree(name);
-    return;
+    name[sizeof(name) - 1] = '\0';
+    RETURN_STRING(name);
   }
-  efree(name);
 
+  /* Warned about, but not kept as the last error. The family decides how
+   * much of the message is read. */
+  char message[QK_ERROR_MESSAGE_SIZE];
   int32_t native_code = 0;
-  int16_t message_length = 0;
-#if QK_PHP8
-  char message[256];
-#else
-  char message[512];
-#endif
-  message[0] = '\0';
-  QCL(qcl_get_diag_rec)(ZSQL_HANDLE_STMT, result->stmt, 1, &native_code, message, sizeof(message),
-                        &message_length);
-  message[sizeof(message) - 1] = '\0';
-#if QK_PHP8
-  php_error_docref(NULL, E_WARNING, "SQL error: [%d]%s", (int)native_code, message);
-#else
-  php_error_docref(NULL, E_WARNING, "SQL error: %s", message);
-#endif
+  qk_diag_read(ZSQL_HANDLE_STMT, result->stmt, &native_code, message,
+               qk_build.statement.cursor_message_size < sizeof(message)
+                   ? qk_build.statement.cursor_message_size
+                   : sizeof(message));
+  char code[QK_ERROR_CODE_SIZE];
+  snprintf(code, sizeof(code), "%d", (int)native_code);
+  qk_warn_sql_error(code, message, qk_build.statement.cursor_operation);
   RETURN_FALSE;
 }
 
@@ -508,7 +454,7 @@ PHP_FUNCTION(qk_affected_rows) {
   if (zend_parse_parameters_ex(ZEND_PARSE_PARAMS_QUIET, ZEND_NUM_ARGS(), "r", &zlink) == FAILURE ||
       (Z_RES_P(zlink)->type != le_qk_link && Z_RES_P(zlink)->type != le_qk_plink)) {
     zend_wrong_param_count();
-    return;
+    QK_PARSE_FAILED();
   }
   qk_link *link = static_cast<qk_link *>(Z_RES_P(zlink)->ptr);
   RETURN_LONG(static_cast<zend_long>(link->affected));

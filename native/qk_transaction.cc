@@ -5,29 +5,12 @@
  */
 #include "php_qk.h"
 
-#if PHP_VERSION_ID >= 80000
-#define QK_AUTOCOMMIT_GET_OPERATION "Get commit status"
-#define QK_AUTOCOMMIT_SET_OPERATION "Set autocommit"
-#else
-/* The PHP 7 builds name the client calls. */
-#define QK_AUTOCOMMIT_GET_OPERATION "qcl_get_con_attr autocommit"
-#define QK_AUTOCOMMIT_SET_OPERATION "qcl_set_con_attr autocommit"
-#endif
-
 PHP_FUNCTION(qk_autocommit) {
   zval *zlink;
-#if PHP_VERSION_ID >= 80000
-  zend_bool enable = 0;
-  if (zend_parse_parameters(ZEND_NUM_ARGS(), "r|b", &zlink, &enable) == FAILURE) {
-    return;
+  bool enable = false;
+  if (!qk_autocommit_args(INTERNAL_FUNCTION_PARAM_PASSTHRU, &zlink, &enable)) {
+    QK_PARSE_FAILED();
   }
-#else
-  /* The PHP 7 builds take an integer: any nonzero value switches autocommit on. */
-  zend_long enable = 0;
-  if (zend_parse_parameters(ZEND_NUM_ARGS(), "r|l", &zlink, &enable) == FAILURE) {
-    return;
-  }
-#endif
   qk_link *link = qk_link_from_zval(zlink);
   if (!link) {
     RETURN_FALSE;
@@ -36,18 +19,20 @@ PHP_FUNCTION(qk_autocommit) {
   /* The number of arguments decides between setting and reading. */
   if (ZEND_NUM_ARGS() >= 2) {
     intptr_t value = enable ? ZSQL_AUTOCOMMIT_ON : ZSQL_AUTOCOMMIT_OFF;
-    qcl_return_code rc = QCL(qcl_set_con_attr)(link->con, ZSQL_ATTR_AUTOCOMMIT, (void *)value, 0);
+    qcl_return_code rc = QCL(qcl_set_con_attr)(link->con, ZSQL_ATTR_AUTOCOMMIT, (void *)value,
+                                               QK_INTEGER_VALUE_LENGTH);
     if (!QCL_SUCCEEDED(rc)) {
-      qk_error_fetch(link, NULL, QK_AUTOCOMMIT_SET_OPERATION);
+      qk_error_fetch(link, NULL, qk_build.transaction.autocommit_set);
       RETURN_FALSE;
     }
     RETURN_TRUE;
   }
 
   int32_t value = 0;
-  qcl_return_code rc = QCL(qcl_get_con_attr)(link->con, ZSQL_ATTR_AUTOCOMMIT, &value, 4, NULL);
+  qcl_return_code rc =
+      QCL(qcl_get_con_attr)(link->con, ZSQL_ATTR_AUTOCOMMIT, &value, sizeof(value), NULL);
   if (!QCL_SUCCEEDED(rc)) {
-    qk_error_fetch(link, NULL, QK_AUTOCOMMIT_GET_OPERATION);
+    qk_error_fetch(link, NULL, qk_build.transaction.autocommit_get);
     RETURN_FALSE;
   }
   RETURN_LONG(value);
@@ -58,7 +43,7 @@ static void qk_end_tran(INTERNAL_FUNCTION_PARAMETERS, int16_t completion) {
   zval *zlink;
 
   if (zend_parse_parameters(ZEND_NUM_ARGS(), "r", &zlink) == FAILURE) {
-    return;
+    QK_PARSE_FAILED();
   }
   qk_link *link = qk_link_from_zval(zlink);
   if (!link) {
@@ -82,7 +67,7 @@ PHP_FUNCTION(qk_setoption) {
 
   if (zend_parse_parameters(ZEND_NUM_ARGS(), "rlll", &zhandle, &which, &option, &value) ==
       FAILURE) {
-    return;
+    QK_PARSE_FAILED();
   }
   /* The attribute number goes to the client as an unsigned 16-bit number. */
   const int32_t attribute = (uint16_t)option;
@@ -96,7 +81,8 @@ PHP_FUNCTION(qk_setoption) {
       php_error_docref(NULL, E_WARNING, "Unable to set option for persistent connection");
       RETURN_FALSE;
     }
-    qcl_return_code rc = QCL(qcl_set_con_attr)(link->con, attribute, (void *)(intptr_t)value, 0);
+    qcl_return_code rc = QCL(qcl_set_con_attr)(link->con, attribute, (void *)(intptr_t)value,
+                                               QK_INTEGER_VALUE_LENGTH);
     if (!QCL_SUCCEEDED(rc)) {
       qk_error_fetch(link, NULL, "qcl_set_con_attr");
       RETURN_FALSE;
@@ -108,20 +94,15 @@ PHP_FUNCTION(qk_setoption) {
     if (!result) {
       RETURN_FALSE;
     }
-    qcl_return_code rc =
-        QCL(qcl_set_stmt_attr)(result->stmt, attribute, (void *)(intptr_t)value, 0);
+    qcl_return_code rc = QCL(qcl_set_stmt_attr)(result->stmt, attribute, (void *)(intptr_t)value,
+                                                QK_INTEGER_VALUE_LENGTH);
     if (!QCL_SUCCEEDED(rc)) {
       qk_error_fetch(result->link, result->stmt, "qcl_set_stmt_attr");
       RETURN_FALSE;
     }
     RETURN_TRUE;
   }
-#if PHP_VERSION_ID >= 80000
-  zend_argument_value_error(2, "must be 1 for qcl_set_con_attr(), or 2 for qcl_set_stmt_attr()");
-#else
-  php_error_docref(NULL, E_WARNING, "Unknown option type");
-  RETURN_FALSE;
-#endif
+  qk_refuse_argument(return_value, 2, qk_build.refusal.option_type);
 }
 
 PHP_FUNCTION(qk_set_object_name_case) {
@@ -129,7 +110,7 @@ PHP_FUNCTION(qk_set_object_name_case) {
   zend_long caseflag;
 
   if (zend_parse_parameters(ZEND_NUM_ARGS(), "rl", &zlink, &caseflag) == FAILURE) {
-    return;
+    QK_PARSE_FAILED();
   }
   qk_link *link = qk_link_from_zval(zlink);
   if (!link) {

@@ -1,7 +1,8 @@
 /*
- * qk_arginfo7.h - argument declarations of the PHP 7 builds: names and
- * required counts only, no types (the PHP 8 builds use qk_arginfo.h,
- * generated from qk.stub.php).
+ * qk_arginfo.h - argument declarations of the PHP 7 builds: names and
+ * required counts only, no types. Written by hand: the PHP 8 builds'
+ * declarations (native/php8/qk_arginfo.h) are generated from their stub,
+ * which gen_stub cannot give this form.
  */
 #ifndef QK_ARGINFO7_H
 #define QK_ARGINFO7_H
