@@ -132,6 +132,10 @@ extern const qk_build_table qk_build;
  * registered after the settings that every build has. */
 extern const zend_ini_entry_def qk_build_settings[];
 
+/* Registers what the family's declarations add to its functions once they
+ * are registered (the PHP 8 builds: parameter attributes), at start-up. */
+void qk_register_build_symbols(int module_number);
+
 /* ---- qk_shapes.cc of each family ---------------------------------------- */
 
 /* Raises the warning of a failed client call: the native code's text, the

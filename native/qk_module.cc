@@ -179,6 +179,7 @@ ZEND_MINIT_FUNCTION(qk) {
                                                   module_number);
 
   qk_register_constants(module_number);
+  qk_register_build_symbols(module_number);
 
   if (qk_load_client_library() != 0) return FAILURE;
   if (qk_build.fetch.typed_numbers && qk_load_conversions() != 0) return FAILURE;

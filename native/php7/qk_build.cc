@@ -69,6 +69,9 @@ extern "C" {
 zend_module_entry qk_module_entry = QK_MODULE_ENTRY("QK", qk_functions);
 }
 
+/* The declarations of these builds add nothing at start-up. */
+void qk_register_build_symbols(int module_number) {}
+
 const zend_ini_entry_def qk_build_settings[] = {
   STD_PHP_INI_ENTRY_EX("qk.fetch_number", "-1", PHP_INI_SYSTEM, OnUpdateLong, fetch_number,
                        zend_qk_globals, qk_globals, qk_display_unlimited)

@@ -2,9 +2,12 @@
 
 /**
  * Declarations of the qk extension's functions for the PHP 8 builds.
- * qk_arginfo.h is generated from this file with the engine's gen_stub.php.
+ * qk_arginfo.h is generated from this file with the engine's gen_stub.php
+ * (tools/gen-arginfo). Its register_qk_symbols marks the passwords as
+ * sensitive on the engines that know the attribute (8.2 and later).
  *
- * @generate-function-entries
+ * @generate-class-entries
+ * @generate-legacy-arginfo 80000
  */
 
 function qk_close_all(): void {}
@@ -65,10 +68,10 @@ function qk_result_all($statement, string $format = ""): int|false {}
 function qk_free_result($statement): bool {}
 
 /** @return resource|false */
-function qk_connect(string $dsn = UNKNOWN, string $user = UNKNOWN, string $password = UNKNOWN, int $cursor_option = UNKNOWN) {}
+function qk_connect(string $dsn = UNKNOWN, string $user = UNKNOWN, #[\SensitiveParameter] string $password = UNKNOWN, int $cursor_option = UNKNOWN) {}
 
 /** @return resource|false */
-function qk_pconnect(string $dsn = UNKNOWN, string $user = UNKNOWN, string $password = UNKNOWN, int $cursor_option = UNKNOWN) {}
+function qk_pconnect(string $dsn = UNKNOWN, string $user = UNKNOWN, #[\SensitiveParameter] string $password = UNKNOWN, int $cursor_option = UNKNOWN) {}
 
 /** @param resource $qk */
 function qk_close($qk): void {}

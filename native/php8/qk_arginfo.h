@@ -1,5 +1,5 @@
 /* This is a generated file, edit the .stub.php file instead.
- * Stub hash: bec296e2ce685a2bfa4607069d8894aaace689b7 */
+ * Stub hash: 4fcf3a78d58c1a3721f961aa8aaad372d9072937 */
 
 ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_qk_close_all, 0, 0, IS_VOID, 0)
 ZEND_END_ARG_INFO()
@@ -378,3 +378,13 @@ static const zend_function_entry ext_functions[] = {
 	ZEND_FE(qk_select_db, arginfo_qk_select_db)
 	ZEND_FE_END
 };
+
+static void register_qk_symbols(int module_number)
+{
+
+#if (PHP_VERSION_ID >= 80200)
+	zend_add_parameter_attribute(zend_hash_str_find_ptr(CG(function_table), "qk_connect", sizeof("qk_connect") - 1), 2, ZSTR_KNOWN(ZEND_STR_SENSITIVEPARAMETER), 0);
+
+	zend_add_parameter_attribute(zend_hash_str_find_ptr(CG(function_table), "qk_pconnect", sizeof("qk_pconnect") - 1), 2, ZSTR_KNOWN(ZEND_STR_SENSITIVEPARAMETER), 0);
+#endif
+}

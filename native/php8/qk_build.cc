@@ -1,15 +1,29 @@
 // The PHP 8 builds (8.0 to 8.3): module entry "qk" with the function table
-// generated from qk.stub.php, the setting qk.default_cursortype, and the
-// table of this family's behaviour (qk_build.h).
+// and parameter attributes generated from qk.stub.php, the setting
+// qk.default_cursortype, and the table of this family's behaviour
+// (qk_build.h).
 #include "php_qk.h"
 
 #include <stdlib.h>
+
+#include "zend_attributes.h"
+
+/* gen_stub's register_qk_symbols hands the function-table entry over as
+ * the table gives it (void *), which C++ does not convert by itself. */
+static inline zend_attribute *zend_add_parameter_attribute(void *func, uint32_t offset,
+                                                           zend_string *name, uint32_t argc) {
+  return zend_add_parameter_attribute(static_cast<zend_function *>(func), offset, name, argc);
+}
 
 #include "qk_arginfo.h"
 
 extern "C" {
 zend_module_entry qk_module_entry = QK_MODULE_ENTRY("qk", ext_functions);
 }
+
+/* The passwords of qk_connect and qk_pconnect are marked sensitive, so that
+ * stack traces do not show them (engines from 8.2 on). */
+void qk_register_build_symbols(int module_number) { register_qk_symbols(module_number); }
 
 static ZEND_INI_DISP(qk_display_cursortype) {
   const char *value = qk_ini_shown_value(ini_entry, type);
