@@ -8,9 +8,10 @@
  * and build/modules.cmake compiles exactly one of the two with the common
  * code, chosen once by the engine's major version. The folder holds:
  *
- *   qk_build.cc   the module entry (its name and function table), the
- *                 family's own setting and qk_build, the table below: every
- *                 behaviour difference as a value;
+ *   qk_build.cc   the module entry (its name and function table), what its
+ *                 declarations register at start-up, the family's own
+ *                 setting and qk_build, the table below: every behaviour
+ *                 difference as a value;
  *   qk_shapes.cc  the few functions whose form follows the engine family's
  *                 interface (argument parsing with that family's rules, the
  *                 warning of a failed client call);
@@ -19,7 +20,8 @@
  *
  * Differences between engine lines within a family (7.0 against 7.4, 8.0
  * against 8.2) are engine API differences: they are bridged in
- * engine/qk_compat.h, the only place with PHP_VERSION_ID.
+ * engine/qk_compat.h, the only place with PHP_VERSION_ID besides the
+ * generated php8/qk_arginfo.h.
  */
 #ifndef QK_BUILD_H
 #define QK_BUILD_H

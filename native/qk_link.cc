@@ -417,6 +417,19 @@ static void qk_connect_worker(INTERNAL_FUNCTION_PARAMETERS, int persistent) {
     QK_PARSE_FAILED();
   }
 
+  /* The client takes texts ended by a zero byte: a given text holding one
+   * would log in with less than it says (and share the persistent key of
+   * that shorter text). */
+  static const char *const what[] = {"data source", "user name", "password"};
+  const char *const given[] = {server, user, password};
+  const size_t given_length[] = {server_length, user_length, password_length};
+  for (uint32_t i = 0; i < 3; i++) {
+    if (given_length[i] > 0 && memchr(given[i], '\0', given_length[i]) != NULL) {
+      qk_refuse_argument(return_value, i + 1, qk_build.refusal.null_byte_login, what[i]);
+      return;
+    }
+  }
+
   if (server == NULL || user == NULL || password == NULL) {
     php_error_docref(NULL, E_WARNING, "Not enough parameters to connect to the server");
     RETURN_FALSE;
