@@ -358,6 +358,16 @@ qcl_return_code write_text(handle_base *h, void *value, int32_t buffer_length, c
 
 bool valid_charset(intptr_t v) { return v == ZSQL_CHARSET_UTF8 || v == ZSQL_CHARSET_GBK || v == 10; }
 
+bool integer_attribute(int32_t attribute) {
+  switch (attribute) {
+    case ZSQL_ATTR_AUTOCOMMIT: case ZSQL_ATTR_LOGIN_TIMEOUT: case ZSQL_ATTR_CONNECTION_TIMEOUT:
+    case ZSQL_ATTR_LOGIN_PORT: case ZSQL_ATTR_CHARSET:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 extern "C" qcl_return_code qcl_set_con_attr(qcl_con_handle h, int32_t attribute, void *value, int32_t value_length) {
@@ -367,6 +377,13 @@ extern "C" qcl_return_code qcl_set_con_attr(qcl_con_handle h, int32_t attribute,
   // commit its work): the call fails as every call on it does, until the
   // next logout or login.
   if (c->dead) return check_live(c, c);
+  // Integers come by value (length 0, ZSQL_IS_INTEGER or a size), texts by
+  // pointer (ZSQL_NTS or a length): a text given for an integer attribute is
+  // refused rather than read as a number. The text attributes refuse
+  // ZSQL_IS_INTEGER by their length check.
+  if (value_length == ZSQL_NTS && integer_attribute(attribute))
+    return set_error(c, "HY024", E_INVALID_ARGUMENT,
+                     "Invalid attribute value: attribute " + std::to_string(attribute) + " takes an integer");
   intptr_t v = reinterpret_cast<intptr_t>(value);
   switch (attribute) {
     case ZSQL_ATTR_AUTOCOMMIT: {
