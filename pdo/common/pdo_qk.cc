@@ -2,7 +2,7 @@
 // driver-option constants on the PDO class and binds the outside libraries.
 #include "php_pdo_qk_int.h"
 
-qk_lex_rewrite_fn qk_lex_rewrite = nullptr;
+pdo_qk_lex_rewrite_fn qk_lex_rewrite = nullptr;
 
 static pdo_driver_t pdo_qk_driver = {PDO_DRIVER_HEADER(qk), qk_handle_factory};
 
@@ -10,15 +10,15 @@ static PHP_MINIT_FUNCTION(pdo_qk) {
   if (php_pdo_register_driver(&pdo_qk_driver) == FAILURE) return FAILURE;
 
   zend_class_entry *pdo = php_pdo_get_dbh_ce();
-  zend_declare_class_constant_long(pdo, "SSL_PATH", sizeof("SSL_PATH") - 1, QK_ATTR_SSL_PATH);
-  zend_declare_class_constant_long(pdo, "SSL_PWD", sizeof("SSL_PWD") - 1, QK_ATTR_SSL_PWD);
-  zend_declare_class_constant_long(pdo, "CHARSET", sizeof("CHARSET") - 1, QK_ATTR_CHARSET);
+  zend_declare_class_constant_long(pdo, "SSL_PATH", sizeof("SSL_PATH") - 1, PDO_QK_ATTR_SSL_PATH);
+  zend_declare_class_constant_long(pdo, "SSL_PWD", sizeof("SSL_PWD") - 1, PDO_QK_ATTR_SSL_PWD);
+  zend_declare_class_constant_long(pdo, "CHARSET", sizeof("CHARSET") - 1, PDO_QK_ATTR_CHARSET);
   zend_declare_class_constant_long(pdo, "INIT_COMMAND", sizeof("INIT_COMMAND") - 1,
-                                   QK_ATTR_INIT_COMMAND);
+                                   PDO_QK_ATTR_INIT_COMMAND);
 
   if ((int16_t)qk_load_client_library() != -1) {
-    qk_lex_rewrite = (qk_lex_rewrite_fn)qk_load_entry_point("libqkclientlex.so",
-                                                            "clex_get_word_lst_with_bquote");
+    qk_lex_rewrite = (pdo_qk_lex_rewrite_fn)qk_load_entry_point("libqkclientlex.so",
+                                                                "clex_get_word_lst_with_bquote");
     if (qk_lex_rewrite != nullptr) return SUCCESS;
   }
   // The engine refuses the module: the PDO layer must not keep a driver
@@ -46,7 +46,7 @@ zend_module_entry pdo_qk_module_entry = {
   nullptr,
   nullptr,
   PHP_MINFO(pdo_qk),
-  qk_module_version,
+  pdo_qk_module_version,
   STANDARD_MODULE_PROPERTIES
 };
 

@@ -21,28 +21,28 @@ END_EXTERN_C()
 
 /* The source unit named in the error record, as "tree/unit": failures of
  * the connection and its handle methods name the tree's qk_driver, those of
- * statements its qk_stmt (defined by each tree). Every unit sets QK_UNIT to
- * one of the two before using QK_SITE. */
-extern const char qk_unit_driver[];
-extern const char qk_unit_stmt[];
-#define QK_SITE QK_UNIT, __LINE__
+ * statements its qk_stmt (defined by each tree). Every unit sets PDO_QK_UNIT to
+ * one of the two before using PDO_QK_SITE. */
+extern const char pdo_qk_unit_driver[];
+extern const char pdo_qk_unit_stmt[];
+#define PDO_QK_SITE PDO_QK_UNIT, __LINE__
 
 /* Driver-option keys, declared as class constants of PDO. */
-#define QK_ATTR_SSL_PATH      1000
-#define QK_ATTR_SSL_PWD       1001
-#define QK_ATTR_CHARSET       1002
-#define QK_ATTR_INIT_COMMAND  1003
+#define PDO_QK_ATTR_SSL_PATH      1000
+#define PDO_QK_ATTR_SSL_PWD       1001
+#define PDO_QK_ATTR_CHARSET       1002
+#define PDO_QK_ATTR_INIT_COMMAND  1003
 
 /* charset_code values: as set by the driver, and GBK as the client reports it. */
-#define QK_CHARSET_NONE        0
-#define QK_CHARSET_UTF8        1
-#define QK_CHARSET_GBK         2
-#define QK_CHARSET_GBK_CLIENT  10
+#define PDO_QK_CHARSET_NONE        0
+#define PDO_QK_CHARSET_UTF8        1
+#define PDO_QK_CHARSET_GBK         2
+#define PDO_QK_CHARSET_GBK_CLIENT  10
 
-#define QK_LONG_PIECE     256   /* buffer of a long column's first piece */
-#define QK_STREAM_PIECE   8192  /* piece of a stream sent at execution */
-#define QK_NAME_BUFFER    129   /* column name buffer of qcl_desc_column */
-#define QK_BIND_BY_NAME_FIXED 100
+#define PDO_QK_LONG_PIECE     256   /* buffer of a long column's first piece */
+#define PDO_QK_STREAM_PIECE   8192  /* piece of a stream sent at execution */
+#define PDO_QK_NAME_BUFFER    129   /* column name buffer of qcl_desc_column */
+#define PDO_QK_BIND_BY_NAME_FIXED 100
 
 /* The driver's error record, one per connection and one per statement. */
 typedef struct {
@@ -64,16 +64,15 @@ typedef struct {
 } qk_db_handle;
 
 /* Kinds of result column. */
-enum qk_column_kind { QK_COLUMN_CHAR, QK_COLUMN_INTEGER, QK_COLUMN_FLOAT, QK_COLUMN_LONG };
+enum pdo_qk_column_kind {
+  PDO_QK_COLUMN_CHAR, PDO_QK_COLUMN_INTEGER, PDO_QK_COLUMN_FLOAT, PDO_QK_COLUMN_LONG
+};
 
 typedef struct {
   void *buffer;
-  qcl_length display_size;
   qcl_length indicator;
   int16_t sql_type;
-  char name[QK_NAME_BUFFER];
-  int32_t is_long;
-  enum qk_column_kind kind;
+  enum pdo_qk_column_kind kind;
   size_t buffer_size;
   zend_string *long_value;  /* the current row's value of a long column, or NULL */
 } qk_column;
@@ -82,7 +81,6 @@ typedef struct {
 typedef struct {
   qcl_stmt_handle stmt;
   qk_column *columns;
-  qk_db_handle *dbh_data;
   qk_error_info error;
   unsigned going_long : 1;
   unsigned cursor_open : 1;  /* executed at least once: a cursor may be open */
@@ -94,7 +92,6 @@ typedef struct {
 /* Bound-parameter record (driver data of a PDO bound parameter). */
 typedef struct {
   qcl_length length;
-  int32_t direction;
   char *out_buffer;
   qcl_length out_size;      /* bytes of out_buffer the client may fill */
   int *positions;           /* marker positions (from 0) bound to this parameter */
@@ -102,84 +99,90 @@ typedef struct {
   uint32_t generation;      /* bind_generation of the statement when bound */
 } qk_param;
 
-/* Failure sites whose labels differ between the trees (common/qk_labels.cc). */
-enum qk_label_site {
-  QK_LABEL_PREPARE_ALLOC, QK_LABEL_PREPARE_SCROLL, QK_LABEL_PREPARE,
-  QK_LABEL_DOER_ALLOC, QK_LABEL_DOER_EXEC, QK_LABEL_DOER_ROW_COUNT,
-  QK_LABEL_BEGIN, QK_LABEL_COMMIT, QK_LABEL_ROLLBACK, QK_LABEL_AUTOCOMMIT_ON,
-  QK_LABEL_FETCH, QK_LABEL_DESCRIBE, QK_LABEL_COL_ATTR, QK_LABEL_BIND_CHAR, QK_LABEL_GET_DATA,
-  QK_LABEL_SET_CURSOR_NAME, QK_LABEL_GET_CURSOR_NAME,
-  QK_LABEL_SITES
+/* Failure sites whose labels differ between the trees (common/pdo_qk_labels.cc). */
+enum pdo_qk_label_site {
+  PDO_QK_LABEL_PREPARE_ALLOC, PDO_QK_LABEL_PREPARE_SCROLL, PDO_QK_LABEL_PREPARE,
+  PDO_QK_LABEL_DOER_ALLOC, PDO_QK_LABEL_DOER_EXEC, PDO_QK_LABEL_DOER_ROW_COUNT,
+  PDO_QK_LABEL_BEGIN, PDO_QK_LABEL_COMMIT, PDO_QK_LABEL_ROLLBACK, PDO_QK_LABEL_AUTOCOMMIT_ON,
+  PDO_QK_LABEL_FETCH, PDO_QK_LABEL_DESCRIBE, PDO_QK_LABEL_COL_ATTR, PDO_QK_LABEL_BIND_CHAR,
+  PDO_QK_LABEL_GET_DATA,
+  PDO_QK_LABEL_SET_CURSOR_NAME, PDO_QK_LABEL_GET_CURSOR_NAME,
+  PDO_QK_LABEL_SITES
 };
-enum qk_tree { QK_TREE_PDO8, QK_TREE_PDO7 };
-const char *qk_label(enum qk_label_site site);
+enum pdo_qk_tree { PDO_QK_TREE_PDO8, PDO_QK_TREE_PDO7 };
+const char *pdo_qk_label(enum pdo_qk_label_site site);
 
 /* Supplied by each tree. */
-extern const enum qk_tree qk_this_tree;
+extern const enum pdo_qk_tree pdo_qk_this_tree;
 extern struct pdo_dbh_methods qk_handle_methods;
 extern struct pdo_stmt_methods qk_stmt_methods;
-extern const char qk_module_version[];
+extern const char pdo_qk_module_version[];
 PHP_MINFO_FUNCTION(pdo_qk);
 
 /* The outside SQL lexer's backquote rewrite. */
-typedef char (*qk_lex_rewrite_fn)(const char *sql, char *out);
-extern qk_lex_rewrite_fn qk_lex_rewrite;
+typedef char (*pdo_qk_lex_rewrite_fn)(const char *sql, char *out);
+extern pdo_qk_lex_rewrite_fn qk_lex_rewrite;
 
-#define QK_DBH(dbh) ((qk_db_handle *)(dbh)->driver_data)
-#define QK_STMT(stmt) ((qk_stmt_data *)(stmt)->driver_data)
+#define PDO_QK_DBH(dbh) ((qk_db_handle *)(dbh)->driver_data)
+#define PDO_QK_STMT(stmt) ((qk_stmt_data *)(stmt)->driver_data)
 
-/* ---- error record (qk_error.cc) ---- */
+/* ---- error record (pdo_qk_error.cc) ---- */
+/* A failed client call: the record takes the client's first diagnostic. */
 void qk_record_error(pdo_dbh_t *dbh, pdo_stmt_t *stmt, qcl_stmt_handle stmt_handle,
                      const char *label, const char *file, int line);
-/* A failure the driver itself noticed: the message is the driver's text. */
-void qk_record_failure(pdo_dbh_t *dbh, pdo_stmt_t *stmt, const char *label, const char *text,
-                       const char *file, int line);
-void qk_append_error_info(pdo_dbh_t *dbh, pdo_stmt_t *stmt, zval *info, const char *fourth);
-void qk_unknown_attribute(qk_error_info *error, const char *label, const char *sqlstate);
+/* A failure the driver itself noticed, with no client call behind it: the
+ * message is the driver's text (possibly empty), the native code 0. */
+void pdo_qk_record_failure(pdo_dbh_t *dbh, pdo_stmt_t *stmt, const char *label, const char *text,
+                           const char *file, int line);
+/* The same with an SQLSTATE other than "HY000". */
+void pdo_qk_record_failure_as(pdo_dbh_t *dbh, pdo_stmt_t *stmt, const char *sqlstate,
+                              const char *label, const char *text, const char *file, int line);
+void pdo_qk_append_error_info(pdo_dbh_t *dbh, pdo_stmt_t *stmt, zval *info, const char *fourth);
+void pdo_qk_unknown_attribute(qk_error_info *error, const char *label, const char *sqlstate);
 
-/* ---- connection (qk_factory.cc, qk_handle.cc) ---- */
+/* ---- connection (pdo_qk_factory.cc, pdo_qk_handle.cc) ---- */
 int qk_handle_factory(pdo_dbh_t *dbh, zval *driver_options);
-int qk_apply_schema(pdo_dbh_t *dbh, const char *schema);
-void qk_close(pdo_dbh_t *dbh);
+int pdo_qk_apply_schema(pdo_dbh_t *dbh, const char *schema);
+void pdo_qk_close(pdo_dbh_t *dbh);
 /* Backquote rewrite: 1 rewritten into *out (release with efree), 0 nothing to do, -1 refused. */
-int qk_rewrite_backquotes(const char *sql, size_t length, char **out);
-bool qk_prepare(pdo_dbh_t *dbh, pdo_stmt_t *stmt, const char *sql, size_t length,
-                zval *driver_options, enum pdo_placeholder_support style);
-zend_long qk_do(pdo_dbh_t *dbh, const char *sql, size_t length);
-size_t qk_quote_into(char *out, const char *text, size_t length);
-bool qk_begin(pdo_dbh_t *dbh);
-bool qk_end_transaction(pdo_dbh_t *dbh, bool commit, int32_t autocommit_length);
-bool qk_set_attribute(pdo_dbh_t *dbh, zend_long attr, zval *value, const char *sqlstate);
+int pdo_qk_rewrite_backquotes(const char *sql, size_t length, char **out);
+bool pdo_qk_prepare(pdo_dbh_t *dbh, pdo_stmt_t *stmt, const char *sql, size_t length,
+                    zval *driver_options, enum pdo_placeholder_support style);
+zend_long pdo_qk_do(pdo_dbh_t *dbh, const char *sql, size_t length);
+size_t pdo_qk_quote_into(char *out, const char *text, size_t length);
+bool pdo_qk_begin(pdo_dbh_t *dbh);
+bool pdo_qk_end_transaction(pdo_dbh_t *dbh, bool commit, int32_t autocommit_length);
+bool pdo_qk_set_attribute(pdo_dbh_t *dbh, zend_long attr, zval *value, const char *sqlstate);
 int qk_handle_get_attribute(pdo_dbh_t *dbh, zend_long attr, zval *value);
-bool qk_last_identity(pdo_dbh_t *dbh, int64_t *value);
-int qk_relogin_if_dead(pdo_dbh_t *dbh);
+bool pdo_qk_last_identity(pdo_dbh_t *dbh, int64_t *value);
+int pdo_qk_relogin_if_dead(pdo_dbh_t *dbh);
 
-/* ---- statements (qk_params.cc, qk_columns.cc) ---- */
-int qk_param_hook(pdo_stmt_t *stmt, struct pdo_bound_param_data *param,
-                  enum pdo_param_event event, int out_extra);
-int qk_execute(pdo_stmt_t *stmt);
-int qk_describe(pdo_stmt_t *stmt, int colno, enum qk_column_kind (*kind_of)(int16_t sql_type));
-int qk_fetch(pdo_stmt_t *stmt, enum pdo_fetch_orientation ori, zend_long offset, bool record_pieces);
+/* ---- statements (pdo_qk_params.cc, pdo_qk_columns.cc) ---- */
+int pdo_qk_param_hook(pdo_stmt_t *stmt, struct pdo_bound_param_data *param,
+                      enum pdo_param_event event, int out_extra);
+int pdo_qk_execute(pdo_stmt_t *stmt);
+int pdo_qk_describe(pdo_stmt_t *stmt, int colno, enum pdo_qk_column_kind (*kind_of)(int16_t sql_type));
+int pdo_qk_fetch(pdo_stmt_t *stmt, enum pdo_fetch_orientation ori, zend_long offset, bool record_pieces);
 int qk_stmt_next_rowset(pdo_stmt_t *stmt);
 int qk_stmt_dtor(pdo_stmt_t *stmt);
 void qk_stmt_free_columns(qk_stmt_data *S);
 /* A fresh, undescribed column array for the current result; false (recorded)
  * when the client cannot count the columns. */
-bool qk_stmt_new_columns(pdo_stmt_t *stmt);
+bool pdo_qk_new_columns(pdo_stmt_t *stmt);
 /* The current row's value of column colno: NULL for SQL NULL, else *length bytes. */
-const char *qk_column_value(qk_stmt_data *S, int colno, size_t *length);
-bool qk_column_meta_start(pdo_stmt_t *stmt, zend_long colno, zval *meta);
-int qk_stmt_set_attribute(pdo_stmt_t *stmt, zend_long attr, zval *value, const char *sqlstate);
-int qk_stmt_get_attribute(pdo_stmt_t *stmt, zend_long attr, zval *value, const char *sqlstate);
+const char *pdo_qk_column_value(qk_stmt_data *S, int colno, size_t *length);
+bool pdo_qk_column_meta_start(pdo_stmt_t *stmt, zend_long colno, zval *meta);
+int pdo_qk_stmt_set_attribute(pdo_stmt_t *stmt, zend_long attr, zval *value, const char *sqlstate);
+int pdo_qk_stmt_get_attribute(pdo_stmt_t *stmt, zend_long attr, zval *value, const char *sqlstate);
 
 /* Method-table contents, the same slots in every tree. */
-#define QK_HANDLE_METHOD_SLOTS \
+#define PDO_QK_HANDLE_METHOD_SLOTS \
   qk_handle_closer, qk_handle_preparer, qk_handle_doer, qk_handle_quoter, qk_handle_begin, \
   qk_handle_commit, qk_handle_rollback, qk_handle_set_attribute, qk_handle_last_id, \
   qk_handle_fetch_error, qk_handle_get_attribute, qk_handle_check_liveness
-#define QK_STMT_METHOD_SLOTS \
+#define PDO_QK_STMT_METHOD_SLOTS \
   qk_stmt_dtor, qk_stmt_executer, qk_stmt_fetcher, qk_stmt_describer, qk_stmt_get_col, \
-  qk_stmt_param_hook, qk_stmt_set_attr, qk_stmt_get_attr, qk_stmt_get_column_meta, \
+  qk_stmt_param_hook, qk_stmt_set_attribute, qk_stmt_get_attribute, qk_stmt_get_column_meta, \
   qk_stmt_next_rowset
 
 #endif /* PHP_PDO_QK_INT_H */

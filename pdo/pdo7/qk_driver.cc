@@ -4,12 +4,12 @@
 #include "php_pdo_qk_int.h"
 
 /* The unit named in error records of this tree. */
-const char qk_unit_driver[] = "pdo7/qk_driver";
+const char pdo_qk_unit_driver[] = "pdo7/qk_driver";
 
-const char qk_module_version[] = "1.0.1";
+const char pdo_qk_module_version[] = "1.0.1";
 
-/* Failure labels of this tree: the pdo7 column of common/qk_labels.cc. */
-const enum qk_tree qk_this_tree = QK_TREE_PDO7;
+/* Failure labels of this tree: the pdo7 column of common/pdo_qk_labels.cc. */
+const enum pdo_qk_tree pdo_qk_this_tree = PDO_QK_TREE_PDO7;
 
 PHP_MINFO_FUNCTION(pdo_qk) {
   php_info_print_table_start();
@@ -18,42 +18,50 @@ PHP_MINFO_FUNCTION(pdo_qk) {
 }
 
 static int qk_handle_closer(pdo_dbh_t *dbh) {
-  qk_close(dbh);
+  pdo_qk_close(dbh);
   return 0;
 }
 
 /* Named markers reach the client; the PDO layer turns "?" into ":pdoN". */
 static int qk_handle_preparer(pdo_dbh_t *dbh, const char *sql, size_t sql_len, pdo_stmt_t *stmt,
                               zval *options) {
-  return qk_prepare(dbh, stmt, sql, sql_len, options, PDO_PLACEHOLDER_NAMED) ? 1 : 0;
+  return pdo_qk_prepare(dbh, stmt, sql, sql_len, options, PDO_PLACEHOLDER_NAMED) ? 1 : 0;
 }
 
 /* The count of affected rows is a 32-bit value in this tree. */
 static zend_long qk_handle_doer(pdo_dbh_t *dbh, const char *sql, size_t sql_len) {
-  return (int32_t)qk_do(dbh, sql, sql_len);
+  return (int32_t)pdo_qk_do(dbh, sql, sql_len);
 }
 
 static int qk_handle_quoter(pdo_dbh_t *dbh, const char *text, size_t text_len, char **quoted,
                             size_t *quoted_len, enum pdo_param_type type) {
   *quoted = (char *)safe_emalloc(text_len, 2, 3);
-  *quoted_len = qk_quote_into(*quoted, text, text_len);
+  *quoted_len = pdo_qk_quote_into(*quoted, text, text_len);
   return 1;
 }
 
-static int qk_handle_begin(pdo_dbh_t *dbh) { return qk_begin(dbh) ? 1 : 0; }
-/* Autocommit is switched back on with a value length of 0 in this tree. */
-static int qk_handle_commit(pdo_dbh_t *dbh) { return qk_end_transaction(dbh, true, 0) ? 1 : 0; }
-static int qk_handle_rollback(pdo_dbh_t *dbh) { return qk_end_transaction(dbh, false, 0) ? 1 : 0; }
+static int qk_handle_begin(pdo_dbh_t *dbh) { return pdo_qk_begin(dbh) ? 1 : 0; }
+/* The value length given with ZSQL_ATTR_AUTOCOMMIT when a commit or rollback
+ * switches autocommit back on: 0, as with every integer attribute this tree
+ * sets (the client ignores the length of an integer attribute). */
+static const int32_t pdo_qk_autocommit_on_length = 0;
+
+static int qk_handle_commit(pdo_dbh_t *dbh) {
+  return pdo_qk_end_transaction(dbh, true, pdo_qk_autocommit_on_length) ? 1 : 0;
+}
+static int qk_handle_rollback(pdo_dbh_t *dbh) {
+  return pdo_qk_end_transaction(dbh, false, pdo_qk_autocommit_on_length) ? 1 : 0;
+}
 
 /* The record of this tree carries no SQLSTATE of its own. */
 static int qk_handle_set_attribute(pdo_dbh_t *dbh, zend_long attr, zval *value) {
-  return qk_set_attribute(dbh, attr, value, nullptr) ? 1 : 0;
+  return pdo_qk_set_attribute(dbh, attr, value, nullptr) ? 1 : 0;
 }
 
 /* The identity is shown as a signed number. */
 static char *qk_handle_last_id(pdo_dbh_t *dbh, const char *name, size_t *len) {
   int64_t identity = 0;
-  if (!qk_last_identity(dbh, &identity)) return nullptr;
+  if (!pdo_qk_last_identity(dbh, &identity)) return nullptr;
   char *text = nullptr;
   *len = spprintf(&text, 0, "%" PRId64, identity);
   return text;
@@ -61,14 +69,14 @@ static char *qk_handle_last_id(pdo_dbh_t *dbh, const char *name, size_t *len) {
 
 /* The fourth item of errorInfo() is always "HY000" in this tree. */
 static int qk_handle_fetch_error(pdo_dbh_t *dbh, pdo_stmt_t *stmt, zval *info) {
-  qk_append_error_info(dbh, stmt, info, "HY000");
+  pdo_qk_append_error_info(dbh, stmt, info, "HY000");
   return 1;
 }
 
 /* 1 alive, 0 logged in again, FAILURE when the re-login failed. */
 static int qk_handle_check_liveness(pdo_dbh_t *dbh) {
-  int state = qk_relogin_if_dead(dbh);
+  int state = pdo_qk_relogin_if_dead(dbh);
   return state == 0 ? 1 : state > 0 ? 0 : FAILURE;
 }
 
-struct pdo_dbh_methods qk_handle_methods = {QK_HANDLE_METHOD_SLOTS};
+struct pdo_dbh_methods qk_handle_methods = {PDO_QK_HANDLE_METHOD_SLOTS};

@@ -4,20 +4,20 @@
 #include "php_pdo_qk_int.h"
 
 /* The unit named in error records of this tree. */
-const char qk_unit_stmt[] = "pdo7/qk_stmt";
+const char pdo_qk_unit_stmt[] = "pdo7/qk_stmt";
 
-static enum qk_column_kind qk_column_kind_of(int16_t sql_type) {
+static enum pdo_qk_column_kind pdo_qk_column_kind_of(int16_t sql_type) {
   switch (sql_type) {
     case ZSQL_BIT: case ZSQL_TINYINT: case ZSQL_SMALLINT: case ZSQL_INTEGER: case ZSQL_BIGINT:
-      return QK_COLUMN_INTEGER;
+      return PDO_QK_COLUMN_INTEGER;
     case ZSQL_DECIMAL: case ZSQL_FLOAT: case ZSQL_DOUBLE:
-      return QK_COLUMN_FLOAT;
+      return PDO_QK_COLUMN_FLOAT;
     default:
-      return QK_COLUMN_CHAR;
+      return PDO_QK_COLUMN_CHAR;
   }
 }
 
-static const char *qk_native_type(int16_t sql_type) {
+static const char *pdo_qk_native_type(int16_t sql_type) {
   static const struct { int16_t type; const char *name; } names[] = {
     {ZSQL_CHAR, "char"}, {ZSQL_VARCHAR, "varchar"}, {ZSQL_BIT, "bit"}, {ZSQL_TINYINT, "tinyint"},
     {ZSQL_SMALLINT, "smallint"}, {ZSQL_INTEGER, "int"}, {ZSQL_BIGINT, "bigint"},
@@ -43,34 +43,34 @@ static const char *qk_native_type(int16_t sql_type) {
 
 /* The row count keeps the low 32 bits of the client's value. */
 static int qk_stmt_executer(pdo_stmt_t *stmt) {
-  if (!qk_execute(stmt)) return 0;
+  if (!pdo_qk_execute(stmt)) return 0;
   stmt->row_count = (int32_t)stmt->row_count;
   return 1;
 }
 
 /* Every continued piece of a long value is recorded as "qcl_get_data". */
 static int qk_stmt_fetcher(pdo_stmt_t *stmt, enum pdo_fetch_orientation ori, zend_long offset) {
-  return qk_fetch(stmt, ori, offset, true);
+  return pdo_qk_fetch(stmt, ori, offset, true);
 }
 
 static int qk_stmt_describer(pdo_stmt_t *stmt, int colno) {
-  if (!qk_describe(stmt, colno, qk_column_kind_of)) return 0;
-  enum qk_column_kind kind = QK_STMT(stmt)->columns[colno].kind;
-  stmt->columns[colno].param_type = kind == QK_COLUMN_INTEGER ? PDO_PARAM_INT
-                                    : kind == QK_COLUMN_FLOAT ? PDO_PARAM_ZVAL
+  if (!pdo_qk_describe(stmt, colno, pdo_qk_column_kind_of)) return 0;
+  enum pdo_qk_column_kind kind = PDO_QK_STMT(stmt)->columns[colno].kind;
+  stmt->columns[colno].param_type = kind == PDO_QK_COLUMN_INTEGER ? PDO_PARAM_INT
+                                    : kind == PDO_QK_COLUMN_FLOAT ? PDO_PARAM_ZVAL
                                                               : PDO_PARAM_STR;
   return 1;
 }
 
 static int qk_stmt_get_col(pdo_stmt_t *stmt, int colno, char **ptr, size_t *len, int *caller_frees) {
-  qk_stmt_data *S = QK_STMT(stmt);
+  qk_stmt_data *S = PDO_QK_STMT(stmt);
   size_t length = 0;
-  const char *value = qk_column_value(S, colno, &length);
+  const char *value = pdo_qk_column_value(S, colno, &length);
   *ptr = nullptr;
   *len = 0;
   *caller_frees = 0;
   if (value == nullptr) return 1;
-  if (S->columns[colno].kind == QK_COLUMN_FLOAT) {
+  if (S->columns[colno].kind == PDO_QK_COLUMN_FLOAT) {
     double number;
     memcpy(&number, value, sizeof(number));
     zval *holder = (zval *)emalloc(sizeof(zval));
@@ -82,30 +82,34 @@ static int qk_stmt_get_col(pdo_stmt_t *stmt, int colno, char **ptr, size_t *len,
   }
   *ptr = (char *)value;
   // The engine takes an integer only as the whole 8 bytes of its buffer.
-  *len = S->columns[colno].kind == QK_COLUMN_INTEGER ? sizeof(zend_long) : length;
+  *len = S->columns[colno].kind == PDO_QK_COLUMN_INTEGER ? sizeof(zend_long) : length;
   return 1;
 }
 
-/* Output buffers hold the value and one more byte. */
+/* Bytes an output buffer has beyond the parameter's length: the zero byte
+ * that ends the value the client writes. */
+static const int pdo_qk_out_buffer_extra = 1;
+
 static int qk_stmt_param_hook(pdo_stmt_t *stmt, struct pdo_bound_param_data *param,
                               enum pdo_param_event event) {
-  return qk_param_hook(stmt, param, event, 1);
+  return pdo_qk_param_hook(stmt, param, event, pdo_qk_out_buffer_extra);
 }
 
-static int qk_stmt_set_attr(pdo_stmt_t *stmt, zend_long attr, zval *value) {
-  return qk_stmt_set_attribute(stmt, attr, value, nullptr);
+static int qk_stmt_set_attribute(pdo_stmt_t *stmt, zend_long attr, zval *value) {
+  return pdo_qk_stmt_set_attribute(stmt, attr, value, nullptr);
 }
 
-static int qk_stmt_get_attr(pdo_stmt_t *stmt, zend_long attr, zval *value) {
-  return qk_stmt_get_attribute(stmt, attr, value, nullptr);
+static int qk_stmt_get_attribute(pdo_stmt_t *stmt, zend_long attr, zval *value) {
+  return pdo_qk_stmt_get_attribute(stmt, attr, value, nullptr);
 }
 
 /* Keys: "table", "name", "native_type", then the PDO layer's "len",
  * "precision" and (not for floats) "pdo_type". */
 static int qk_stmt_get_column_meta(pdo_stmt_t *stmt, zend_long colno, zval *meta) {
-  if (!qk_column_meta_start(stmt, colno, meta)) return FAILURE;
-  add_assoc_string(meta, "native_type", (char *)qk_native_type(QK_STMT(stmt)->columns[colno].sql_type));
+  if (!pdo_qk_column_meta_start(stmt, colno, meta)) return FAILURE;
+  int16_t sql_type = PDO_QK_STMT(stmt)->columns[colno].sql_type;
+  add_assoc_string(meta, "native_type", (char *)pdo_qk_native_type(sql_type));
   return SUCCESS;
 }
 
-struct pdo_stmt_methods qk_stmt_methods = {QK_STMT_METHOD_SLOTS};
+struct pdo_stmt_methods qk_stmt_methods = {PDO_QK_STMT_METHOD_SLOTS};

@@ -4,34 +4,34 @@
 #include "php_pdo_qk_int.h"
 
 /* The unit named in error records of this tree. */
-const char qk_unit_stmt[] = "pdo8/qk_stmt";
+const char pdo_qk_unit_stmt[] = "pdo8/qk_stmt";
 
-static enum qk_column_kind qk_column_kind_of(int16_t sql_type) {
-  return sql_type == ZSQL_INTEGER ? QK_COLUMN_INTEGER : QK_COLUMN_CHAR;
+static enum pdo_qk_column_kind pdo_qk_column_kind_of(int16_t sql_type) {
+  return sql_type == ZSQL_INTEGER ? PDO_QK_COLUMN_INTEGER : PDO_QK_COLUMN_CHAR;
 }
 
-static int qk_stmt_executer(pdo_stmt_t *stmt) { return qk_execute(stmt); }
+static int qk_stmt_executer(pdo_stmt_t *stmt) { return pdo_qk_execute(stmt); }
 
 /* A later piece of a long value that fails is recorded and fails the row. */
 static int qk_stmt_fetcher(pdo_stmt_t *stmt, enum pdo_fetch_orientation ori, zend_long offset) {
-  return qk_fetch(stmt, ori, offset, false);
+  return pdo_qk_fetch(stmt, ori, offset, false);
 }
 
 static int qk_stmt_describer(pdo_stmt_t *stmt, int colno) {
-  return qk_describe(stmt, colno, qk_column_kind_of);
+  return pdo_qk_describe(stmt, colno, pdo_qk_column_kind_of);
 }
 
 static int qk_stmt_get_col(pdo_stmt_t *stmt, int colno, zval *result, enum pdo_param_type *type) {
-  qk_stmt_data *S = QK_STMT(stmt);
+  qk_stmt_data *S = PDO_QK_STMT(stmt);
   size_t length = 0;
-  const char *value = qk_column_value(S, colno, &length);
+  const char *value = pdo_qk_column_value(S, colno, &length);
   if (value == nullptr) {
     ZVAL_NULL(result);
-  } else if (S->columns[colno].kind == QK_COLUMN_INTEGER) {
+  } else if (S->columns[colno].kind == PDO_QK_COLUMN_INTEGER) {
     int64_t number;
     memcpy(&number, value, sizeof(number));
     ZVAL_LONG(result, (zend_long)number);
-  } else if (S->columns[colno].kind == QK_COLUMN_LONG) {
+  } else if (S->columns[colno].kind == PDO_QK_COLUMN_LONG) {
     ZVAL_STR_COPY(result, S->columns[colno].long_value);
   } else {
     ZVAL_STRINGL_FAST(result, value, length);
@@ -39,26 +39,31 @@ static int qk_stmt_get_col(pdo_stmt_t *stmt, int colno, zval *result, enum pdo_p
   return 1;
 }
 
-/* Output buffers hold the value and two more bytes. */
+/* Bytes an output buffer has beyond the parameter's length: the zero byte
+ * that ends the value the client writes, and one byte more. The client never
+ * writes that last byte; output buffers of this tree have always been this
+ * size, and it is kept so that its memory use stays what it was. */
+static const int pdo_qk_out_buffer_extra = 2;
+
 static int qk_stmt_param_hook(pdo_stmt_t *stmt, struct pdo_bound_param_data *param,
                               enum pdo_param_event event) {
-  return qk_param_hook(stmt, param, event, 2);
+  return pdo_qk_param_hook(stmt, param, event, pdo_qk_out_buffer_extra);
 }
 
-static int qk_stmt_set_attr(pdo_stmt_t *stmt, zend_long attr, zval *value) {
-  return qk_stmt_set_attribute(stmt, attr, value, "IM001");
+static int qk_stmt_set_attribute(pdo_stmt_t *stmt, zend_long attr, zval *value) {
+  return pdo_qk_stmt_set_attribute(stmt, attr, value, "IM001");
 }
 
-static int qk_stmt_get_attr(pdo_stmt_t *stmt, zend_long attr, zval *value) {
-  return qk_stmt_get_attribute(stmt, attr, value, "IM001");
+static int qk_stmt_get_attribute(pdo_stmt_t *stmt, zend_long attr, zval *value) {
+  return pdo_qk_stmt_get_attribute(stmt, attr, value, "IM001");
 }
 
 /* Keys: "table", "name", then the PDO layer's "len" and "precision". */
 static int qk_stmt_get_column_meta(pdo_stmt_t *stmt, zend_long colno, zval *meta) {
-  if (!qk_column_meta_start(stmt, colno, meta)) return FAILURE;
+  if (!pdo_qk_column_meta_start(stmt, colno, meta)) return FAILURE;
   add_assoc_long(meta, "len", (zend_long)stmt->columns[colno].maxlen);
   add_assoc_long(meta, "precision", (zend_long)stmt->columns[colno].precision);
   return SUCCESS;
 }
 
-struct pdo_stmt_methods qk_stmt_methods = {QK_STMT_METHOD_SLOTS};
+struct pdo_stmt_methods qk_stmt_methods = {PDO_QK_STMT_METHOD_SLOTS};

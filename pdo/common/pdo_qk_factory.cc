@@ -3,41 +3,41 @@
 // throws the driver's exception (the handle has no method table yet).
 #include "php_pdo_qk_int.h"
 
-#define QK_UNIT qk_unit_driver
+#define PDO_QK_UNIT pdo_qk_unit_driver
 
 namespace {
 
-const char qk_default_host[] = "localhost";
-const char qk_default_port[] = "5236";
+const char pdo_qk_default_host[] = "localhost";
+const char pdo_qk_default_port[] = "5236";
 
-struct qk_factory_options {
+struct pdo_qk_factory_options {
   zend_string *ssl_path, *ssl_pwd, *charset, *init_command;
 };
 
-zend_string *qk_option_string(zval *options, zend_ulong key) {
+zend_string *pdo_qk_option_string(zval *options, zend_ulong key) {
   if (options == nullptr || Z_TYPE_P(options) != IS_ARRAY) return nullptr;
   zval *value = zend_hash_index_find(Z_ARRVAL_P(options), key);
   if (value == nullptr) return nullptr;
   return zval_get_string(value);
 }
 
-void qk_release_option(zend_string **text, bool secret) {
+void pdo_qk_release_option(zend_string **text, bool secret) {
   if (*text == nullptr) return;
   if (secret && !ZSTR_IS_INTERNED(*text)) memset(ZSTR_VAL(*text), 0, ZSTR_LEN(*text));
   zend_string_release(*text);
   *text = nullptr;
 }
 
-void qk_release_options(qk_factory_options *o) {
-  qk_release_option(&o->ssl_path, false);
-  qk_release_option(&o->ssl_pwd, true);
-  qk_release_option(&o->charset, false);
-  qk_release_option(&o->init_command, false);
+void pdo_qk_release_options(pdo_qk_factory_options *o) {
+  pdo_qk_release_option(&o->ssl_path, false);
+  pdo_qk_release_option(&o->ssl_pwd, true);
+  pdo_qk_release_option(&o->charset, false);
+  pdo_qk_release_option(&o->init_command, false);
 }
 
 // The port text read as a decimal number from its leading digits (0 when
 // there are none); -1 when the number lies outside 0 to 65535.
-long qk_port_of(const char *text) {
+long pdo_qk_port_of(const char *text) {
   while (*text == ' ' || *text == '\t') ++text;
   bool negative = *text == '-';
   if (*text == '-' || *text == '+') ++text;
@@ -51,7 +51,7 @@ long qk_port_of(const char *text) {
 
 // Schema rule: a name of 1 to 128 characters; one that differs from the user
 // name must be a single identifier, since it is written into a statement.
-bool qk_schema_acceptable(const char *schema, const char *user) {
+bool pdo_qk_schema_acceptable(const char *schema, const char *user) {
   size_t length = strlen(schema);
   if (length == 0 || length > 128) return false;
   if (user != nullptr && strcmp(schema, user) == 0) return true;
@@ -59,140 +59,140 @@ bool qk_schema_acceptable(const char *schema, const char *user) {
 }
 
 // Runs one statement of the factory on a fresh statement handle.
-bool qk_run_once(pdo_dbh_t *dbh, const char *sql) {
-  qk_db_handle *H = QK_DBH(dbh);
+bool pdo_qk_run_once(pdo_dbh_t *dbh, const char *sql) {
+  qk_db_handle *H = PDO_QK_DBH(dbh);
   qcl_stmt_handle statement = nullptr;
   if (!QCL_SUCCEEDED(QCL(qcl_alloc_stmt)(H->con, &statement))) {
-    qk_record_error(dbh, nullptr, nullptr, "qcl_alloc_stmt", QK_SITE);
+    qk_record_error(dbh, nullptr, nullptr, "qcl_alloc_stmt", PDO_QK_SITE);
     return false;
   }
   qcl_return_code rc = QCL(qcl_exec_direct)(statement, sql);
   // ZSQL_NO_DATA: a statement that yields no rows, which is success.
   bool ok = QCL_SUCCEEDED(rc) || rc == ZSQL_NO_DATA;
-  if (!ok) qk_record_error(dbh, nullptr, statement, "qcl_exec_direct", QK_SITE);
+  if (!ok) qk_record_error(dbh, nullptr, statement, "qcl_exec_direct", PDO_QK_SITE);
   QCL(qcl_free_stmt)(statement);
   return ok;
 }
 
-bool qk_set_charset_option(qk_db_handle *H, zend_string *charset) {
+bool pdo_qk_set_charset_option(qk_db_handle *H, zend_string *charset) {
   if (zend_string_equals_literal_ci(charset, "UTF8")) {
-    H->charset_code = QK_CHARSET_UTF8;
+    H->charset_code = PDO_QK_CHARSET_UTF8;
     QCL(qcl_set_env_attr)(H->env, ZSQL_ATTR_CHARSET, (void *)(intptr_t)1, 0);
   } else if (zend_string_equals_literal_ci(charset, "GBK")) {
-    H->charset_code = QK_CHARSET_GBK;
-    QCL(qcl_set_env_attr)(H->env, ZSQL_ATTR_CHARSET, (void *)(intptr_t)QK_CHARSET_GBK_CLIENT, 0);
+    H->charset_code = PDO_QK_CHARSET_GBK;
+    QCL(qcl_set_env_attr)(H->env, ZSQL_ATTR_CHARSET, (void *)(intptr_t)PDO_QK_CHARSET_GBK_CLIENT, 0);
   }
   return true;
 }
 
 // A text attribute given as a driver option; the option is released (and a
 // secret wiped) once the client has it.
-bool qk_set_text_option(pdo_dbh_t *dbh, int32_t attribute, zend_string **option, bool secret,
-                        const char *label) {
+bool pdo_qk_set_text_option(pdo_dbh_t *dbh, int32_t attribute, zend_string **option, bool secret,
+                            const char *label) {
   if (*option == nullptr) return true;
-  qcl_return_code rc = QCL(qcl_set_con_attr)(QK_DBH(dbh)->con, attribute, ZSTR_VAL(*option), ZSQL_NTS);
-  qk_release_option(option, secret);
+  qcl_return_code rc = QCL(qcl_set_con_attr)(PDO_QK_DBH(dbh)->con, attribute, ZSTR_VAL(*option), ZSQL_NTS);
+  pdo_qk_release_option(option, secret);
   if (QCL_SUCCEEDED(rc)) return true;
-  qk_record_error(dbh, nullptr, nullptr, label, QK_SITE);
+  qk_record_error(dbh, nullptr, nullptr, label, PDO_QK_SITE);
   return false;
 }
 
-bool qk_connect(pdo_dbh_t *dbh, qk_factory_options *o, struct pdo_data_src_parser *vars) {
-  qk_db_handle *H = QK_DBH(dbh);
+bool pdo_qk_connect(pdo_dbh_t *dbh, pdo_qk_factory_options *o, struct pdo_data_src_parser *vars) {
+  qk_db_handle *H = PDO_QK_DBH(dbh);
 
   if (!QCL_SUCCEEDED(QCL(qcl_alloc_env)(&H->env))) {
     H->env = nullptr;
-    qk_record_error(dbh, nullptr, nullptr, "qcl_alloc_env", QK_SITE);
+    qk_record_error(dbh, nullptr, nullptr, "qcl_alloc_env", PDO_QK_SITE);
     return false;
   }
-  if (o->charset != nullptr) qk_set_charset_option(H, o->charset);
-  qk_release_option(&o->charset, false);
+  if (o->charset != nullptr) pdo_qk_set_charset_option(H, o->charset);
+  pdo_qk_release_option(&o->charset, false);
 
   if (!QCL_SUCCEEDED(QCL(qcl_alloc_con)(H->env, &H->con))) {
     H->con = nullptr;
-    qk_record_error(dbh, nullptr, nullptr, "qcl_alloc_con", QK_SITE);
+    qk_record_error(dbh, nullptr, nullptr, "qcl_alloc_con", PDO_QK_SITE);
     return false;
   }
   if (QCL(qcl_set_con_attr)(H->con, ZSQL_ATTR_AUTOCOMMIT,
                             (void *)(intptr_t)(dbh->auto_commit ? 1 : 0), 0) != ZSQL_SUCCESS) {
-    qk_record_error(dbh, nullptr, nullptr, "qcl_set_con_attr AUTOCOMMIT", QK_SITE);
+    qk_record_error(dbh, nullptr, nullptr, "qcl_set_con_attr AUTOCOMMIT", PDO_QK_SITE);
     return false;
   }
-  if (!qk_set_text_option(dbh, ZSQL_ATTR_SSL_PATH, &o->ssl_path, false,
-                          "qcl_set_con_attr ZSQL_ATTR_SSL_PATH") ||
-      !qk_set_text_option(dbh, ZSQL_ATTR_SSL_PWD, &o->ssl_pwd, true,
-                          "qcl_set_con_attr ZSQL_ATTR_SSL_PWD"))
+  if (!pdo_qk_set_text_option(dbh, ZSQL_ATTR_SSL_PATH, &o->ssl_path, false,
+                              "qcl_set_con_attr ZSQL_ATTR_SSL_PATH") ||
+      !pdo_qk_set_text_option(dbh, ZSQL_ATTR_SSL_PWD, &o->ssl_pwd, true,
+                              "qcl_set_con_attr ZSQL_ATTR_SSL_PWD"))
     return false;
 
   php_pdo_parse_data_source(dbh->data_source, dbh->data_source_len, vars, 3);
   const char *host = vars[0].optval;
   const char *schema = vars[2].optval;
-  long port = qk_port_of(vars[1].optval);
+  long port = pdo_qk_port_of(vars[1].optval);
 
-  if (schema != nullptr && !qk_schema_acceptable(schema, dbh->username)) {
-    qk_record_error(dbh, nullptr, nullptr, "The length of the schema is invalid", QK_SITE);
+  if (schema != nullptr && !pdo_qk_schema_acceptable(schema, dbh->username)) {
+    pdo_qk_record_failure(dbh, nullptr, "The length of the schema is invalid", "", PDO_QK_SITE);
     return false;
   }
   if (port < 0) {
-    qk_record_failure(dbh, nullptr, "qcl_set_con_attr", "The port must lie between 0 and 65535",
-                      QK_SITE);
+    pdo_qk_record_failure(dbh, nullptr, "qcl_set_con_attr", "The port must lie between 0 and 65535",
+                          PDO_QK_SITE);
     return false;
   }
   if (!QCL_SUCCEEDED(QCL(qcl_set_con_attr)(H->con, ZSQL_ATTR_LOGIN_PORT, (void *)(intptr_t)port, 0))) {
-    qk_record_error(dbh, nullptr, nullptr, "qcl_set_con_attr", QK_SITE);
+    qk_record_error(dbh, nullptr, nullptr, "qcl_set_con_attr", PDO_QK_SITE);
     return false;
   }
   if (!QCL_SUCCEEDED(QCL(qcl_login)(H->con, host, dbh->username ? dbh->username : "",
                                     dbh->password ? dbh->password : ""))) {
-    qk_record_error(dbh, nullptr, nullptr, "qcl_login", QK_SITE);
+    qk_record_error(dbh, nullptr, nullptr, "qcl_login", PDO_QK_SITE);
     return false;
   }
   if (schema != nullptr && (dbh->username == nullptr || strcmp(schema, dbh->username) != 0)) {
-    if (!qk_apply_schema(dbh, schema)) return false;
+    if (!pdo_qk_apply_schema(dbh, schema)) return false;
     H->schema = pestrdup(schema, dbh->is_persistent);
   }
   if (o->init_command != nullptr) {
-    bool ok = qk_run_once(dbh, ZSTR_VAL(o->init_command));
-    qk_release_option(&o->init_command, false);
+    bool ok = pdo_qk_run_once(dbh, ZSTR_VAL(o->init_command));
+    pdo_qk_release_option(&o->init_command, false);
     if (!ok) return false;
   }
-  QCL(qcl_get_env_attr)(H->env, ZSQL_ATTR_CHARSET, &H->charset_code, 4, nullptr);
+  QCL(qcl_get_env_attr)(H->env, ZSQL_ATTR_CHARSET, &H->charset_code, sizeof(H->charset_code), nullptr);
   return true;
 }
 
 }  // namespace
 
 // "set schema " and the name, which passed the schema rule before.
-int qk_apply_schema(pdo_dbh_t *dbh, const char *schema) {
+int pdo_qk_apply_schema(pdo_dbh_t *dbh, const char *schema) {
   char *sql = nullptr;
   spprintf(&sql, 0, "set schema %s", schema);
-  bool ok = qk_run_once(dbh, sql);
+  bool ok = pdo_qk_run_once(dbh, sql);
   efree(sql);
   return ok ? 1 : 0;
 }
 
 int qk_handle_factory(pdo_dbh_t *dbh, zval *driver_options) {
   struct pdo_data_src_parser vars[] = {
-    {"host", (char *)qk_default_host, 0},
-    {"port", (char *)qk_default_port, 0},
+    {"host", (char *)pdo_qk_default_host, 0},
+    {"port", (char *)pdo_qk_default_port, 0},
     {"schema", dbh->username, 0},
   };
   dbh->driver_data = pecalloc(1, sizeof(qk_db_handle), dbh->is_persistent);
 
-  qk_factory_options options = {
-    qk_option_string(driver_options, QK_ATTR_SSL_PATH),
-    qk_option_string(driver_options, QK_ATTR_SSL_PWD),
-    qk_option_string(driver_options, QK_ATTR_CHARSET),
-    qk_option_string(driver_options, QK_ATTR_INIT_COMMAND),
+  pdo_qk_factory_options options = {
+    pdo_qk_option_string(driver_options, PDO_QK_ATTR_SSL_PATH),
+    pdo_qk_option_string(driver_options, PDO_QK_ATTR_SSL_PWD),
+    pdo_qk_option_string(driver_options, PDO_QK_ATTR_CHARSET),
+    pdo_qk_option_string(driver_options, PDO_QK_ATTR_INIT_COMMAND),
   };
-  bool ok = qk_connect(dbh, &options, vars);
-  qk_release_options(&options);
+  bool ok = pdo_qk_connect(dbh, &options, vars);
+  pdo_qk_release_options(&options);
   if (ok) {
     dbh->alloc_own_columns = 1;
   } else {
     // Released here: some engines never call the closer for a persistent
     // handle whose connection failed, and the handle's memory is the process's.
-    qk_close(dbh);
+    pdo_qk_close(dbh);
   }
 
   dbh->methods = &qk_handle_methods;

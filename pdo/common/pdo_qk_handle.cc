@@ -3,13 +3,13 @@
 // the re-login of a dead persistent connection.
 #include "php_pdo_qk_int.h"
 
-#define QK_UNIT qk_unit_driver
+#define PDO_QK_UNIT pdo_qk_unit_driver
 
 namespace {
 
 // The text the client receives after the PDO layer's placeholder rewrite;
 // NULL when the PDO layer refused the placeholders.
-zend_string *qk_parse_placeholders(pdo_stmt_t *stmt, const char *sql, size_t length) {
+zend_string *pdo_qk_parse_placeholders(pdo_stmt_t *stmt, const char *sql, size_t length) {
 #if PHP_VERSION_ID >= 80000
   zend_string *in = zend_string_init(sql, length, 0);
   zend_string *out = nullptr;
@@ -36,17 +36,17 @@ zend_string *qk_parse_placeholders(pdo_stmt_t *stmt, const char *sql, size_t len
 
 // The client takes zero-terminated texts: a zero byte inside would cut the
 // statement short without anyone noticing.
-bool qk_has_zero_byte(const char *sql, size_t length) { return memchr(sql, '\0', length) != nullptr; }
+bool pdo_qk_has_zero_byte(const char *sql, size_t length) { return memchr(sql, '\0', length) != nullptr; }
 
-bool qk_set_autocommit(qk_db_handle *H, int on, int32_t length) {
+bool pdo_qk_set_autocommit(qk_db_handle *H, int on, int32_t length) {
   return QCL(qcl_set_con_attr)(H->con, ZSQL_ATTR_AUTOCOMMIT, (void *)(intptr_t)on, length) ==
          ZSQL_SUCCESS;
 }
 
 }  // namespace
 
-void qk_close(pdo_dbh_t *dbh) {
-  qk_db_handle *H = QK_DBH(dbh);
+void pdo_qk_close(pdo_dbh_t *dbh) {
+  qk_db_handle *H = PDO_QK_DBH(dbh);
   if (H == nullptr) return;
   if (H->con != nullptr) {
     QCL(qcl_rollback)(H->con);
@@ -63,7 +63,7 @@ void qk_close(pdo_dbh_t *dbh) {
   dbh->driver_data = nullptr;
 }
 
-int qk_rewrite_backquotes(const char *sql, size_t length, char **out) {
+int pdo_qk_rewrite_backquotes(const char *sql, size_t length, char **out) {
   if (memchr(sql, '`', length) == nullptr) return 0;
   *out = (char *)safe_emalloc(length, 2, 1);
   (*out)[0] = '\0';
@@ -73,25 +73,25 @@ int qk_rewrite_backquotes(const char *sql, size_t length, char **out) {
   return -1;
 }
 
-bool qk_prepare(pdo_dbh_t *dbh, pdo_stmt_t *stmt, const char *sql, size_t length,
-                zval *driver_options, enum pdo_placeholder_support style) {
-  qk_db_handle *H = QK_DBH(dbh);
-  if (qk_has_zero_byte(sql, length)) {
-    qk_record_failure(dbh, nullptr, qk_label(QK_LABEL_PREPARE), "The SQL text contains a zero byte", QK_SITE);
+bool pdo_qk_prepare(pdo_dbh_t *dbh, pdo_stmt_t *stmt, const char *sql, size_t length,
+                    zval *driver_options, enum pdo_placeholder_support style) {
+  qk_db_handle *H = PDO_QK_DBH(dbh);
+  if (pdo_qk_has_zero_byte(sql, length)) {
+    pdo_qk_record_failure(dbh, nullptr, pdo_qk_label(PDO_QK_LABEL_PREPARE), "The SQL text contains a zero byte",
+                          PDO_QK_SITE);
     return false;
   }
   qk_stmt_data *S = (qk_stmt_data *)ecalloc(1, sizeof(qk_stmt_data));
-  S->dbh_data = H;
   stmt->supports_placeholders = style;
 
   char *rewritten = nullptr;
-  if (qk_rewrite_backquotes(sql, length, &rewritten) < 0) {
-    qk_record_error(dbh, nullptr, nullptr, "qk_handle_preparer: Integrated syntax item!", QK_SITE);
+  if (pdo_qk_rewrite_backquotes(sql, length, &rewritten) < 0) {
+    pdo_qk_record_failure(dbh, nullptr, "qk_handle_preparer: Integrated syntax item!", "", PDO_QK_SITE);
     efree(S);
     return false;
   }
-  zend_string *text = rewritten != nullptr ? qk_parse_placeholders(stmt, rewritten, strlen(rewritten))
-                                           : qk_parse_placeholders(stmt, sql, length);
+  zend_string *text = rewritten != nullptr ? pdo_qk_parse_placeholders(stmt, rewritten, strlen(rewritten))
+                                           : pdo_qk_parse_placeholders(stmt, sql, length);
   if (rewritten != nullptr) efree(rewritten);
   if (text == nullptr) {
     strcpy(dbh->error_code, stmt->error_code);
@@ -103,7 +103,7 @@ bool qk_prepare(pdo_dbh_t *dbh, pdo_stmt_t *stmt, const char *sql, size_t length
   if (rc == ZSQL_ERROR || rc == ZSQL_INVALID_HANDLE) {
     zend_string_release(text);
     efree(S);
-    qk_record_error(dbh, nullptr, nullptr, qk_label(QK_LABEL_PREPARE_ALLOC), QK_SITE);
+    qk_record_error(dbh, nullptr, nullptr, pdo_qk_label(PDO_QK_LABEL_PREPARE_ALLOC), PDO_QK_SITE);
     return false;
   }
   stmt->driver_data = S;
@@ -116,7 +116,7 @@ bool qk_prepare(pdo_dbh_t *dbh, pdo_stmt_t *stmt, const char *sql, size_t length
     if (!QCL_SUCCEEDED(rc)) {
       // Recorded for the connection, with the statement's diagnostics: the
       // statement does not outlive this failure.
-      qk_record_error(dbh, nullptr, S->stmt, qk_label(QK_LABEL_PREPARE_SCROLL), QK_SITE);
+      qk_record_error(dbh, nullptr, S->stmt, pdo_qk_label(PDO_QK_LABEL_PREPARE_SCROLL), PDO_QK_SITE);
       QCL(qcl_free_stmt)(S->stmt);
       zend_string_release(text);
       efree(S);
@@ -129,7 +129,7 @@ bool qk_prepare(pdo_dbh_t *dbh, pdo_stmt_t *stmt, const char *sql, size_t length
   zend_string_release(text);
   stmt->methods = &qk_stmt_methods;
   if (rc == ZSQL_SUCCESS) return true;
-  qk_record_error(dbh, stmt, nullptr, qk_label(QK_LABEL_PREPARE), QK_SITE);
+  qk_record_error(dbh, stmt, nullptr, pdo_qk_label(PDO_QK_LABEL_PREPARE), PDO_QK_SITE);
   if (rc == ZSQL_SUCCESS_WITH_INFO) return true;
   // The handle's errorInfo() shows the failure; its own SQLSTATE field stays.
   memcpy(H->error.message, S->error.message, sizeof(H->error.message));
@@ -141,22 +141,23 @@ bool qk_prepare(pdo_dbh_t *dbh, pdo_stmt_t *stmt, const char *sql, size_t length
   return false;
 }
 
-zend_long qk_do(pdo_dbh_t *dbh, const char *sql, size_t length) {
-  qk_db_handle *H = QK_DBH(dbh);
-  if (qk_has_zero_byte(sql, length)) {
-    qk_record_failure(dbh, nullptr, qk_label(QK_LABEL_DOER_EXEC), "The SQL text contains a zero byte", QK_SITE);
+zend_long pdo_qk_do(pdo_dbh_t *dbh, const char *sql, size_t length) {
+  qk_db_handle *H = PDO_QK_DBH(dbh);
+  if (pdo_qk_has_zero_byte(sql, length)) {
+    pdo_qk_record_failure(dbh, nullptr, pdo_qk_label(PDO_QK_LABEL_DOER_EXEC), "The SQL text contains a zero byte",
+                          PDO_QK_SITE);
     return -1;
   }
   qcl_stmt_handle statement = nullptr;
   if (QCL(qcl_alloc_stmt)(H->con, &statement) != ZSQL_SUCCESS) {
-    qk_record_error(dbh, nullptr, nullptr, qk_label(QK_LABEL_DOER_ALLOC), QK_SITE);
+    qk_record_error(dbh, nullptr, nullptr, pdo_qk_label(PDO_QK_LABEL_DOER_ALLOC), PDO_QK_SITE);
     // A handle the client made all the same is not kept.
     if (statement != nullptr) QCL(qcl_free_stmt)(statement);
     return -1;
   }
   char *rewritten = nullptr;
-  if (qk_rewrite_backquotes(sql, length, &rewritten) < 0) {
-    qk_record_error(dbh, nullptr, nullptr, "qk_handle_direct: Integrated syntax item!", QK_SITE);
+  if (pdo_qk_rewrite_backquotes(sql, length, &rewritten) < 0) {
+    pdo_qk_record_failure(dbh, nullptr, "qk_handle_direct: Integrated syntax item!", "", PDO_QK_SITE);
     QCL(qcl_free_stmt)(statement);
     return -1;
   }
@@ -167,12 +168,12 @@ zend_long qk_do(pdo_dbh_t *dbh, const char *sql, size_t length) {
   if (rc == ZSQL_NO_DATA) {
     result = 0;  // a statement that touched no row
   } else if (!QCL_SUCCEEDED(rc)) {
-    qk_record_error(dbh, nullptr, statement, qk_label(QK_LABEL_DOER_EXEC), QK_SITE);
+    qk_record_error(dbh, nullptr, statement, pdo_qk_label(PDO_QK_LABEL_DOER_EXEC), PDO_QK_SITE);
     result = -1;
   } else {
     qcl_length count = -1;
     if (!QCL_SUCCEEDED(QCL(qcl_row_count)(statement, &count))) {
-      qk_record_error(dbh, nullptr, statement, qk_label(QK_LABEL_DOER_ROW_COUNT), QK_SITE);
+      qk_record_error(dbh, nullptr, statement, pdo_qk_label(PDO_QK_LABEL_DOER_ROW_COUNT), PDO_QK_SITE);
       result = -1;
     } else {
       result = count == -1 ? 0 : (zend_long)count;
@@ -182,7 +183,7 @@ zend_long qk_do(pdo_dbh_t *dbh, const char *sql, size_t length) {
   return result;
 }
 
-size_t qk_quote_into(char *out, const char *text, size_t length) {
+size_t pdo_qk_quote_into(char *out, const char *text, size_t length) {
   size_t n = 0;
   out[n++] = '\'';
   for (size_t i = 0; i < length; ++i) {
@@ -194,40 +195,41 @@ size_t qk_quote_into(char *out, const char *text, size_t length) {
   return n;
 }
 
-bool qk_begin(pdo_dbh_t *dbh) {
+bool pdo_qk_begin(pdo_dbh_t *dbh) {
   if (!dbh->auto_commit) return true;
-  if (qk_set_autocommit(QK_DBH(dbh), ZSQL_AUTOCOMMIT_OFF, 0)) return true;
-  qk_record_error(dbh, nullptr, nullptr, qk_label(QK_LABEL_BEGIN), QK_SITE);
+  if (pdo_qk_set_autocommit(PDO_QK_DBH(dbh), ZSQL_AUTOCOMMIT_OFF, 0)) return true;
+  qk_record_error(dbh, nullptr, nullptr, pdo_qk_label(PDO_QK_LABEL_BEGIN), PDO_QK_SITE);
   return false;
 }
 
-bool qk_end_transaction(pdo_dbh_t *dbh, bool commit, int32_t autocommit_length) {
-  qk_db_handle *H = QK_DBH(dbh);
+bool pdo_qk_end_transaction(pdo_dbh_t *dbh, bool commit, int32_t autocommit_length) {
+  qk_db_handle *H = PDO_QK_DBH(dbh);
   qcl_return_code rc = commit ? QCL(qcl_commit)(H->con) : QCL(qcl_rollback)(H->con);
   if (rc != ZSQL_SUCCESS) {
-    qk_record_error(dbh, nullptr, nullptr, commit ? qk_label(QK_LABEL_COMMIT) : qk_label(QK_LABEL_ROLLBACK), QK_SITE);
+    qk_record_error(dbh, nullptr, nullptr, pdo_qk_label(commit ? PDO_QK_LABEL_COMMIT : PDO_QK_LABEL_ROLLBACK),
+                    PDO_QK_SITE);
     if (rc != ZSQL_SUCCESS_WITH_INFO) return false;
   }
   if (dbh->auto_commit && (commit || H->con != nullptr) &&
-      !qk_set_autocommit(H, ZSQL_AUTOCOMMIT_ON, autocommit_length)) {
-    qk_record_error(dbh, nullptr, nullptr, qk_label(QK_LABEL_AUTOCOMMIT_ON), QK_SITE);
+      !pdo_qk_set_autocommit(H, ZSQL_AUTOCOMMIT_ON, autocommit_length)) {
+    qk_record_error(dbh, nullptr, nullptr, pdo_qk_label(PDO_QK_LABEL_AUTOCOMMIT_ON), PDO_QK_SITE);
     return false;
   }
   return true;
 }
 
-bool qk_set_attribute(pdo_dbh_t *dbh, zend_long attr, zval *value, const char *sqlstate) {
-  qk_db_handle *H = QK_DBH(dbh);
-  if (attr != QK_ATTR_CHARSET) {
-    qk_unknown_attribute(&H->error, "setAttribute", sqlstate);
+bool pdo_qk_set_attribute(pdo_dbh_t *dbh, zend_long attr, zval *value, const char *sqlstate) {
+  qk_db_handle *H = PDO_QK_DBH(dbh);
+  if (attr != PDO_QK_ATTR_CHARSET) {
+    pdo_qk_unknown_attribute(&H->error, "setAttribute", sqlstate);
     return false;
   }
   if (Z_TYPE_P(value) != IS_STRING) return false;
   int32_t code;
   if (zend_string_equals_literal_ci(Z_STR_P(value), "UTF8")) {
-    code = QK_CHARSET_UTF8;
+    code = PDO_QK_CHARSET_UTF8;
   } else if (zend_string_equals_literal_ci(Z_STR_P(value), "GBK")) {
-    code = QK_CHARSET_GBK;
+    code = PDO_QK_CHARSET_GBK;
   } else {
     return false;
   }
@@ -239,7 +241,7 @@ bool qk_set_attribute(pdo_dbh_t *dbh, zend_long attr, zval *value, const char *s
 }
 
 int qk_handle_get_attribute(pdo_dbh_t *dbh, zend_long attr, zval *value) {
-  qk_db_handle *H = QK_DBH(dbh);
+  qk_db_handle *H = PDO_QK_DBH(dbh);
   char buffer[1024] = {0};
   switch (attr) {
     case PDO_ATTR_AUTOCOMMIT:
@@ -249,7 +251,7 @@ int qk_handle_get_attribute(pdo_dbh_t *dbh, zend_long attr, zval *value) {
     case PDO_ATTR_SERVER_INFO: {
       int32_t which = attr == PDO_ATTR_SERVER_VERSION ? ZSQL_ATTR_SERVER_VERSION : ZSQL_ATTR_SERVER_INFO;
       if (QCL(qcl_get_con_attr)(H->con, which, buffer, sizeof(buffer), nullptr) != ZSQL_SUCCESS) {
-        qk_record_error(dbh, nullptr, nullptr, "qcl_get_con_attr ZSQL_ATTR_SERVER_VERSION", QK_SITE);
+        qk_record_error(dbh, nullptr, nullptr, "qcl_get_con_attr ZSQL_ATTR_SERVER_VERSION", PDO_QK_SITE);
         return 0;
       }
       break;
@@ -261,12 +263,12 @@ int qk_handle_get_attribute(pdo_dbh_t *dbh, zend_long attr, zval *value) {
       QCL(qcl_get_diag_field)(ZSQL_HANDLE_CON, H->con, 0, ZSQL_DIAG_CONNECTION_STATUS, buffer,
                               sizeof(buffer), nullptr);
       break;
-    case QK_ATTR_CHARSET:
-      ZVAL_STRING(value, H->charset_code == QK_CHARSET_UTF8 ? "UTF8"
-                         : H->charset_code == QK_CHARSET_GBK || H->charset_code == QK_CHARSET_GBK_CLIENT
-                             ? "GBK"
-                             : "UNKNOWN");
+    case PDO_QK_ATTR_CHARSET: {
+      int32_t code = H->charset_code;
+      bool gbk = code == PDO_QK_CHARSET_GBK || code == PDO_QK_CHARSET_GBK_CLIENT;
+      ZVAL_STRING(value, code == PDO_QK_CHARSET_UTF8 ? "UTF8" : gbk ? "GBK" : "UNKNOWN");
       return 1;
+    }
     default:
       return 0;
   }
@@ -275,34 +277,34 @@ int qk_handle_get_attribute(pdo_dbh_t *dbh, zend_long attr, zval *value) {
   return 1;
 }
 
-bool qk_last_identity(pdo_dbh_t *dbh, int64_t *value) {
-  qk_db_handle *H = QK_DBH(dbh);
+bool pdo_qk_last_identity(pdo_dbh_t *dbh, int64_t *value) {
+  qk_db_handle *H = PDO_QK_DBH(dbh);
   qcl_stmt_handle statement = nullptr;
   if (!QCL_SUCCEEDED(QCL(qcl_alloc_stmt)(H->con, &statement))) {
-    qk_record_error(dbh, nullptr, nullptr, "insert id", QK_SITE);
+    qk_record_error(dbh, nullptr, nullptr, "insert id", PDO_QK_SITE);
     return false;
   }
   if (!QCL_SUCCEEDED(QCL(qcl_exec_direct)(statement, "SELECT SCOPE_IDENTITY;"))) {
-    qk_record_error(dbh, nullptr, nullptr, "insert id", QK_SITE);
+    qk_record_error(dbh, nullptr, nullptr, "insert id", PDO_QK_SITE);
     QCL(qcl_free_stmt)(statement);
     return false;
   }
   int64_t identity = 0;
   qcl_length indicator = ZSQL_NULL_DATA;
   qcl_length rows = 0;
-  QCL(qcl_bind_col)(statement, 1, ZSQL_C_BIGINT, &identity, 8, &indicator);
+  QCL(qcl_bind_col)(statement, 1, ZSQL_C_BIGINT, &identity, sizeof(identity), &indicator);
   QCL(qcl_fetch)(statement, &rows);
-  if (indicator == ZSQL_NULL_DATA) qk_record_error(dbh, nullptr, nullptr, "insert id", QK_SITE);
+  if (indicator == ZSQL_NULL_DATA) qk_record_error(dbh, nullptr, nullptr, "insert id", PDO_QK_SITE);
   QCL(qcl_close_cursor)(statement);
   QCL(qcl_free_stmt)(statement);
   *value = indicator == ZSQL_NULL_DATA ? 0 : identity;
   return true;
 }
 
-int qk_relogin_if_dead(pdo_dbh_t *dbh) {
-  qk_db_handle *H = QK_DBH(dbh);
+int pdo_qk_relogin_if_dead(pdo_dbh_t *dbh) {
+  qk_db_handle *H = PDO_QK_DBH(dbh);
   int32_t dead = 0;
-  QCL(qcl_get_con_attr)(H->con, ZSQL_ATTR_CONNECTION_DEAD, &dead, 4, nullptr);
+  QCL(qcl_get_con_attr)(H->con, ZSQL_ATTR_CONNECTION_DEAD, &dead, sizeof(dead), nullptr);
   if (dead != 1) return 0;
 
   struct pdo_data_src_parser vars[] = {{"host", (char *)"localhost", 0}};
@@ -312,11 +314,11 @@ int qk_relogin_if_dead(pdo_dbh_t *dbh) {
                                       dbh->password ? dbh->password : "");
   if (vars[0].freeme) efree(vars[0].optval);
   if (!QCL_SUCCEEDED(rc)) {
-    qk_record_error(dbh, nullptr, nullptr, "qcl_login", QK_SITE);
+    qk_record_error(dbh, nullptr, nullptr, "qcl_login", PDO_QK_SITE);
     return -1;
   }
   // The new session starts in the user's own schema: make the handle's
   // schema current again.
-  if (H->schema != nullptr && !qk_apply_schema(dbh, H->schema)) return -1;
+  if (H->schema != nullptr && !pdo_qk_apply_schema(dbh, H->schema)) return -1;
   return 1;
 }

@@ -3,11 +3,11 @@
 // statement destructor.
 #include "php_pdo_qk_int.h"
 
-#define QK_UNIT qk_unit_stmt
+#define PDO_QK_UNIT pdo_qk_unit_stmt
 
 namespace {
 
-int16_t qk_client_orientation(enum pdo_fetch_orientation ori) {
+int16_t pdo_qk_client_orientation(enum pdo_fetch_orientation ori) {
   switch (ori) {
     case PDO_FETCH_ORI_NEXT: return ZSQL_FETCH_NEXT;
     case PDO_FETCH_ORI_PRIOR: return ZSQL_FETCH_PRIOR;
@@ -19,7 +19,7 @@ int16_t qk_client_orientation(enum pdo_fetch_orientation ori) {
   }
 }
 
-void qk_release_long_values(qk_stmt_data *S) {
+void pdo_qk_release_long_values(qk_stmt_data *S) {
   for (int i = 0; i < S->column_count && S->columns != nullptr; ++i) {
     if (S->columns[i].long_value != nullptr) {
       zend_string_release(S->columns[i].long_value);
@@ -28,16 +28,16 @@ void qk_release_long_values(qk_stmt_data *S) {
   }
 }
 
-enum qk_long_read { QK_LONG_VALUE, QK_LONG_NULL, QK_LONG_FAILED };
+enum pdo_qk_long_read { PDO_QK_LONG_VALUE, PDO_QK_LONG_NULL, PDO_QK_LONG_FAILED };
 
 // Reads the rest of a long value after a first piece of `have` bytes. The
 // work string is sized from the total the client reported (64 bits), or
 // grows by doubling when the client reports none or too little.
-qk_long_read qk_read_rest(pdo_stmt_t *stmt, qk_column *col, uint16_t column, qcl_length total,
-                          size_t have, bool record_pieces) {
-  qk_stmt_data *S = QK_STMT(stmt);
+pdo_qk_long_read pdo_qk_read_rest(pdo_stmt_t *stmt, qk_column *col, uint16_t column, qcl_length total,
+                                  size_t have, bool record_pieces) {
+  qk_stmt_data *S = PDO_QK_STMT(stmt);
   size_t capacity = total > (qcl_length)have ? (size_t)total : have * 2;
-  if (capacity < QK_LONG_PIECE) capacity = QK_LONG_PIECE;
+  if (capacity < PDO_QK_LONG_PIECE) capacity = PDO_QK_LONG_PIECE;
   zend_string *value = zend_string_alloc(capacity, 0);
   memcpy(ZSTR_VAL(value), col->buffer, have);
   size_t length = have;
@@ -49,13 +49,14 @@ qk_long_read qk_read_rest(pdo_stmt_t *stmt, qk_column *col, uint16_t column, qcl
     if (rc == ZSQL_NO_DATA) break;
     if (rc != ZSQL_SUCCESS && rc != ZSQL_SUCCESS_WITH_INFO) {
       // Never hand over the part read so far as if it were the value.
-      qk_record_error(stmt->dbh, stmt, nullptr, qk_label(QK_LABEL_GET_DATA), QK_SITE);
+      qk_record_error(stmt->dbh, stmt, nullptr, pdo_qk_label(PDO_QK_LABEL_GET_DATA), PDO_QK_SITE);
       zend_string_release(value);
-      return QK_LONG_FAILED;
+      return PDO_QK_LONG_FAILED;
     }
     if (piece > 0) length += (size_t)piece < room - 1 ? (size_t)piece : room - 1;
     if (rc == ZSQL_SUCCESS) break;
-    if (record_pieces) qk_record_error(stmt->dbh, stmt, nullptr, qk_label(QK_LABEL_GET_DATA), QK_SITE);
+    if (record_pieces)
+      qk_record_error(stmt->dbh, stmt, nullptr, pdo_qk_label(PDO_QK_LABEL_GET_DATA), PDO_QK_SITE);
     capacity *= 2;
     value = zend_string_realloc(value, capacity, 0);
   }
@@ -63,24 +64,24 @@ qk_long_read qk_read_rest(pdo_stmt_t *stmt, qk_column *col, uint16_t column, qcl
   ZSTR_VAL(value)[length] = '\0';
   ZSTR_LEN(value) = length;
   col->long_value = value;
-  return QK_LONG_VALUE;
+  return PDO_QK_LONG_VALUE;
 }
 
-qk_long_read qk_read_long(pdo_stmt_t *stmt, qk_column *col, uint16_t column, bool record_pieces) {
-  qk_stmt_data *S = QK_STMT(stmt);
+pdo_qk_long_read pdo_qk_read_long(pdo_stmt_t *stmt, qk_column *col, uint16_t column, bool record_pieces) {
+  qk_stmt_data *S = PDO_QK_STMT(stmt);
   qcl_length indicator = 0, piece = 0;
-  qcl_return_code rc = QCL(qcl_get_data2)(S->stmt, column, ZSQL_C_CHAR, col->buffer, QK_LONG_PIECE,
-                                          &indicator, &piece);
-  if (rc != ZSQL_SUCCESS && rc != ZSQL_SUCCESS_WITH_INFO) return QK_LONG_NULL;
-  if (indicator < 0 && rc == ZSQL_SUCCESS) return QK_LONG_NULL;
+  qcl_return_code rc = QCL(qcl_get_data2)(S->stmt, column, ZSQL_C_CHAR, col->buffer,
+                                          (qcl_length)col->buffer_size, &indicator, &piece);
+  if (rc != ZSQL_SUCCESS && rc != ZSQL_SUCCESS_WITH_INFO) return PDO_QK_LONG_NULL;
+  if (indicator < 0 && rc == ZSQL_SUCCESS) return PDO_QK_LONG_NULL;
   size_t first = piece < 0 ? 0 : (size_t)piece;
-  if (first > QK_LONG_PIECE - 1) first = QK_LONG_PIECE - 1;
+  if (first > col->buffer_size - 1) first = col->buffer_size - 1;
   if (rc == ZSQL_SUCCESS) {
     size_t length = indicator < (qcl_length)first ? (size_t)indicator : first;
     col->long_value = zend_string_init((const char *)col->buffer, length, 0);
-    return QK_LONG_VALUE;
+    return PDO_QK_LONG_VALUE;
   }
-  return qk_read_rest(stmt, col, column, indicator, first, record_pieces);
+  return pdo_qk_read_rest(stmt, col, column, indicator, first, record_pieces);
 }
 
 }  // namespace
@@ -89,7 +90,7 @@ void qk_stmt_free_columns(qk_stmt_data *S) {
   if (S->columns == nullptr) return;
   // The client keeps the addresses of bound buffers: withdraw them first.
   if (S->stmt != nullptr) QCL(qcl_unbind_columns)(S->stmt);
-  qk_release_long_values(S);
+  pdo_qk_release_long_values(S);
   for (int i = 0; i < S->column_count; ++i)
     if (S->columns[i].buffer != nullptr) efree(S->columns[i].buffer);
   efree(S->columns);
@@ -97,8 +98,8 @@ void qk_stmt_free_columns(qk_stmt_data *S) {
   S->column_count = 0;
 }
 
-int qk_describe(pdo_stmt_t *stmt, int colno, enum qk_column_kind (*kind_of)(int16_t sql_type)) {
-  qk_stmt_data *S = QK_STMT(stmt);
+int pdo_qk_describe(pdo_stmt_t *stmt, int colno, enum pdo_qk_column_kind (*kind_of)(int16_t sql_type)) {
+  qk_stmt_data *S = PDO_QK_STMT(stmt);
   // The PDO layer keeps a result whose description failed, with columns
   // that have no name: its rows are refused until the columns are made afresh.
   if (S->columns == nullptr || colno < 0 || colno >= S->column_count) {
@@ -108,13 +109,13 @@ int qk_describe(pdo_stmt_t *stmt, int colno, enum qk_column_kind (*kind_of)(int1
   qk_column *col = &S->columns[colno];
   uint16_t column = (uint16_t)(colno + 1);
 
-  char name[QK_NAME_BUFFER] = {0};
+  char name[PDO_QK_NAME_BUFFER] = {0};
   int16_t name_length = 0;
   qcl_length size = 0;
-  qcl_return_code rc = QCL(qcl_desc_column)(S->stmt, column, name, QK_NAME_BUFFER, &name_length,
+  qcl_return_code rc = QCL(qcl_desc_column)(S->stmt, column, name, sizeof(name), &name_length,
                                             &col->sql_type, &size, nullptr, nullptr);
   if (rc != ZSQL_SUCCESS) {
-    qk_record_error(stmt->dbh, stmt, nullptr, qk_label(QK_LABEL_DESCRIBE), QK_SITE);
+    qk_record_error(stmt->dbh, stmt, nullptr, pdo_qk_label(PDO_QK_LABEL_DESCRIBE), PDO_QK_SITE);
     if (rc != ZSQL_SUCCESS_WITH_INFO) {
       S->describe_failed = 1;
       return 0;
@@ -123,33 +124,31 @@ int qk_describe(pdo_stmt_t *stmt, int colno, enum qk_column_kind (*kind_of)(int1
   qcl_length display_size = 0;
   rc = QCL(qcl_col_attr)(S->stmt, column, ZSQL_COLUMN_DISPLAY_SIZE, nullptr, 0, nullptr, &display_size);
   if (rc != ZSQL_SUCCESS) {
-    qk_record_error(stmt->dbh, stmt, nullptr, qk_label(QK_LABEL_COL_ATTR), QK_SITE);
+    qk_record_error(stmt->dbh, stmt, nullptr, pdo_qk_label(PDO_QK_LABEL_COL_ATTR), PDO_QK_SITE);
     if (rc != ZSQL_SUCCESS_WITH_INFO) {
       S->describe_failed = 1;
       return 0;
     }
   }
-  col->display_size = display_size;
   // The name never extends past its buffer, whatever length the client reports.
-  size_t length = strnlen(name, QK_NAME_BUFFER - 1);
+  size_t length = strnlen(name, sizeof(name) - 1);
   if (name_length >= 0 && (size_t)name_length < length) length = (size_t)name_length;
-  memcpy(col->name, name, length);
-  col->name[length] = '\0';
   struct pdo_column_data *pcol = &stmt->columns[colno];
   pcol->maxlen = display_size > 0 ? (size_t)display_size : 0;
   if (pcol->name != nullptr) zend_string_release(pcol->name);
-  pcol->name = zend_string_init(col->name, length, 0);
+  pcol->name = zend_string_init(name, length, 0);
 
   if (col->buffer != nullptr) efree(col->buffer);
   col->buffer = nullptr;
   col->kind = kind_of(col->sql_type);
-  if (col->kind == QK_COLUMN_INTEGER || col->kind == QK_COLUMN_FLOAT) {
-    col->buffer_size = 8;
-    col->buffer = ecalloc(1, 8);
-    col->is_long = 0;
-    int16_t c_type = col->kind == QK_COLUMN_INTEGER ? ZSQL_C_BIGINT : ZSQL_C_DOUBLE;
-    if (QCL(qcl_bind_col)(S->stmt, column, c_type, col->buffer, 8, &col->indicator) != ZSQL_SUCCESS) {
-      qk_record_error(stmt->dbh, stmt, nullptr, "qcl_bind_col", QK_SITE);
+  if (col->kind == PDO_QK_COLUMN_INTEGER || col->kind == PDO_QK_COLUMN_FLOAT) {
+    // 8 bytes: a 64-bit integer or a double.
+    col->buffer_size = sizeof(int64_t);
+    col->buffer = ecalloc(1, col->buffer_size);
+    int16_t c_type = col->kind == PDO_QK_COLUMN_INTEGER ? ZSQL_C_BIGINT : ZSQL_C_DOUBLE;
+    if (QCL(qcl_bind_col)(S->stmt, column, c_type, col->buffer, (qcl_length)col->buffer_size,
+                          &col->indicator) != ZSQL_SUCCESS) {
+      qk_record_error(stmt->dbh, stmt, nullptr, "qcl_bind_col", PDO_QK_SITE);
       S->describe_failed = 1;
       return 0;
     }
@@ -157,83 +156,81 @@ int qk_describe(pdo_stmt_t *stmt, int colno, enum qk_column_kind (*kind_of)(int1
   }
   // A display size of zero or less tells nothing of the length: read in pieces.
   if (display_size >= 256 || display_size <= 0 || S->going_long) {
-    col->kind = QK_COLUMN_LONG;
-    col->buffer_size = QK_LONG_PIECE;
-    col->buffer = ecalloc(1, QK_LONG_PIECE);
-    col->is_long = 1;
+    col->kind = PDO_QK_COLUMN_LONG;
+    col->buffer_size = PDO_QK_LONG_PIECE;
+    col->buffer = ecalloc(1, col->buffer_size);
     S->going_long = 1;
     return 1;
   }
-  col->kind = QK_COLUMN_CHAR;
+  col->kind = PDO_QK_COLUMN_CHAR;
   col->buffer_size = (size_t)(4 * display_size + 1);
   col->buffer = ecalloc(1, col->buffer_size);
-  col->is_long = 0;
   if (QCL(qcl_bind_col)(S->stmt, column, ZSQL_C_CHAR, col->buffer, (qcl_length)col->buffer_size,
                         &col->indicator) != ZSQL_SUCCESS) {
-    qk_record_error(stmt->dbh, stmt, nullptr, qk_label(QK_LABEL_BIND_CHAR), QK_SITE);
+    qk_record_error(stmt->dbh, stmt, nullptr, pdo_qk_label(PDO_QK_LABEL_BIND_CHAR), PDO_QK_SITE);
     S->describe_failed = 1;
     return 0;
   }
   return 1;
 }
 
-int qk_fetch(pdo_stmt_t *stmt, enum pdo_fetch_orientation ori, zend_long offset, bool record_pieces) {
-  qk_stmt_data *S = QK_STMT(stmt);
-  int16_t orientation = qk_client_orientation(ori);
+int pdo_qk_fetch(pdo_stmt_t *stmt, enum pdo_fetch_orientation ori, zend_long offset, bool record_pieces) {
+  qk_stmt_data *S = PDO_QK_STMT(stmt);
+  int16_t orientation = pdo_qk_client_orientation(ori);
   if (orientation == 0) {
     strcpy(stmt->error_code, "HY106");
     return 0;
   }
   if (S->describe_failed) {
-    qk_record_failure(stmt->dbh, stmt, qk_label(QK_LABEL_FETCH),
-                      "The columns of the result could not be described", QK_SITE);
+    pdo_qk_record_failure(stmt->dbh, stmt, pdo_qk_label(PDO_QK_LABEL_FETCH),
+                          "The columns of the result could not be described", PDO_QK_SITE);
     return 0;
   }
-  qk_release_long_values(S);
+  pdo_qk_release_long_values(S);
   qcl_length rows = 0;
   qcl_return_code rc = QCL(qcl_fetch_scroll)(S->stmt, orientation, (qcl_length)offset, &rows);
   if (rc == ZSQL_NO_DATA) return 0;
   if (rc != ZSQL_SUCCESS) {
-    qk_record_error(stmt->dbh, stmt, nullptr, qk_label(QK_LABEL_FETCH), QK_SITE);
+    qk_record_error(stmt->dbh, stmt, nullptr, pdo_qk_label(PDO_QK_LABEL_FETCH), PDO_QK_SITE);
     if (rc != ZSQL_SUCCESS_WITH_INFO) return 0;
   }
   for (int i = 0; i < S->column_count && S->columns != nullptr; ++i) {
     qk_column *col = &S->columns[i];
     if (col->buffer == nullptr) continue;
-    if (col->kind == QK_COLUMN_CHAR && col->indicator > (qcl_length)col->buffer_size - 1) {
+    if (col->kind == PDO_QK_COLUMN_CHAR && col->indicator > (qcl_length)col->buffer_size - 1) {
       // A value cut to its buffer is no value: fail the row instead.
-      qk_record_failure(stmt->dbh, stmt, qk_label(QK_LABEL_FETCH), "A column value was longer than its buffer",
-                        QK_SITE);
+      pdo_qk_record_failure(stmt->dbh, stmt, pdo_qk_label(PDO_QK_LABEL_FETCH),
+                            "A column value was longer than its buffer",                             PDO_QK_SITE);
       return 0;
     }
-    if (col->kind == QK_COLUMN_LONG &&
-        qk_read_long(stmt, col, (uint16_t)(i + 1), record_pieces) == QK_LONG_FAILED)
+    if (col->kind == PDO_QK_COLUMN_LONG &&
+        pdo_qk_read_long(stmt, col, (uint16_t)(i + 1), record_pieces) == PDO_QK_LONG_FAILED)
       return 0;
   }
   return 1;
 }
 
-const char *qk_column_value(qk_stmt_data *S, int colno, size_t *length) {
+const char *pdo_qk_column_value(qk_stmt_data *S, int colno, size_t *length) {
   *length = 0;
   if (S->columns == nullptr || colno < 0 || colno >= S->column_count) return nullptr;
   qk_column *col = &S->columns[colno];
-  if (col->kind == QK_COLUMN_LONG) {
+  if (col->kind == PDO_QK_COLUMN_LONG) {
     if (col->long_value == nullptr) return nullptr;
     *length = ZSTR_LEN(col->long_value);
     return ZSTR_VAL(col->long_value);
   }
   if (col->buffer == nullptr || col->indicator < 0) return nullptr;
-  size_t room = col->kind == QK_COLUMN_CHAR ? col->buffer_size - 1 : col->buffer_size;
+  size_t room = col->kind == PDO_QK_COLUMN_CHAR ? col->buffer_size - 1 : col->buffer_size;
   *length = (size_t)col->indicator < room ? (size_t)col->indicator : room;
   return (const char *)col->buffer;
 }
 
-bool qk_stmt_new_columns(pdo_stmt_t *stmt) {
-  qk_stmt_data *S = QK_STMT(stmt);
+bool pdo_qk_new_columns(pdo_stmt_t *stmt) {
+  qk_stmt_data *S = PDO_QK_STMT(stmt);
   qk_stmt_free_columns(S);
   int16_t count = 0;
   if (!QCL_SUCCEEDED(QCL(qcl_number_columns)(S->stmt, &count))) {
-    qk_record_error(stmt->dbh, stmt, nullptr, "qcl_number_columns", QK_SITE);
+    qk_record_error(stmt->dbh, stmt, nullptr, "qcl_number_columns", PDO_QK_SITE);
     stmt->column_count = 0;
     return false;
   }
@@ -247,19 +244,19 @@ bool qk_stmt_new_columns(pdo_stmt_t *stmt) {
 }
 
 int qk_stmt_next_rowset(pdo_stmt_t *stmt) {
-  if (!QCL_SUCCEEDED(QCL(qcl_more_results)(QK_STMT(stmt)->stmt))) return 0;
-  return qk_stmt_new_columns(stmt) ? 1 : 0;
+  if (!QCL_SUCCEEDED(QCL(qcl_more_results)(PDO_QK_STMT(stmt)->stmt))) return 0;
+  return pdo_qk_new_columns(stmt) ? 1 : 0;
 }
 
-bool qk_column_meta_start(pdo_stmt_t *stmt, zend_long colno, zval *meta) {
-  qk_stmt_data *S = QK_STMT(stmt);
+bool pdo_qk_column_meta_start(pdo_stmt_t *stmt, zend_long colno, zval *meta) {
+  qk_stmt_data *S = PDO_QK_STMT(stmt);
   if (!stmt->executed || S->describe_failed || S->columns == nullptr || stmt->columns == nullptr ||
       colno < 0 || colno >= S->column_count || colno >= stmt->column_count)
     return false;
   char table[257] = {0};
   qcl_desc_handle descriptor = nullptr;
   int32_t length = 0;
-  QCL(qcl_get_stmt_attr)(S->stmt, ZSQL_ATTR_IMP_ROW_DESC, &descriptor, 0, nullptr);
+  QCL(qcl_get_stmt_attr)(S->stmt, ZSQL_ATTR_IMP_ROW_DESC, &descriptor, sizeof(descriptor), nullptr);
   QCL(qcl_get_desc_field)(descriptor, (int16_t)(colno + 1), ZSQL_DESC_TABLE_NAME, table,
                           sizeof(table), &length);
   table[sizeof(table) - 1] = '\0';
@@ -269,38 +266,38 @@ bool qk_column_meta_start(pdo_stmt_t *stmt, zend_long colno, zval *meta) {
   return true;
 }
 
-int qk_stmt_set_attribute(pdo_stmt_t *stmt, zend_long attr, zval *value, const char *sqlstate) {
-  qk_stmt_data *S = QK_STMT(stmt);
+int pdo_qk_stmt_set_attribute(pdo_stmt_t *stmt, zend_long attr, zval *value, const char *sqlstate) {
+  qk_stmt_data *S = PDO_QK_STMT(stmt);
   if (attr != PDO_ATTR_CURSOR_NAME) {
     // Refused, so that the script learns the attribute was not set.
-    qk_unknown_attribute(&S->error, "setAttribute", sqlstate);
+    pdo_qk_unknown_attribute(&S->error, "setAttribute", sqlstate);
     return 0;
   }
   if (Z_TYPE_P(value) != IS_STRING) convert_to_string(value);
   if (Z_STRLEN_P(value) > INT16_MAX) {
-    qk_record_failure(stmt->dbh, stmt, qk_label(QK_LABEL_SET_CURSOR_NAME), "The cursor name is too long",
-                      QK_SITE);
+    pdo_qk_record_failure(stmt->dbh, stmt, pdo_qk_label(PDO_QK_LABEL_SET_CURSOR_NAME),
+                          "The cursor name is too long",                           PDO_QK_SITE);
     return 0;
   }
   qcl_return_code rc = QCL(qcl_set_cursor_name)(S->stmt, Z_STRVAL_P(value), (int16_t)Z_STRLEN_P(value));
   if (!QCL_SUCCEEDED(rc)) {
-    qk_record_error(stmt->dbh, stmt, nullptr, qk_label(QK_LABEL_SET_CURSOR_NAME), QK_SITE);
+    qk_record_error(stmt->dbh, stmt, nullptr, pdo_qk_label(PDO_QK_LABEL_SET_CURSOR_NAME), PDO_QK_SITE);
     return 0;
   }
   return 1;
 }
 
-int qk_stmt_get_attribute(pdo_stmt_t *stmt, zend_long attr, zval *value, const char *sqlstate) {
-  qk_stmt_data *S = QK_STMT(stmt);
+int pdo_qk_stmt_get_attribute(pdo_stmt_t *stmt, zend_long attr, zval *value, const char *sqlstate) {
+  qk_stmt_data *S = PDO_QK_STMT(stmt);
   if (attr != PDO_ATTR_CURSOR_NAME) {
-    qk_unknown_attribute(&S->error, "getAttribute", sqlstate);
+    pdo_qk_unknown_attribute(&S->error, "getAttribute", sqlstate);
     return -1;
   }
   char name[256] = {0};
   int16_t length = 0;
   qcl_return_code rc = QCL(qcl_get_cursor_name)(S->stmt, name, sizeof(name), &length);
   if (!QCL_SUCCEEDED(rc)) {
-    qk_record_error(stmt->dbh, stmt, nullptr, qk_label(QK_LABEL_GET_CURSOR_NAME), QK_SITE);
+    qk_record_error(stmt->dbh, stmt, nullptr, pdo_qk_label(PDO_QK_LABEL_GET_CURSOR_NAME), PDO_QK_SITE);
     return 0;
   }
   size_t n = length < 0 ? 0 : (size_t)length;
@@ -309,7 +306,7 @@ int qk_stmt_get_attribute(pdo_stmt_t *stmt, zend_long attr, zval *value, const c
 }
 
 int qk_stmt_dtor(pdo_stmt_t *stmt) {
-  qk_stmt_data *S = QK_STMT(stmt);
+  qk_stmt_data *S = PDO_QK_STMT(stmt);
   if (S == nullptr) return 1;
   if (S->stmt != nullptr) {
     if (S->cursor_open) QCL(qcl_close_cursor)(S->stmt);

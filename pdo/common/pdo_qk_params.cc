@@ -3,45 +3,45 @@
 // whole and streams in pieces, so no input value is copied by the driver.
 #include "php_pdo_qk_int.h"
 
-#define QK_UNIT qk_unit_stmt
+#define PDO_QK_UNIT pdo_qk_unit_stmt
 
 namespace {
 
-const char qk_cannot_bind_by_name[] = "Can't bind by name";
+const char pdo_qk_cannot_bind_by_name[] = "Can't bind by name";
 
 // Largest output buffer made from the size the client describes; a larger
 // output parameter (a CLOB describes 2 GiB) must be given a length.
-constexpr qcl_length qk_unhinted_out_max = 1 << 20;
+constexpr qcl_length pdo_qk_unhinted_out_max = 1 << 20;
 
-php_stream *qk_stream_of(zval *value) {
+php_stream *pdo_qk_stream_of(zval *value) {
   if (Z_TYPE_P(value) != IS_RESOURCE) return nullptr;
   zend_resource *res = Z_RES_P(value);
   if (res->type != php_file_le_stream() && res->type != php_file_le_pstream()) return nullptr;
   return (php_stream *)res->ptr;
 }
 
-qcl_desc_handle qk_param_descriptor(qk_stmt_data *S) {
+qcl_desc_handle pdo_qk_param_descriptor(qk_stmt_data *S) {
   qcl_desc_handle descriptor = nullptr;
-  QCL(qcl_get_stmt_attr)(S->stmt, ZSQL_ATTR_IMP_PARAM_DESC, &descriptor, 8, nullptr);
+  QCL(qcl_get_stmt_attr)(S->stmt, ZSQL_ATTR_IMP_PARAM_DESC, &descriptor, sizeof(descriptor), nullptr);
   return descriptor;
 }
 
 // Positions (from 0) of the markers named like the parameter; 0 when none.
-int qk_positions_by_name(pdo_stmt_t *stmt, struct pdo_bound_param_data *param, int *fixed,
-                         int **positions) {
-  qk_stmt_data *S = QK_STMT(stmt);
+int pdo_qk_positions_by_name(pdo_stmt_t *stmt, struct pdo_bound_param_data *param, int *fixed,
+                             int **positions) {
+  qk_stmt_data *S = PDO_QK_STMT(stmt);
   const char *wanted = ZSTR_VAL(param->name);
   size_t wanted_length = ZSTR_LEN(param->name);
   if (wanted_length > 0 && wanted[0] == ':') {
     ++wanted;
     --wanted_length;
   }
-  qcl_desc_handle descriptor = qk_param_descriptor(S);
+  qcl_desc_handle descriptor = pdo_qk_param_descriptor(S);
   int16_t count = 0;
   int32_t length = 0;
-  QCL(qcl_get_desc_field)(descriptor, 0, ZSQL_DESC_COUNT, &count, 2, &length);
+  QCL(qcl_get_desc_field)(descriptor, 0, ZSQL_DESC_COUNT, &count, sizeof(count), &length);
   if (count <= 0) return 0;
-  *positions = count <= QK_BIND_BY_NAME_FIXED ? fixed : (int *)safe_emalloc(count, sizeof(int), 0);
+  *positions = count <= PDO_QK_BIND_BY_NAME_FIXED ? fixed : (int *)safe_emalloc(count, sizeof(int), 0);
 
   int found = 0;
   for (int i = 1; i <= count; ++i) {
@@ -58,11 +58,11 @@ int qk_positions_by_name(pdo_stmt_t *stmt, struct pdo_bound_param_data *param, i
 
 // Buffer length given to the client for a parameter's output: the value's
 // room and its terminating zero byte, which the output buffer always has.
-qcl_length qk_out_room(const qk_param *P) { return P->out_buffer != nullptr ? P->out_size + 1 : 0; }
+qcl_length pdo_qk_out_room(const qk_param *P) { return P->out_buffer != nullptr ? P->out_size + 1 : 0; }
 
-bool qk_bind_position(pdo_stmt_t *stmt, struct pdo_bound_param_data *param, qk_param *P,
-                      int position, int out_extra) {
-  qk_stmt_data *S = QK_STMT(stmt);
+bool pdo_qk_bind_position(pdo_stmt_t *stmt, struct pdo_bound_param_data *param, qk_param *P,
+                          int position, int out_extra) {
+  qk_stmt_data *S = PDO_QK_STMT(stmt);
   bool is_lob = PDO_PARAM_TYPE(param->param_type) == PDO_PARAM_LOB;
   int16_t sql_type = 0, scale = 0, nullable = 0;
   qcl_length size = 0;
@@ -79,22 +79,22 @@ bool qk_bind_position(pdo_stmt_t *stmt, struct pdo_bound_param_data *param, qk_p
                        : ZSQL_C_CHAR;
 
   int16_t described = 0;
-  rc = QCL(qcl_get_desc_field)(qk_param_descriptor(S), (int16_t)(position + 1),
-                               ZSQL_DESC_PARAMETER_TYPE, &described, 2, nullptr);
-  if (param->param_type & PDO_PARAM_INPUT_OUTPUT) {
-    P->direction = ZSQL_PARAM_INPUT_OUTPUT;
-  } else {
-    P->direction = QCL_SUCCEEDED(rc) ? described : ZSQL_PARAM_INPUT;
-  }
-  if (P->direction != ZSQL_PARAM_INPUT && is_lob) {
-    qk_record_error(stmt->dbh, stmt, nullptr, "Can't bind a lob for output", QK_SITE);
+  rc = QCL(qcl_get_desc_field)(pdo_qk_param_descriptor(S), (int16_t)(position + 1),
+                               ZSQL_DESC_PARAMETER_TYPE, &described, sizeof(described), nullptr);
+  int16_t direction = ZSQL_PARAM_INPUT;
+  if (param->param_type & PDO_PARAM_INPUT_OUTPUT)
+    direction = ZSQL_PARAM_INPUT_OUTPUT;
+  else if (QCL_SUCCEEDED(rc))
+    direction = described;
+  if (direction != ZSQL_PARAM_INPUT && is_lob) {
+    pdo_qk_record_failure(stmt->dbh, stmt, "Can't bind a lob for output", "", PDO_QK_SITE);
     return false;
   }
-  if (P->direction != ZSQL_PARAM_INPUT && PDO_PARAM_TYPE(param->param_type) != PDO_PARAM_NULL &&
+  if (direction != ZSQL_PARAM_INPUT && PDO_PARAM_TYPE(param->param_type) != PDO_PARAM_NULL &&
       P->out_buffer == nullptr) {
-    if (param->max_value_len <= 0 && size > qk_unhinted_out_max) {
-      qk_record_failure(stmt->dbh, stmt, "qcl_bind_param",
-                        "An output parameter of this size needs a length", QK_SITE);
+    if (param->max_value_len <= 0 && size > pdo_qk_unhinted_out_max) {
+      pdo_qk_record_failure(stmt->dbh, stmt, "qcl_bind_param",
+                            "An output parameter of this size needs a length", PDO_QK_SITE);
       return false;
     }
     qcl_length wanted = param->max_value_len > 0 ? param->max_value_len : size;
@@ -104,10 +104,10 @@ bool qk_bind_position(pdo_stmt_t *stmt, struct pdo_bound_param_data *param, qk_p
     memset(P->out_buffer, 0, (size_t)P->out_size + out_extra);
   }
   void *data = is_lob || P->out_buffer == nullptr ? (void *)param : (void *)P->out_buffer;
-  rc = QCL(qcl_bind_param)(S->stmt, (uint16_t)(position + 1), (int16_t)P->direction, c_type,
-                           sql_type, size, scale, data, qk_out_room(P), &P->length);
+  rc = QCL(qcl_bind_param)(S->stmt, (uint16_t)(position + 1), direction, c_type,
+                           sql_type, size, scale, data, pdo_qk_out_room(P), &P->length);
   if (!QCL_SUCCEEDED(rc)) {
-    qk_record_error(stmt->dbh, stmt, nullptr, "qcl_bind_param", QK_SITE);
+    qk_record_error(stmt->dbh, stmt, nullptr, "qcl_bind_param", PDO_QK_SITE);
     return false;
   }
   return true;
@@ -115,34 +115,34 @@ bool qk_bind_position(pdo_stmt_t *stmt, struct pdo_bound_param_data *param, qk_p
 
 // Binds every position of the parameter; done again before an execution when
 // the statement's bindings were withdrawn since.
-bool qk_bind_positions(pdo_stmt_t *stmt, struct pdo_bound_param_data *param, int out_extra) {
+bool pdo_qk_bind_positions(pdo_stmt_t *stmt, struct pdo_bound_param_data *param, int out_extra) {
   qk_param *P = (qk_param *)param->driver_data;
   for (int i = 0; i < P->position_count; ++i)
-    if (!qk_bind_position(stmt, param, P, P->positions[i], out_extra)) return false;
-  P->generation = QK_STMT(stmt)->bind_generation;
+    if (!pdo_qk_bind_position(stmt, param, P, P->positions[i], out_extra)) return false;
+  P->generation = PDO_QK_STMT(stmt)->bind_generation;
   return true;
 }
 
-int qk_param_alloc(pdo_stmt_t *stmt, struct pdo_bound_param_data *param, int out_extra) {
+int pdo_qk_param_alloc(pdo_stmt_t *stmt, struct pdo_bound_param_data *param, int out_extra) {
   if (PDO_PARAM_TYPE(param->param_type) == PDO_PARAM_STMT) {
-    qk_record_failure(stmt->dbh, stmt, "qcl_bind_param",
-                      "A statement cannot be bound as a parameter", QK_SITE);
+    pdo_qk_record_failure(stmt->dbh, stmt, "qcl_bind_param",
+                          "A statement cannot be bound as a parameter", PDO_QK_SITE);
     return 0;
   }
-  int fixed[QK_BIND_BY_NAME_FIXED];
+  int fixed[PDO_QK_BIND_BY_NAME_FIXED];
   int single = (int)param->paramno;
   int *positions = &single;
   int count = 1;
   if (param->paramno < 0) {
     if (param->name == nullptr) {
-      qk_record_error(stmt->dbh, stmt, nullptr, qk_cannot_bind_by_name, QK_SITE);
+      pdo_qk_record_failure(stmt->dbh, stmt, pdo_qk_cannot_bind_by_name, "", PDO_QK_SITE);
       return 0;
     }
     positions = nullptr;
-    count = qk_positions_by_name(stmt, param, fixed, &positions);
+    count = pdo_qk_positions_by_name(stmt, param, fixed, &positions);
     if (count == 0) {
       if (positions != nullptr && positions != fixed) efree(positions);
-      qk_record_error(stmt->dbh, stmt, nullptr, qk_cannot_bind_by_name, QK_SITE);
+      pdo_qk_record_failure(stmt->dbh, stmt, pdo_qk_cannot_bind_by_name, "", PDO_QK_SITE);
       return 0;
     }
   }
@@ -152,12 +152,12 @@ int qk_param_alloc(pdo_stmt_t *stmt, struct pdo_bound_param_data *param, int out
   memcpy(P->positions, positions, sizeof(int) * count);
   P->position_count = count;
   if (positions != fixed && positions != &single) efree(positions);
-  return qk_bind_positions(stmt, param, out_extra) ? 1 : 0;
+  return pdo_qk_bind_positions(stmt, param, out_extra) ? 1 : 0;
 }
 
-int qk_param_before_exec(pdo_stmt_t *stmt, struct pdo_bound_param_data *param, int out_extra) {
+int pdo_qk_param_before_exec(pdo_stmt_t *stmt, struct pdo_bound_param_data *param, int out_extra) {
   qk_param *P = (qk_param *)param->driver_data;
-  if (P->generation != QK_STMT(stmt)->bind_generation && !qk_bind_positions(stmt, param, out_extra))
+  if (P->generation != PDO_QK_STMT(stmt)->bind_generation && !pdo_qk_bind_positions(stmt, param, out_extra))
     return 0;
   zval *value = &param->parameter;
   ZVAL_DEREF(value);
@@ -166,10 +166,10 @@ int qk_param_before_exec(pdo_stmt_t *stmt, struct pdo_bound_param_data *param, i
     return 1;
   }
   if (PDO_PARAM_TYPE(param->param_type) == PDO_PARAM_LOB && Z_TYPE_P(value) == IS_RESOURCE) {
-    php_stream *stream = qk_stream_of(value);
+    php_stream *stream = pdo_qk_stream_of(value);
     if (stream == nullptr) {
-      qk_record_failure(stmt->dbh, stmt, "qcl_bind_param", "The LOB parameter is not a stream",
-                        QK_SITE);
+      pdo_qk_record_failure(stmt->dbh, stmt, "qcl_bind_param", "The LOB parameter is not a stream",
+                            PDO_QK_SITE);
       return 0;
     }
     php_stream_statbuf sb;
@@ -183,8 +183,8 @@ int qk_param_before_exec(pdo_stmt_t *stmt, struct pdo_bound_param_data *param, i
     return 1;
   }
   if ((qcl_length)Z_STRLEN_P(value) > P->out_size) {
-    qk_record_failure(stmt->dbh, stmt, "qcl_bind_param",
-                      "The value is longer than the parameter's output buffer", QK_SITE);
+    pdo_qk_record_failure(stmt->dbh, stmt, "qcl_bind_param",
+                          "The value is longer than the parameter's output buffer", PDO_QK_SITE);
     return 0;
   }
   memcpy(P->out_buffer, Z_STRVAL_P(value), Z_STRLEN_P(value));
@@ -192,7 +192,7 @@ int qk_param_before_exec(pdo_stmt_t *stmt, struct pdo_bound_param_data *param, i
   return 1;
 }
 
-int qk_param_after_exec(struct pdo_bound_param_data *param) {
+int pdo_qk_param_after_exec(struct pdo_bound_param_data *param) {
   qk_param *P = (qk_param *)param->driver_data;
   if (P == nullptr || P->out_buffer == nullptr) return 1;
   zval *value = &param->parameter;
@@ -209,14 +209,14 @@ int qk_param_after_exec(struct pdo_bound_param_data *param) {
 // Sends one stream in pieces; the result of the last client call, or
 // ZSQL_NEED_DATA when the client wants the next parameter. A failed read is
 // recorded here and sets *recorded.
-qcl_return_code qk_send_stream(pdo_stmt_t *stmt, php_stream *stream, char **piece, bool *recorded) {
-  qk_stmt_data *S = QK_STMT(stmt);
-  if (*piece == nullptr) *piece = (char *)emalloc(QK_STREAM_PIECE);
+qcl_return_code pdo_qk_send_stream(pdo_stmt_t *stmt, php_stream *stream, char **piece, bool *recorded) {
+  qk_stmt_data *S = PDO_QK_STMT(stmt);
+  if (*piece == nullptr) *piece = (char *)emalloc(PDO_QK_STREAM_PIECE);
   for (;;) {
-    auto got = php_stream_read(stream, *piece, QK_STREAM_PIECE);
+    auto got = php_stream_read(stream, *piece, PDO_QK_STREAM_PIECE);
 #if PHP_VERSION_ID >= 70400
     if (got < 0) {
-      qk_record_failure(stmt->dbh, stmt, "qcl_execute", "Reading the LOB stream failed", QK_SITE);
+      pdo_qk_record_failure(stmt->dbh, stmt, "qcl_execute", "Reading the LOB stream failed", PDO_QK_SITE);
       *recorded = true;
       return ZSQL_ERROR;
     }
@@ -230,8 +230,8 @@ qcl_return_code qk_send_stream(pdo_stmt_t *stmt, php_stream *stream, char **piec
 // The data-at-execution dialogue after qcl_exec answered ZSQL_NEED_DATA.
 // Leaves the client's final result in *final_rc; returns 0 when the driver
 // has already recorded a failure of its own.
-int qk_serve_data(pdo_stmt_t *stmt, qcl_return_code *final_rc) {
-  qk_stmt_data *S = QK_STMT(stmt);
+int pdo_qk_serve_data(pdo_stmt_t *stmt, qcl_return_code *final_rc) {
+  qk_stmt_data *S = PDO_QK_STMT(stmt);
   char *piece = nullptr;
   qcl_return_code rc = ZSQL_NEED_DATA;
   bool recorded = false;
@@ -247,13 +247,13 @@ int qk_serve_data(pdo_stmt_t *stmt, qcl_return_code *final_rc) {
       if (QCL_SUCCEEDED(rc)) rc = ZSQL_NEED_DATA;
       continue;
     }
-    php_stream *stream = qk_stream_of(value);
+    php_stream *stream = pdo_qk_stream_of(value);
     if (stream == nullptr) {
-      qk_record_error(stmt->dbh, stmt, nullptr, "input LOB is no longer a stream", QK_SITE);
+      pdo_qk_record_failure(stmt->dbh, stmt, "input LOB is no longer a stream", "", PDO_QK_SITE);
       recorded = true;
       break;
     }
-    rc = qk_send_stream(stmt, stream, &piece, &recorded);
+    rc = pdo_qk_send_stream(stmt, stream, &piece, &recorded);
   }
   if (piece != nullptr) efree(piece);
   if (recorded) QCL(qcl_close_cursor)(S->stmt);
@@ -263,19 +263,19 @@ int qk_serve_data(pdo_stmt_t *stmt, qcl_return_code *final_rc) {
 
 }  // namespace
 
-int qk_param_hook(pdo_stmt_t *stmt, struct pdo_bound_param_data *param,
-                  enum pdo_param_event event, int out_extra) {
+int pdo_qk_param_hook(pdo_stmt_t *stmt, struct pdo_bound_param_data *param,
+                      enum pdo_param_event event, int out_extra) {
   if (!param->is_param) return 1;
   switch (event) {
     case PDO_PARAM_EVT_ALLOC:
-      return qk_param_alloc(stmt, param, out_extra);
+      return pdo_qk_param_alloc(stmt, param, out_extra);
     case PDO_PARAM_EVT_FREE:
       if (param->driver_data != nullptr) {
         qk_param *P = (qk_param *)param->driver_data;
         // The client holds the addresses of this record: withdraw every
         // binding; the parameters still bound are bound again before the
         // next execution.
-        qk_stmt_data *S = QK_STMT(stmt);
+        qk_stmt_data *S = PDO_QK_STMT(stmt);
         if (S != nullptr && S->stmt != nullptr) {
           QCL(qcl_unbind_params)(S->stmt);
           ++S->bind_generation;
@@ -287,24 +287,24 @@ int qk_param_hook(pdo_stmt_t *stmt, struct pdo_bound_param_data *param,
       }
       return 1;
     case PDO_PARAM_EVT_EXEC_PRE:
-      return param->driver_data != nullptr ? qk_param_before_exec(stmt, param, out_extra) : 1;
+      return param->driver_data != nullptr ? pdo_qk_param_before_exec(stmt, param, out_extra) : 1;
     case PDO_PARAM_EVT_EXEC_POST:
-      return qk_param_after_exec(param);
+      return pdo_qk_param_after_exec(param);
     default:
       return 1;
   }
 }
 
-int qk_execute(pdo_stmt_t *stmt) {
-  qk_stmt_data *S = QK_STMT(stmt);
+int pdo_qk_execute(pdo_stmt_t *stmt) {
+  qk_stmt_data *S = PDO_QK_STMT(stmt);
   if (S->cursor_open) QCL(qcl_close_cursor)(S->stmt);
 
   qcl_return_code rc = QCL(qcl_exec)(S->stmt);
-  if (rc == ZSQL_NEED_DATA && !qk_serve_data(stmt, &rc)) return 0;
+  if (rc == ZSQL_NEED_DATA && !pdo_qk_serve_data(stmt, &rc)) return 0;
   if (rc == ZSQL_SUCCESS_WITH_INFO) {
-    qk_record_error(stmt->dbh, stmt, nullptr, "qcl_execute", QK_SITE);
+    qk_record_error(stmt->dbh, stmt, nullptr, "qcl_execute", PDO_QK_SITE);
   } else if (rc != ZSQL_SUCCESS && rc != ZSQL_NO_DATA) {
-    qk_record_error(stmt->dbh, stmt, nullptr, "qcl_execute", QK_SITE);
+    qk_record_error(stmt->dbh, stmt, nullptr, "qcl_execute", PDO_QK_SITE);
     return 0;
   }
   S->cursor_open = 1;
@@ -317,5 +317,5 @@ int qk_execute(pdo_stmt_t *stmt) {
   // keep the described ones otherwise (a count that changed here would not
   // match the PDO layer's columns).
   if (stmt->executed) return 1;
-  return qk_stmt_new_columns(stmt) ? 1 : 0;
+  return pdo_qk_new_columns(stmt) ? 1 : 0;
 }
