@@ -90,6 +90,11 @@ bool pdo_qk_set_charset_option(qk_db_handle *H, zend_string *charset) {
 bool pdo_qk_set_text_option(pdo_dbh_t *dbh, int32_t attribute, zend_string **option, bool secret,
                             const char *label) {
   if (*option == nullptr) return true;
+  if (memchr(ZSTR_VAL(*option), '\0', ZSTR_LEN(*option)) != nullptr) {
+    pdo_qk_release_option(option, secret);
+    pdo_qk_record_failure(dbh, nullptr, label, "The option's text contains a zero byte", PDO_QK_SITE);
+    return false;
+  }
   qcl_return_code rc = QCL(qcl_set_con_attr)(PDO_QK_DBH(dbh)->con, attribute, ZSTR_VAL(*option), ZSQL_NTS);
   pdo_qk_release_option(option, secret);
   if (QCL_SUCCEEDED(rc)) return true;
@@ -129,6 +134,10 @@ bool pdo_qk_connect(pdo_dbh_t *dbh, pdo_qk_factory_options *o, struct pdo_data_s
   const char *schema = vars[2].optval;
   long port = pdo_qk_port_of(vars[1].optval);
 
+  if (const char *cut = pdo_qk_cut_argument()) {
+    pdo_qk_record_failure(dbh, nullptr, "qcl_login", cut, PDO_QK_SITE);
+    return false;
+  }
   if (schema != nullptr && !pdo_qk_schema_acceptable(schema, dbh->username)) {
     pdo_qk_record_failure(dbh, nullptr, "The length of the schema is invalid", "", PDO_QK_SITE);
     return false;
@@ -152,6 +161,10 @@ bool pdo_qk_connect(pdo_dbh_t *dbh, pdo_qk_factory_options *o, struct pdo_data_s
     H->schema = pestrdup(schema, dbh->is_persistent);
   }
   if (o->init_command != nullptr) {
+    if (memchr(ZSTR_VAL(o->init_command), '\0', ZSTR_LEN(o->init_command)) != nullptr) {
+      pdo_qk_record_failure(dbh, nullptr, "qcl_exec_direct", "The SQL text contains a zero byte", PDO_QK_SITE);
+      return false;
+    }
     bool ok = pdo_qk_run_once(dbh, ZSTR_VAL(o->init_command));
     pdo_qk_release_option(&o->init_command, false);
     if (!ok) return false;
@@ -161,6 +174,29 @@ bool pdo_qk_connect(pdo_dbh_t *dbh, pdo_qk_factory_options *o, struct pdo_data_s
 }
 
 }  // namespace
+
+const char *pdo_qk_cut_argument() {
+  // The PDO layer keeps the data source name, the user name and the password
+  // as zero-terminated copies, so a zero byte in any of them cuts it short
+  // before the driver sees it (host, schema, user and password alike). The
+  // arguments of the running PDO constructor still hold the whole texts.
+  zend_execute_data *call = EG(current_execute_data);
+  if (call == nullptr || call->func == nullptr || call->func->type != ZEND_INTERNAL_FUNCTION ||
+      call->func->common.scope != php_pdo_get_dbh_ce() || call->func->common.function_name == nullptr ||
+      !zend_string_equals_literal_ci(call->func->common.function_name, "__construct"))
+    return nullptr;
+  static const char *const what[] = {"The data source name contains a zero byte",
+                                     "The user name contains a zero byte",
+                                     "The password contains a zero byte"};
+  uint32_t count = ZEND_CALL_NUM_ARGS(call);
+  for (uint32_t i = 0; i < count && i < sizeof(what) / sizeof(what[0]); ++i) {
+    zval *arg = ZEND_CALL_ARG(call, i + 1);
+    ZVAL_DEREF(arg);
+    if (Z_TYPE_P(arg) == IS_STRING && memchr(Z_STRVAL_P(arg), '\0', Z_STRLEN_P(arg)) != nullptr)
+      return what[i];
+  }
+  return nullptr;
+}
 
 // "set schema " and the name, which passed the schema rule before.
 int pdo_qk_apply_schema(pdo_dbh_t *dbh, const char *schema) {

@@ -303,6 +303,9 @@ bool pdo_qk_last_identity(pdo_dbh_t *dbh, int64_t *value) {
 
 int pdo_qk_relogin_if_dead(pdo_dbh_t *dbh) {
   qk_db_handle *H = PDO_QK_DBH(dbh);
+  // The PDO layer found this persistent handle by arguments it cut at a zero
+  // byte: refused here, so that the factory runs and refuses them.
+  if (pdo_qk_cut_argument() != nullptr) return -1;
   int32_t dead = 0;
   QCL(qcl_get_con_attr)(H->con, ZSQL_ATTR_CONNECTION_DEAD, &dead, sizeof(dead), nullptr);
   if (dead != 1) return 0;

@@ -3,6 +3,8 @@
 // whole and streams in pieces, so no input value is copied by the driver.
 #include "php_pdo_qk_int.h"
 
+#include <limits>
+
 #define PDO_QK_UNIT pdo_qk_unit_stmt
 
 namespace {
@@ -12,6 +14,14 @@ const char pdo_qk_cannot_bind_by_name[] = "Can't bind by name";
 // Largest output buffer made from the size the client describes; a larger
 // output parameter (a CLOB describes 2 GiB) must be given a length.
 constexpr qcl_length pdo_qk_unhinted_out_max = 1 << 20;
+
+// Whether an output parameter's length fits what the client takes: the
+// buffer length given to it is the length and a zero byte, and the buffer
+// has out_extra bytes beyond the length; both must be qcl_length values.
+bool pdo_qk_out_length_fits(zend_long length, int out_extra) {
+  using limits = std::numeric_limits<qcl_length>;
+  return length >= 0 && (uint64_t)length <= (uint64_t)limits::max() - (uint64_t)out_extra;
+}
 
 php_stream *pdo_qk_stream_of(zval *value) {
   if (Z_TYPE_P(value) != IS_RESOURCE) return nullptr;
@@ -97,6 +107,11 @@ bool pdo_qk_bind_position(pdo_stmt_t *stmt, struct pdo_bound_param_data *param, 
                             "An output parameter of this size needs a length", PDO_QK_SITE);
       return false;
     }
+    if (param->max_value_len > 0 && !pdo_qk_out_length_fits(param->max_value_len, out_extra)) {
+      pdo_qk_record_failure(stmt->dbh, stmt, "qcl_bind_param",
+                            "The output parameter's length is more than the client can take", PDO_QK_SITE);
+      return false;
+    }
     qcl_length wanted = param->max_value_len > 0 ? param->max_value_len : size;
     P->out_size = wanted > 0 ? wanted : 0;
     P->length = P->out_size;
@@ -128,6 +143,20 @@ int pdo_qk_param_alloc(pdo_stmt_t *stmt, struct pdo_bound_param_data *param, int
     pdo_qk_record_failure(stmt->dbh, stmt, "qcl_bind_param",
                           "A statement cannot be bound as a parameter", PDO_QK_SITE);
     return 0;
+  }
+  if (param->paramno >= 0) {
+    // The client would take any position, and keeps it in 16 bits: a
+    // position past the statement's markers would replace another one's value.
+    int16_t markers = 0;
+    if (!QCL_SUCCEEDED(QCL(qcl_number_params)(PDO_QK_STMT(stmt)->stmt, &markers))) {
+      qk_record_error(stmt->dbh, stmt, nullptr, "qcl_number_params", PDO_QK_SITE);
+      return 0;
+    }
+    if (param->paramno >= markers) {
+      pdo_qk_record_failure_as(stmt->dbh, stmt, "HY093", "qcl_bind_param", "parameter was not defined",
+                               PDO_QK_SITE);
+      return 0;
+    }
   }
   int fixed[PDO_QK_BIND_BY_NAME_FIXED];
   int single = (int)param->paramno;
@@ -172,9 +201,14 @@ int pdo_qk_param_before_exec(pdo_stmt_t *stmt, struct pdo_bound_param_data *para
                             PDO_QK_SITE);
       return 0;
     }
+    // The stream is sent from where the script left it: what remains of it
+    // is announced when its size is known.
     php_stream_statbuf sb;
-    P->length = php_stream_stat(stream, &sb) == 0 ? ZSQL_LEN_DATA_AT_EXEC(sb.sb.st_size)
-                                                  : ZSQL_DATA_AT_EXEC;
+    zend_off_t position = php_stream_tell(stream);
+    if (php_stream_stat(stream, &sb) == 0 && position >= 0 && position <= sb.sb.st_size)
+      P->length = ZSQL_LEN_DATA_AT_EXEC(sb.sb.st_size - position);
+    else
+      P->length = ZSQL_DATA_AT_EXEC;
     return 1;
   }
   convert_to_string(value);

@@ -143,6 +143,9 @@ void pdo_qk_unknown_attribute(qk_error_info *error, const char *label, const cha
 /* ---- connection (pdo_qk_factory.cc, pdo_qk_handle.cc) ---- */
 int qk_handle_factory(pdo_dbh_t *dbh, zval *driver_options);
 int pdo_qk_apply_schema(pdo_dbh_t *dbh, const char *schema);
+/* Inside the PDO constructor: the text of the failure when one of its data
+ * source name, user name and password holds a zero byte, else NULL. */
+const char *pdo_qk_cut_argument();
 void pdo_qk_close(pdo_dbh_t *dbh);
 /* Backquote rewrite: 1 rewritten into *out (release with efree), 0 nothing to do, -1 refused. */
 int pdo_qk_rewrite_backquotes(const char *sql, size_t length, char **out);
