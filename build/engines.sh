@@ -18,6 +18,8 @@
 # Usage: build/engines.sh [ENGINE...]      (default: all four)
 #        build/engines.sh --php-config ENGINE   prints the engine's php-config
 #        build/engines.sh --php ENGINE          prints the engine's php binary
+#        build/engines.sh --pdo-tests ENGINE    prints where the engine's own shared PDO
+#                                               tests are kept (nothing for PHP 5 engines)
 #        build/engines.sh --list                the four, and each PHP 5 engine present
 #        build/engines.sh --php5                every PHP 5 engine name, present or not
 set -euo pipefail
@@ -77,6 +79,14 @@ apt_lists_present() {
     case ${f##*/} in lock|partial|'*') ;; *) return 0 ;; esac
   done
   return 1
+}
+
+# The shared PDO tests (ext/pdo/tests) of an engine line's source, kept for
+# the driver's runs of them; the 8.2 source serves Debian's 8.2 binary too.
+pdo_tests_of() {
+  case "$1" in
+    8.2-*|7.4-*) echo "$ROOT/pdo-tests/${1%-*}" ;;
+  esac
 }
 
 ensure_packages() {
@@ -171,6 +181,18 @@ build_engine() {
   log "$eng ready at $prefix"
 }
 
+keep_pdo_tests() {
+  local dir tarball
+  dir=$(pdo_tests_of "$1")
+  if [ -z "$dir" ] || [ -f "$dir/.complete" ]; then return; fi
+  ensure_packages xz-utils
+  tarball=$(fetch_source "php${1%-*}")
+  rm -rf "$dir"; mkdir -p "$dir"
+  tar -xf "$tarball" -C "$dir" --strip-components=4 --wildcards '*/ext/pdo/tests/*' \
+    || die "$(basename "$tarball") holds no ext/pdo/tests"
+  touch "$dir/.complete"
+}
+
 provision() {
   local eng=$1
   case "$eng" in
@@ -182,11 +204,13 @@ provision() {
     5.*) die "PHP 5 engines are not built here: install one at $(engine_prefix "$eng")" ;;
     *) die "unknown engine $eng (known: $ALL_ENGINES)" ;;
   esac
+  keep_pdo_tests "$eng"
 }
 
 case "${1:-}" in
   --php-config) php_config_of "$2"; exit 0 ;;
   --php) php_of "$2"; exit 0 ;;
+  --pdo-tests) pdo_tests_of "$2"; exit 0 ;;
   --list)
     list=$ALL_ENGINES
     for e in $PHP5_ENGINES; do

@@ -139,6 +139,13 @@ function(qk_add_module engine family config line flavour)
       set_tests_properties(phpt.${kind}.${engine} PROPERTIES LABELS phpt
         ENVIRONMENT "QK_BUILD_DIR=${CMAKE_BINARY_DIR}")
     endif()
+    # The engine's own shared tests of the family, run through its suite folder.
+    if(IS_DIRECTORY ${CMAKE_SOURCE_DIR}/${family}/suite)
+      add_test(NAME phpt.${kind}-suite.${engine}
+        COMMAND ${CMAKE_SOURCE_DIR}/tools/run-phpt ${engine} ${kind}-suite)
+      set_tests_properties(phpt.${kind}-suite.${engine} PROPERTIES LABELS phpt
+        ENVIRONMENT "QK_BUILD_DIR=${CMAKE_BINARY_DIR}")
+    endif()
     list(APPEND _qk_built_lines "  ${engine} ${kind}: ${what}")
   endforeach()
   set(_qk_built_lines ${_qk_built_lines} PARENT_SCOPE)
