@@ -51,7 +51,8 @@ array_push($args, '-S', "127.0.0.1:$port", '-t', $dir);
 $server = proc_open(implode(' ', array_map('escapeshellarg', $args)),
                     array(0 => array('pipe', 'r'), 1 => array('file', "$dir/server.log", 'a'), 2 => array('file', "$dir/server.log", 'a')),
                     $pipes);
-for ($i = 0; $i < 100; $i++) {
+// Up to a minute: under valgrind the server starts slowly.
+for ($i = 0; $i < 1200; $i++) {
     $probe = @fsockopen('127.0.0.1', $port);
     if ($probe) { fclose($probe); break; }
     usleep(50000);
