@@ -73,7 +73,9 @@ $cmd = implode(' ', array_map('escapeshellarg', array(
     '-dqk.max_links=1', '-S', "127.0.0.1:$port", '-t', $dir)));
 $server = proc_open($cmd, array(0 => array('file', '/dev/null', 'r'), 1 => array('file', "$dir/server.log", 'a'),
                                 2 => array('file', "$dir/server.log", 'a')), $pipes, $dir, $env);
-for ($i = 0; $i < 100; $i++) {
+// Up to a minute: under valgrind, with other suites running, the server
+// can take a while to listen.
+for ($i = 0; $i < 1200; $i++) {
     $s = @fsockopen('127.0.0.1', $port);
     if ($s) { fclose($s); break; }
     usleep(50000);
