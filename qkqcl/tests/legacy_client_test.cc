@@ -187,6 +187,33 @@ TEST_F(Legacy, QueryResultsCountFetchAndScroll) {
   }
 }
 
+TEST_F(Legacy, ParametersOfAnArrayExecution) {
+  exec("CREATE TABLE pa(t VARCHAR(10), b BLOB, bi BINARY(4), vb VARBINARY(8))");
+  ASSERT_EQ(qcl_prepare(stmt, "INSERT INTO pa VALUES (?, ?, ?, ?)"), ZSQL_SUCCESS);
+  int16_t count = 0;
+  ASSERT_EQ(qcl_number_params(stmt, &count), ZSQL_SUCCESS);
+  ASSERT_EQ(count, 4);
+  // Described without a nullable output; binary targets give their own types.
+  const int16_t types[] = {ZSQL_VARCHAR, ZSQL_BLOB, ZSQL_BINARY, ZSQL_VARBINARY};
+  for (uint16_t i = 1; i <= 4; i++) {
+    int16_t type = -1, scale = -1;
+    qcl_length precision = -1;
+    ASSERT_EQ(qcl_desc_param(stmt, i, &type, &precision, &scale, nullptr), ZSQL_SUCCESS) << i;
+    EXPECT_EQ(type, types[i - 1]) << i;
+  }
+  // Bound as the module binds: input, C type 0 or 12, buffer length 0, no
+  // indicator: each value is read up to its zero byte at execution.
+  char text[] = "txt", blob[] = "AB", bin[] = "CDEF", varbin[] = "GH";
+  char *values[] = {text, blob, bin, varbin};
+  for (uint16_t i = 1; i <= 4; i++) {
+    int16_t c_type = i == 1 ? ZSQL_C_CHAR : ZSQL_C_BINARY;
+    ASSERT_EQ(qcl_bind_param(stmt, i, ZSQL_PARAM_INPUT, c_type, types[i - 1], 0, 0, values[i - 1], 0, nullptr),
+              ZSQL_SUCCESS);
+  }
+  ASSERT_EQ(qcl_exec(stmt), ZSQL_SUCCESS) << message(ZSQL_HANDLE_STMT, stmt);
+  EXPECT_EQ(query("SELECT t, hex(b), hex(bi), hex(vb) FROM pa"), (Rows{{"txt", "4142", "43444546", "4748"}}));
+}
+
 TEST_F(Legacy, DescriptorsAndTheirFields) {
   exec("CREATE TABLE dt(id INTEGER IDENTITY(1, 1), v VARCHAR(10))");
   ASSERT_EQ(qcl_exec_direct(stmt, "SELECT id, v, v || 'x' AS e FROM dt"), ZSQL_SUCCESS);
