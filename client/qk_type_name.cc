@@ -1,38 +1,52 @@
 // The type names that the native and legacy extensions show to scripts.
+// They are the modules' own names, not the client's: a timestamp shows as
+// DATETIME and a character large object as TEXT.
 #include "qk_client.h"
 
+namespace {
+
+struct shown_type {
+  int64_t code;
+  const char *name;
+};
+
+const shown_type shown_types[] = {
+    {ZSQL_CHAR, "CHAR"},
+    {ZSQL_VARCHAR, "VARCHAR"},
+    {ZSQL_BIT, "BIT"},
+    {ZSQL_TINYINT, "TINYINT"},
+    {ZSQL_SMALLINT, "SMALLINT"},
+    {ZSQL_INTEGER, "INTEGER"},
+    {ZSQL_BIGINT, "BIGINT"},
+    {ZSQL_DECIMAL, "DECIMAL"},
+    {ZSQL_FLOAT, "FLOAT"},
+    {ZSQL_DOUBLE, "DOUBLE"},
+    {ZSQL_BLOB, "BLOB"},
+    {ZSQL_DATE, "DATE"},
+    {ZSQL_TIME, "TIME"},
+    {ZSQL_TIMESTAMP, "DATETIME"},
+    {ZSQL_BINARY, "BINARY"},
+    {ZSQL_VARBINARY, "VARBINARY"},
+    {ZSQL_CLOB, "TEXT"},
+    {ZSQL_INTERVAL_YEAR, "INTERVAL YEAR"},
+    {ZSQL_INTERVAL_MONTH, "INTERVAL MONTH"},
+    {ZSQL_INTERVAL_DAY, "INTERVAL DAY"},
+    {ZSQL_INTERVAL_HOUR, "INTERVAL HOUR"},
+    {ZSQL_INTERVAL_MINUTE, "INTERVAL MINUTE"},
+    {ZSQL_INTERVAL_SECOND, "INTERVAL SECOND"},
+    {ZSQL_INTERVAL_YEAR_TO_MONTH, "INTERVAL YEAR MONTH"},
+    {ZSQL_INTERVAL_DAY_TO_HOUR, "INTERVAL DAY HOUR"},
+    {ZSQL_INTERVAL_DAY_TO_MINUTE, "INTERVAL DAY MINUTE"},
+    {ZSQL_INTERVAL_DAY_TO_SECOND, "INTERVAL DAY SECOND"},
+    {ZSQL_INTERVAL_HOUR_TO_MINUTE, "INTERVAL HOUR MINUTE"},
+    {ZSQL_INTERVAL_HOUR_TO_SECOND, "INTERVAL HOUR SECOND"},
+    {ZSQL_INTERVAL_MINUTE_TO_SECOND, "INTERVAL MINUTE SECOND"},
+};
+
+}  // namespace
+
 extern "C" const char *qk_type_name(int64_t sql_type) {
-  switch (sql_type) {
-    case ZSQL_CHAR: return "CHAR";
-    case ZSQL_VARCHAR: return "VARCHAR";
-    case ZSQL_BIT: return "BIT";
-    case ZSQL_TINYINT: return "TINYINT";
-    case ZSQL_SMALLINT: return "SMALLINT";
-    case ZSQL_INTEGER: return "INTEGER";
-    case ZSQL_BIGINT: return "BIGINT";
-    case ZSQL_DECIMAL: return "DECIMAL";
-    case ZSQL_FLOAT: return "FLOAT";
-    case ZSQL_DOUBLE: return "DOUBLE";
-    case ZSQL_BLOB: return "BLOB";
-    case ZSQL_DATE: return "DATE";
-    case ZSQL_TIME: return "TIME";
-    case ZSQL_TIMESTAMP: return "DATETIME";
-    case ZSQL_BINARY: return "BINARY";
-    case ZSQL_VARBINARY: return "VARBINARY";
-    case ZSQL_CLOB: return "TEXT";
-    case ZSQL_INTERVAL_YEAR: return "INTERVAL YEAR";
-    case ZSQL_INTERVAL_MONTH: return "INTERVAL MONTH";
-    case ZSQL_INTERVAL_DAY: return "INTERVAL DAY";
-    case ZSQL_INTERVAL_HOUR: return "INTERVAL HOUR";
-    case ZSQL_INTERVAL_MINUTE: return "INTERVAL MINUTE";
-    case ZSQL_INTERVAL_SECOND: return "INTERVAL SECOND";
-    case ZSQL_INTERVAL_YEAR_TO_MONTH: return "INTERVAL YEAR MONTH";
-    case ZSQL_INTERVAL_DAY_TO_HOUR: return "INTERVAL DAY HOUR";
-    case ZSQL_INTERVAL_DAY_TO_MINUTE: return "INTERVAL DAY MINUTE";
-    case ZSQL_INTERVAL_DAY_TO_SECOND: return "INTERVAL DAY SECOND";
-    case ZSQL_INTERVAL_HOUR_TO_MINUTE: return "INTERVAL HOUR MINUTE";
-    case ZSQL_INTERVAL_HOUR_TO_SECOND: return "INTERVAL HOUR SECOND";
-    case ZSQL_INTERVAL_MINUTE_TO_SECOND: return "INTERVAL MINUTE SECOND";
-    default: return "UNSUPPORTED DATA TYPE";
-  }
+  for (const shown_type &t : shown_types)
+    if (t.code == sql_type) return t.name;
+  return "UNSUPPORTED DATA TYPE";
 }
