@@ -178,7 +178,9 @@ bool qk_legacy_has_zero_byte(const char *text, size_t len);
 bool qk_legacy_exec_succeeded(int16_t rc);
 
 /* The next piece of a text run piece by piece: from `from`, up to the next
- * ';' that is outside quoted texts, quoted names and comments. Sets
+ * ';' that is outside quoted texts, quoted names and comments, as the client
+ * splits statements (a statement that creates a trigger ends only at the ';'
+ * after "; END"). Sets
  * *piece_len and *has_semicolon; returns the offset after the ';' (or len). */
 size_t qk_legacy_next_piece(const char *text, size_t len, size_t from, size_t *piece_len,
                             bool *has_semicolon);

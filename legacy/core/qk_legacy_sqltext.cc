@@ -15,39 +15,116 @@ bool qk_legacy_exec_succeeded(int16_t rc) {
   return QCL_SUCCEEDED(rc) || rc == ZSQL_NO_DATA;
 }
 
-// The scanner follows the client's own reading of a text: quoted texts
+namespace {
+
+bool word_char(unsigned char ch) {
+  return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
+         ch == '_' || ch == '$' || ch == '#' || ch >= 0x80;
+}
+
+bool word_start(unsigned char ch) { return word_char(ch) && !(ch >= '0' && ch <= '9') && ch != '$' && ch != '#'; }
+
+bool word_is(const char *text, size_t len, const char *word) {
+  size_t n = strlen(word);
+  if (len != n) return false;
+  for (size_t i = 0; i < n; i++) {
+    char ch = text[i];
+    if (ch >= 'a' && ch <= 'z') ch = (char)(ch - 'a' + 'A');
+    if (ch != word[i]) return false;
+  }
+  return true;
+}
+
+// One token of a statement text as the client reads it.
+enum piece_token { TOKEN_SPACE, TOKEN_WORD, TOKEN_SEMICOLON, TOKEN_OTHER };
+
+// Reads the token at text[i]; returns the offset after it. Quoted texts
 // ('...', x'...'), quoted names ("...", `...`, [...]) with doubled closing
 // quotes, "--" comments to the end of the line and "/* */" comments.
-size_t qk_legacy_next_piece(const char *text, size_t len, size_t from, size_t *piece_len,
-                            bool *has_semicolon) {
-  size_t i = from;
-  while (i < len) {
-    char ch = text[i];
-    if (ch == ';') {
-      *piece_len = i - from;
-      *has_semicolon = true;
+size_t read_token(const char *text, size_t len, size_t i, piece_token *type) {
+  unsigned char ch = (unsigned char)text[i];
+  if (ch == ';') {
+    *type = TOKEN_SEMICOLON;
+    return i + 1;
+  }
+  if (ch == ' ' || (ch >= '\t' && ch <= '\r')) {
+    *type = TOKEN_SPACE;
+    return i + 1;
+  }
+  if (ch == '-' && i + 1 < len && text[i + 1] == '-') {
+    *type = TOKEN_SPACE;
+    while (i < len && text[i] != '\n') i++;
+    return i;
+  }
+  if (ch == '/' && i + 1 < len && text[i + 1] == '*') {
+    *type = TOKEN_SPACE;
+    for (i += 2; i < len; i++)
+      if (text[i] == '*' && i + 1 < len && text[i + 1] == '/') return i + 2;
+    return len;
+  }
+  *type = TOKEN_OTHER;
+  if (ch == '\'' || ch == '"' || ch == '`' || ch == '[') {
+    char close = ch == '[' ? ']' : (char)ch;
+    for (i++; i < len; i++) {
+      if (text[i] != close) continue;
+      if (close != ']' && i + 1 < len && text[i + 1] == close) {
+        i++;
+        continue;
+      }
       return i + 1;
     }
-    if (ch == '-' && i + 1 < len && text[i + 1] == '-') {
-      while (i < len && text[i] != '\n') i++;
-    } else if (ch == '/' && i + 1 < len && text[i + 1] == '*') {
-      i += 2;
-      while (i < len && !(text[i] == '*' && i + 1 < len && text[i + 1] == '/')) i++;
-      i = i < len ? i + 2 : len;
-    } else if (ch == '\'' || ch == '"' || ch == '`' || ch == '[') {
-      char close = ch == '[' ? ']' : ch;
-      for (i++; i < len; i++) {
-        if (text[i] != close) continue;
-        if (close != ']' && i + 1 < len && text[i + 1] == close) {
-          i++;
-          continue;
-        }
-        break;
-      }
-      if (i < len) i++;
-    } else {
-      i++;
+    return len;
+  }
+  if (word_char(ch)) {
+    if (word_start(ch)) *type = TOKEN_WORD;
+    while (i < len && word_char((unsigned char)text[i])) i++;
+    return i;
+  }
+  return i + 1;
+}
+
+// True when the statement at `from` creates a trigger ("CREATE [TEMP |
+// TEMPORARY] TRIGGER"): its body holds semicolons, and the client ends it
+// only at a ";" that follows "; END".
+bool creates_trigger(const char *text, size_t len, size_t from) {
+  const char *words[3];
+  size_t lens[3], n = 0;
+  for (size_t i = from; i < len && n < 3;) {
+    piece_token type;
+    size_t next = read_token(text, len, i, &type);
+    if (type == TOKEN_WORD) {
+      words[n] = text + i;
+      lens[n++] = next - i;
+    } else if (type != TOKEN_SPACE) {
+      break;
     }
+    i = next;
+  }
+  if (n < 2 || !word_is(words[0], lens[0], "CREATE")) return false;
+  if (word_is(words[1], lens[1], "TRIGGER")) return true;
+  return n == 3 && (word_is(words[1], lens[1], "TEMP") || word_is(words[1], lens[1], "TEMPORARY")) &&
+         word_is(words[2], lens[2], "TRIGGER");
+}
+
+}  // namespace
+
+size_t qk_legacy_next_piece(const char *text, size_t len, size_t from, size_t *piece_len,
+                            bool *has_semicolon) {
+  bool trigger = creates_trigger(text, len, from);
+  // In a trigger: 0 in its body, 1 after a ";", 2 after "; END".
+  int state = 0;
+  for (size_t i = from; i < len;) {
+    piece_token type;
+    size_t next = read_token(text, len, i, &type);
+    if (type == TOKEN_SEMICOLON && (!trigger || state == 2)) {
+      *piece_len = i - from;
+      *has_semicolon = true;
+      return next;
+    }
+    if (type == TOKEN_SEMICOLON) state = 1;
+    else if (type == TOKEN_WORD && state == 1 && word_is(text + i, next - i, "END")) state = 2;
+    else if (type != TOKEN_SPACE) state = 0;
+    i = next;
   }
   *piece_len = len - from;
   *has_semicolon = false;

@@ -23,6 +23,11 @@ $r = qk_query('SELECT V FROM QM ORDER BY V', $l);
 while ($row = qk_fetch_row($r)) echo $row[0], " ";
 echo "\n";
 var_dump(qk_more_query_no_result('', $l), qk_more_query_no_result(" \n", $l));
+// A trigger's body is part of its statement, as the client reads it.
+qk_test_table($l, 'QMLOG', 'N INTEGER');
+var_dump(qk_more_query_no_result("CREATE TRIGGER QM_AI AFTER INSERT ON QM BEGIN\n" .
+    "  INSERT INTO QMLOG VALUES (1); INSERT INTO QMLOG VALUES (2);\nEND;\nINSERT INTO QM VALUES ('h');", $l));
+var_dump(qk_result(qk_query('SELECT COUNT(*) FROM QMLOG', $l), 0));
 ?>
 --EXPECT--
 bool(true)
@@ -36,3 +41,5 @@ bool(false)
 a;b c d e g 
 bool(true)
 bool(true)
+bool(true)
+string(1) "2"

@@ -47,6 +47,33 @@ TEST(SqlText, PiecesEndAtSemicolonsOutsideQuotesAndComments) {
   EXPECT_EQ(p[0].text, "A 'x;y");
 }
 
+TEST(SqlText, TriggerBodiesStayWhole) {
+  // The client ends a statement that creates a trigger only at the ";"
+  // after "; END": the body's own statements are not pieces.
+  auto p = pieces(
+      "/* c */ create temp trigger tr after insert on t begin "
+      "insert into u values(';'); update u set a = case when 1 then 2 end; end ; "
+      "INSERT INTO t VALUES(2);CREATE TRIGGER t2 AFTER DELETE ON t BEGIN DELETE FROM u; END;"
+      "CREATE TABLE end_t (a INTEGER);x");
+  ASSERT_EQ(p.size(), 5u);
+  EXPECT_EQ(p[0].text,
+            "/* c */ create temp trigger tr after insert on t begin "
+            "insert into u values(';'); update u set a = case when 1 then 2 end; end ");
+  EXPECT_EQ(p[1].text, " INSERT INTO t VALUES(2)");
+  EXPECT_EQ(p[2].text, "CREATE TRIGGER t2 AFTER DELETE ON t BEGIN DELETE FROM u; END");
+  EXPECT_EQ(p[3].text, "CREATE TABLE end_t (a INTEGER)");
+  EXPECT_EQ(p[4].text, "x");
+
+  // A trigger without its "; END ;" runs to the end of the text; "END"
+  // inside a word, a quoted name or a comment does not end it.
+  p = pieces("CREATE TRIGGER t3 BEGIN x; \"END\"; /* END */; ENDING; END1; -- END\n; END");
+  ASSERT_EQ(p.size(), 1u);
+  EXPECT_FALSE(p[0].semicolon);
+  // Only CREATE [TEMP|TEMPORARY] TRIGGER at the start counts.
+  p = pieces("SELECT 'CREATE TRIGGER'; CREATE VIEW v AS SELECT 1; END");
+  ASSERT_EQ(p.size(), 3u);
+}
+
 TEST(SqlText, BlankRest) {
   EXPECT_TRUE(qk_legacy_is_blank(" \t\r\n", 4));
   EXPECT_TRUE(qk_legacy_is_blank("", 0));
