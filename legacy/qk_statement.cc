@@ -133,12 +133,19 @@ PHP_FUNCTION(qk_execute) {
   qk_legacy_result_register(result, return_value TSRMLS_CC);
 }
 
+/* Releases a result's column records; the client is told to forget the
+ * buffers bound to them, which the next result set must not reach. */
+static void qk_legacy_drop_columns(qk_legacy_result *result) {
+  qk_legacy_result_free_columns(result);
+  result->column_count = 0;
+  QCL(qcl_unbind_columns)(result->stmt);
+}
+
 PHP_FUNCTION(qk_more_result) {
   QK_LEGACY_ARGS(1, 1, args);
   qk_legacy_result *result = qk_legacy_fetch_result_clear(args[0] TSRMLS_CC);
   if (result == NULL) RETURN_FALSE;
-  qk_legacy_result_free_columns(result);
-  result->column_count = 0;
+  qk_legacy_drop_columns(result);
   qcl_return_code rc = QCL(qcl_more_results)(result->stmt);
   if (rc == ZSQL_NO_DATA) RETURN_FALSE;
   if (!QCL_SUCCEEDED(rc)) {
@@ -147,8 +154,7 @@ PHP_FUNCTION(qk_more_result) {
   }
   if (!qk_legacy_after_execute(result TSRMLS_CC)) {
     QCL(qcl_close_cursor)(result->stmt);
-    qk_legacy_result_free_columns(result);
-    result->column_count = 0;
+    qk_legacy_drop_columns(result);
     RETURN_FALSE;
   }
   RETURN_TRUE;
