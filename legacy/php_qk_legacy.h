@@ -155,6 +155,22 @@ typedef struct qk_legacy_result {
     WRONG_PARAM_COUNT;                                                           \
   }
 
+/* The handlers' look-ups after QK_LEGACY_ARGS, each with the error state of
+ * the link (a result's link) and the module cleared; FALSE after the
+ * engine's warning. The link of argument `at`, or the default link when the
+ * script gave fewer arguments: */
+#define QK_LEGACY_LINK(link, at)                                                 \
+  qk_legacy_link *link = qk_legacy_link_arg(argc, (at), args TSRMLS_CC);         \
+  if (link == NULL) RETURN_FALSE
+/* The result of the first argument: */
+#define QK_LEGACY_RESULT(result)                                                 \
+  qk_legacy_result *result = qk_legacy_fetch_result_clear(args[0] TSRMLS_CC);   \
+  if (result == NULL) RETURN_FALSE
+/* The result of the first argument, which must have result columns: */
+#define QK_LEGACY_ROWS(result)                                                   \
+  qk_legacy_result *result = qk_legacy_rows_arg(args[0] TSRMLS_CC);             \
+  if (result == NULL) RETURN_FALSE
+
 /* ---- shared operations --------------------------------------------------------- */
 
 /* Error state (qk_error.cc). */

@@ -6,8 +6,7 @@
 
 PHP_FUNCTION(qk_num_fields) {
   QK_LEGACY_ARGS(1, 1, args);
-  qk_legacy_result *result = qk_legacy_fetch_result_clear(args[0] TSRMLS_CC);
-  if (result == NULL) RETURN_FALSE;
+  QK_LEGACY_RESULT(result);
   RETURN_LONG(result->column_count);
 }
 
@@ -23,8 +22,7 @@ enum qk_field_item { QK_FIELD_NAME, QK_FIELD_TYPE, QK_FIELD_TABLE, QK_FIELD_LEN,
 /* Body of the five functions that describe one column by its index. */
 static void qk_legacy_field_info(INTERNAL_FUNCTION_PARAMETERS, qk_field_item item) {
   QK_LEGACY_ARGS(2, 2, args);
-  qk_legacy_result *result = qk_legacy_fetch_result_clear(args[0] TSRMLS_CC);
-  if (result == NULL) RETURN_FALSE;
+  QK_LEGACY_RESULT(result);
   convert_to_long_ex(args[1]);
   qk_legacy_column *col = qk_legacy_column_at(result, Z_LVAL_PP(args[1]));
   if (col == NULL) {
@@ -57,8 +55,7 @@ PHP_FUNCTION(qk_field_flags) {
 
 PHP_FUNCTION(qk_field_seek) {
   QK_LEGACY_ARGS(2, 2, args);
-  qk_legacy_result *result = qk_legacy_fetch_result_clear(args[0] TSRMLS_CC);
-  if (result == NULL) RETURN_FALSE;
+  QK_LEGACY_RESULT(result);
   convert_to_long_ex(args[1]);
   long index = Z_LVAL_PP(args[1]);
   if (qk_legacy_column_at(result, index) == NULL) RETURN_FALSE;
@@ -74,8 +71,7 @@ PHP_FUNCTION(qk_fetch_field) {
     convert_to_long_ex(args[1]);
     index = Z_LVAL_PP(args[1]);
   }
-  qk_legacy_result *result = qk_legacy_fetch_result_clear(args[0] TSRMLS_CC);
-  if (result == NULL) RETURN_FALSE;
+  QK_LEGACY_RESULT(result);
   if (index == -1) index = result->field_cursor;
   qk_legacy_column *col = qk_legacy_column_at(result, index);
   if (col == NULL || object_init(return_value) == FAILURE) RETURN_FALSE;

@@ -11,8 +11,7 @@ PHP_FUNCTION(qk_list_tables) {
   QK_LEGACY_ARGS(1, 4, args);
   for (int i = 0; i < argc; i++)
     if (i != 1) convert_to_string_ex(args[i]);
-  qk_legacy_link *link = qk_legacy_link_arg(argc, 1, args TSRMLS_CC);
-  if (link == NULL) RETURN_FALSE;
+  QK_LEGACY_LINK(link, 1);
 
   char *text = static_cast<char *>(emalloc(QK_LEGACY_STATEMENT_SIZE));
   bool fits = qk_legacy_table_listing(
@@ -45,8 +44,7 @@ PHP_FUNCTION(qk_list_tables) {
 
 PHP_FUNCTION(qk_tablename) {
   QK_LEGACY_ARGS(2, 2, args);
-  qk_legacy_result *result = qk_legacy_fetch_result_clear(args[0] TSRMLS_CC);
-  if (result == NULL) RETURN_FALSE;
+  QK_LEGACY_RESULT(result);
   if (result->column_count != 5 || result->columns == NULL ||
       strcasecmp(result->columns[2].name, "TABLE_NAME") != 0) {
     php_error_docref(NULL TSRMLS_CC, E_WARNING, "Table name missing from resultset!");
@@ -75,8 +73,7 @@ PHP_FUNCTION(qk_list_fields) {
   QK_LEGACY_ARGS(2, 5, args);
   for (int i = 0; i < argc; i++)
     if (i != 2) convert_to_string_ex(args[i]);
-  qk_legacy_link *link = qk_legacy_link_arg(argc, 2, args TSRMLS_CC);
-  if (link == NULL) RETURN_FALSE;
+  QK_LEGACY_LINK(link, 2);
 
   qk_legacy_result *result = qk_legacy_result_new(link);
   QCL(qcl_alloc_stmt)(link->con, &result->stmt);

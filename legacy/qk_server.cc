@@ -7,8 +7,7 @@
 
 PHP_FUNCTION(qk_set_object_name_case) {
   QK_LEGACY_ARGS(1, 2, args);
-  qk_legacy_link *link = qk_legacy_link_arg(argc, 1, args TSRMLS_CC);
-  if (link == NULL) RETURN_FALSE;
+  QK_LEGACY_LINK(link, 1);
   convert_to_long_ex(args[0]);
   long name_case = Z_LVAL_PP(args[0]);
   if (name_case != QK_LEGACY_CASE_DONOT && name_case != QK_LEGACY_CASE_LOWER &&
@@ -40,8 +39,7 @@ static qcl_stmt_handle qk_legacy_run_own(qk_legacy_link *link, const char *text 
 
 PHP_FUNCTION(qk_insert_id) {
   QK_LEGACY_ARGS(0, 1, args);
-  qk_legacy_link *link = qk_legacy_link_arg(argc, 0, args TSRMLS_CC);
-  if (link == NULL) RETURN_FALSE;
+  QK_LEGACY_LINK(link, 0);
   qcl_stmt_handle stmt = qk_legacy_run_own(link, "SELECT SCOPE_IDENTITY;" TSRMLS_CC);
   if (stmt == NULL) RETURN_FALSE;
   int64_t value = 0;
@@ -62,8 +60,7 @@ PHP_FUNCTION(qk_insert_id) {
 
 PHP_FUNCTION(qk_insert_id_ex) {
   QK_LEGACY_ARGS(0, 1, args);
-  qk_legacy_link *link = qk_legacy_link_arg(argc, 0, args TSRMLS_CC);
-  if (link == NULL) RETURN_FALSE;
+  QK_LEGACY_LINK(link, 0);
   RETURN_LONG((long)link->insert_id);
 }
 
@@ -91,8 +88,7 @@ static bool qk_legacy_probe_alive(qk_legacy_link *link) {
 
 PHP_FUNCTION(qk_ping) {
   QK_LEGACY_ARGS(0, 1, args);
-  qk_legacy_link *link = qk_legacy_link_arg(argc, 0, args TSRMLS_CC);
-  if (link == NULL) RETURN_FALSE;
+  QK_LEGACY_LINK(link, 0);
   if (qk_legacy_probe_alive(link)) RETURN_TRUE;
   QCL(qcl_logout)(link->con);
   if (!QCL_SUCCEEDED(QCL(qcl_login)(link->con, link->server, link->user, link->password))) {
@@ -108,8 +104,7 @@ PHP_FUNCTION(qk_ping) {
 
 PHP_FUNCTION(qk_get_server_info) {
   QK_LEGACY_ARGS(0, 1, args);
-  qk_legacy_link *link = qk_legacy_link_arg(argc, 0, args TSRMLS_CC);
-  if (link == NULL) RETURN_FALSE;
+  QK_LEGACY_LINK(link, 0);
   qcl_stmt_handle stmt = qk_legacy_run_own(link, "select SVR_VERSION from v$instance;" TSRMLS_CC);
   if (stmt == NULL) RETURN_FALSE;
   char version[QK_LEGACY_NAME_SIZE] = "";
@@ -129,8 +124,7 @@ PHP_FUNCTION(qk_get_server_info) {
 
 PHP_FUNCTION(qk_get_version) {
   QK_LEGACY_ARGS(0, 1, args);
-  qk_legacy_link *link = qk_legacy_link_arg(argc, 0, args TSRMLS_CC);
-  if (link == NULL) RETURN_FALSE;
+  QK_LEGACY_LINK(link, 0);
   char version[128] = "";
   qcl_return_code rc =
       QCL(qcl_get_con_attr)(link->con, ZSQL_ATTR_SERVER_VERSION, version, sizeof(version), NULL);
@@ -158,8 +152,7 @@ PHP_FUNCTION(qk_escape_string) {
 PHP_FUNCTION(qk_select_db) {
   QK_LEGACY_ARGS(1, 2, args);
   convert_to_string_ex(args[0]);
-  qk_legacy_link *link = qk_legacy_link_arg(argc, 1, args TSRMLS_CC);
-  if (link == NULL) RETURN_FALSE;
+  QK_LEGACY_LINK(link, 1);
   RETURN_BOOL(qk_legacy_select_schema(link, Z_STRVAL_PP(args[0]), (size_t)Z_STRLEN_PP(args[0])
                                           TSRMLS_CC));
 }

@@ -49,8 +49,7 @@ void qk_legacy_params_free(qk_legacy_param *params, int count) {
 
 PHP_FUNCTION(qk_execute) {
   QK_LEGACY_ARGS(2, 3, args);
-  qk_legacy_link *link = qk_legacy_link_arg(argc, 0, args TSRMLS_CC);
-  if (link == NULL) RETURN_FALSE;
+  QK_LEGACY_LINK(link, 0);
   convert_to_string_ex(args[1]);
   const char *sql = Z_STRVAL_PP(args[1]);
   size_t sql_len = (size_t)Z_STRLEN_PP(args[1]);
@@ -143,8 +142,7 @@ static void qk_legacy_drop_columns(qk_legacy_result *result) {
 
 PHP_FUNCTION(qk_more_result) {
   QK_LEGACY_ARGS(1, 1, args);
-  qk_legacy_result *result = qk_legacy_fetch_result_clear(args[0] TSRMLS_CC);
-  if (result == NULL) RETURN_FALSE;
+  QK_LEGACY_RESULT(result);
   qk_legacy_drop_columns(result);
   qcl_return_code rc = QCL(qcl_more_results)(result->stmt);
   if (rc == ZSQL_NO_DATA) RETURN_FALSE;

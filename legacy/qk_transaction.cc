@@ -7,8 +7,7 @@ enum qk_tran_call { QK_TRAN_COMMIT, QK_TRAN_ROLLBACK, QK_TRAN_BEGIN };
 /* Body of qk_commit, qk_abort and qk_begin_trans. */
 static void qk_legacy_transaction(INTERNAL_FUNCTION_PARAMETERS, qk_tran_call call) {
   QK_LEGACY_ARGS(0, 1, args);
-  qk_legacy_link *link = qk_legacy_link_arg(argc, 0, args TSRMLS_CC);
-  if (link == NULL) RETURN_FALSE;
+  QK_LEGACY_LINK(link, 0);
   qcl_return_code rc;
   switch (call) {
     case QK_TRAN_COMMIT: rc = QCL(qcl_commit)(link->con); break;
@@ -36,8 +35,7 @@ PHP_FUNCTION(qk_autocommit) {
   if (argc == 0) RETURN_FALSE;
   zval **args[2];
   if (zend_get_parameters_array_ex(argc > 2 ? 2 : argc, args) == FAILURE) WRONG_PARAM_COUNT;
-  qk_legacy_link *link = qk_legacy_link_arg(argc, 0, args TSRMLS_CC);
-  if (link == NULL) RETURN_FALSE;
+  QK_LEGACY_LINK(link, 0);
   if (argc == 1) {
     int32_t value = 0;
     qcl_return_code rc = QCL(qcl_get_con_attr)(link->con, ZSQL_ATTR_AUTOCOMMIT, &value, 4, NULL);
