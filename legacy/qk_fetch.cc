@@ -46,8 +46,7 @@ static void qk_legacy_fetch_hash(INTERNAL_FUNCTION_PARAMETERS, long result_type,
     convert_to_long_ex(args[1]);
     result_type = Z_LVAL_PP(args[1]);
   }
-  qk_legacy_result *result = qk_legacy_rows_arg(args[0] TSRMLS_CC);
-  if (result == NULL) RETURN_FALSE;
+  QK_LEGACY_ROWS(result);
   qcl_return_code moved = qk_legacy_move(result);
   if (!QCL_SUCCEEDED(moved)) {
     qk_legacy_move_failed(result, moved TSRMLS_CC);
@@ -149,18 +148,18 @@ static int qk_legacy_result_column(qk_legacy_result *result, zval **field TSRMLS
 
 PHP_FUNCTION(qk_result) {
   QK_LEGACY_ARGS(2, 3, args);
-  qk_legacy_result *result = qk_legacy_fetch_result_clear(args[0] TSRMLS_CC);
-  if (result == NULL) RETURN_FALSE;
+  QK_LEGACY_RESULT(result);
   if (result->column_count <= 0 ||
       (result->columns == NULL && argc == 3 && Z_TYPE_PP(args[2]) == IS_STRING)) {
     php_error_docref(NULL TSRMLS_CC, E_WARNING, QK_STATEMENT_FAILED);
     RETURN_FALSE;
   }
   convert_to_long_ex(args[1]);
-  int64_t position;
-  if (!qk_legacy_row_position(Z_LVAL_PP(args[1]), QK_LEGACY_MAX_POSITION, &position)) RETURN_FALSE;
   int column = 0;
   if (argc == 3 && (column = qk_legacy_result_column(result, args[2] TSRMLS_CC)) < 0) RETURN_FALSE;
+  // A row outside the result is answered like a row past its end.
+  int64_t position;
+  if (!qk_legacy_row_position(Z_LVAL_PP(args[1]), QK_LEGACY_MAX_POSITION, &position)) RETURN_FALSE;
 
   QCL(qcl_set_stmt_attr)(result->stmt, ZSQL_ATTR_CURSOR_TYPE, (void *)(uintptr_t)ZSQL_CURSOR_DYNAMIC,
                          4);
@@ -208,8 +207,7 @@ PHP_FUNCTION(qk_result) {
 
 PHP_FUNCTION(qk_data_seek) {
   QK_LEGACY_ARGS(2, 2, args);
-  qk_legacy_result *result = qk_legacy_rows_arg(args[0] TSRMLS_CC);
-  if (result == NULL) RETURN_FALSE;
+  QK_LEGACY_ROWS(result);
   qcl_length count = 0;
   QCL(qcl_row_count)(result->stmt, &count);
   convert_to_long_ex(args[1]);
@@ -221,8 +219,7 @@ PHP_FUNCTION(qk_data_seek) {
 
 PHP_FUNCTION(qk_fetch_lengths) {
   QK_LEGACY_ARGS(1, 1, args);
-  qk_legacy_result *result = qk_legacy_fetch_result_clear(args[0] TSRMLS_CC);
-  if (result == NULL) RETURN_FALSE;
+  QK_LEGACY_RESULT(result);
   if (result->column_count <= 0 || result->columns == NULL) {
     php_error_docref(NULL TSRMLS_CC, E_WARNING, QK_STATEMENT_FAILED);
     RETURN_FALSE;

@@ -192,11 +192,13 @@ static int qk_run_no_result(const char *sql, size_t len, qk_legacy_link *link TS
 /* qk_query (query [, link]) and qk_db_query (database, query [, link]). */
 static void qk_legacy_query(INTERNAL_FUNCTION_PARAMETERS, int with_database) {
   QK_LEGACY_ARGS(1 + with_database, 2 + with_database, args);
-  qk_legacy_link *link = qk_legacy_link_arg(argc, 1 + with_database, args TSRMLS_CC);
-  if (link == NULL) RETURN_FALSE;
+  QK_LEGACY_LINK(link, 1 + with_database);
   zval **query = args[with_database];
   convert_to_string_ex(query);
   if (with_database) {
+    // A text that would be refused changes no schema.
+    if (!qk_legacy_text_usable(Z_STRVAL_PP(query), (size_t)Z_STRLEN_PP(query) TSRMLS_CC))
+      RETURN_FALSE;
     convert_to_string_ex(args[0]);
     if (!qk_legacy_select_schema(link, Z_STRVAL_PP(args[0]), (size_t)Z_STRLEN_PP(args[0]) TSRMLS_CC))
       RETURN_FALSE;
@@ -213,16 +215,14 @@ PHP_FUNCTION(qk_db_query) { qk_legacy_query(INTERNAL_FUNCTION_PARAM_PASSTHRU, 1)
 
 PHP_FUNCTION(qk_unbuffered_query) {
   QK_LEGACY_ARGS(1, 2, args);
-  qk_legacy_link *link = qk_legacy_link_arg(argc, 1, args TSRMLS_CC);
-  if (link == NULL) RETURN_FALSE;
+  QK_LEGACY_LINK(link, 1);
   convert_to_string_ex(args[0]);
   RETURN_BOOL(qk_run_no_result(Z_STRVAL_PP(args[0]), (size_t)Z_STRLEN_PP(args[0]), link TSRMLS_CC));
 }
 
 PHP_FUNCTION(qk_more_query_no_result) {
   QK_LEGACY_ARGS(1, 3, args);
-  qk_legacy_link *link = qk_legacy_link_arg(argc, 1, args TSRMLS_CC);
-  if (link == NULL) RETURN_FALSE;
+  QK_LEGACY_LINK(link, 1);
   convert_to_string_ex(args[0]);
   long stop = 0;
   if (argc == 3) {
@@ -257,16 +257,14 @@ PHP_FUNCTION(qk_more_query_no_result) {
 
 PHP_FUNCTION(qk_free_result) {
   QK_LEGACY_ARGS(1, 1, args);
-  qk_legacy_result *result = qk_legacy_fetch_result_clear(args[0] TSRMLS_CC);
-  if (result == NULL) RETURN_FALSE;
+  QK_LEGACY_RESULT(result);
   zend_list_delete(Z_RESVAL_PP(args[0]));
   RETURN_TRUE;
 }
 
 PHP_FUNCTION(qk_num_rows) {
   QK_LEGACY_ARGS(1, 1, args);
-  qk_legacy_result *result = qk_legacy_rows_arg(args[0] TSRMLS_CC);
-  if (result == NULL) RETURN_FALSE;
+  QK_LEGACY_ROWS(result);
   qcl_length count = 0;
   QCL(qcl_row_count)(result->stmt, &count);
   RETURN_LONG((long)count);
@@ -274,7 +272,6 @@ PHP_FUNCTION(qk_num_rows) {
 
 PHP_FUNCTION(qk_affected_rows) {
   QK_LEGACY_ARGS(0, 1, args);
-  qk_legacy_link *link = qk_legacy_link_arg(argc, 0, args TSRMLS_CC);
-  if (link == NULL) RETURN_FALSE;
+  QK_LEGACY_LINK(link, 0);
   RETURN_LONG((long)link->affected);
 }

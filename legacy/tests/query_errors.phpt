@@ -9,10 +9,18 @@ $l = qk_test_connect();
 qk_test_table($l, 'QE', 'ID INTEGER', array('1', '2'));
 var_dump(qk_query('', $l), qk_errno($l));
 // A zero byte would end the text early: DELETE FROM QE would remove every row.
-var_dump(qk_query("DELETE FROM QE\0 WHERE ID = 1", $l));
-var_dump(qk_unbuffered_query("DELETE FROM QE\0 WHERE ID = 1", $l));
-var_dump(qk_more_query_no_result("DELETE FROM QE\0 WHERE ID = 1", $l));
-var_dump(qk_execute($l, "DELETE FROM QE\0 WHERE ID = 1"));
+$zero = "DELETE FROM QE\0 WHERE ID = 1";
+$calls = array(
+    array('qk_query', array($zero, $l)),
+    array('qk_unbuffered_query', array($zero, $l)),
+    array('qk_more_query_no_result', array($zero, $l)),
+    array('qk_db_query', array('SALES', $zero, $l)),
+    array('qk_execute', array($l, $zero)),
+    array('qk_execute', array($l, $zero, array())),
+    array('qk_prepare', array($l, $zero)),
+);
+foreach ($calls as $call) var_dump(call_user_func_array($call[0], $call[1]));
+// Nothing ran, and qk_db_query left the schema as it was.
 var_dump(qk_num_rows(qk_query('SELECT * FROM QE', $l)));
 // A failed statement: the client's record, no warning; FALSE.
 var_dump(qk_query('SELECT * FROM NO_SUCH_TABLE', $l));
@@ -28,6 +36,15 @@ var_dump(qk_error(1, 2));
 Warning: %s(): Invalid buffer length! in %s on line %d
 bool(false)
 int(0)
+
+Warning: %s(): The SQL text holds a zero byte in %s on line %d
+bool(false)
+
+Warning: %s(): The SQL text holds a zero byte in %s on line %d
+bool(false)
+
+Warning: %s(): The SQL text holds a zero byte in %s on line %d
+bool(false)
 
 Warning: %s(): The SQL text holds a zero byte in %s on line %d
 bool(false)
