@@ -98,9 +98,9 @@ PHP_INI_DISP(qk_legacy_display_lrl) {
   const char *value = qk_legacy_display_text(ini_entry, type);
   if (value == NULL) return;
   if (atoi(value) > 0) {
-    char text[96];
-    snprintf(text, sizeof(text), "return up to %s bytes", value);
-    qk_legacy_write(text);
+    qk_legacy_write("return up to ");
+    qk_legacy_write(value);
+    qk_legacy_write(" bytes");
   } else {
     qk_legacy_write("Passthru");
   }

@@ -5,9 +5,10 @@ Information page: links and settings with their display texts
 --INI--
 qk.max_persistent=10
 qk.defaultbinmode=2
-qk.default_pw=
 --FILE--
 <?php
+// Unset in the configuration, empty at run time.
+ini_set('qk.default_pw', '');
 ini_set('qk.defaultlrl', '0');
 ini_set('qk.defaultbinmode', '5');
 ob_start();
@@ -29,7 +30,7 @@ qk.check_persistent => On => On
 qk.connect_timeout => ******** => ********
 qk.default_db => TAVRIK => TAVRIK
 qk.default_host => no value => no value
-qk.default_pw => ******** => ********
+qk.default_pw => ******** => <i>no value</i>
 qk.default_user => no value => no value
 qk.defaultbinmode =>  => return as QK_CHAR
 qk.defaultlrl => Passthru => return up to 4096 bytes
