@@ -129,17 +129,9 @@ static inline zend_resource *qk_register_persistent_resource(const char *key, si
 #else
 #define QK_LEGACY_WRITE(text, len) php_output_write((text), (len) TSRMLS_CC)
 #endif
-/* The engine's integer and its largest value. */
-typedef long qk_engine_long;
 /* Up to 5.2 the engine's API takes names as char *; literal texts are cast
  * once here. */
 #define QK_LEGACY_NAME(text) const_cast<char *>(text)
-/* Request resources: the 5.2 and 5.3 registries take no thread context. */
-#if PHP_VERSION_ID < 50400
-#define QK_LEGACY_LIST_INSERT(ptr, type) zend_list_insert((ptr), (type))
-#else
-#define QK_LEGACY_LIST_INSERT(ptr, type) zend_list_insert((ptr), (type) TSRMLS_CC)
-#endif
 #endif /* PHP_VERSION_ID < 70000 */
 /* end legacy */
 
