@@ -322,6 +322,17 @@ void qk_legacy_connect_worker(INTERNAL_FUNCTION_PARAMETERS, int persistent) {
     php_error_docref(NULL TSRMLS_CC, E_WARNING, "Not enough parameters to connect to the server");
     RETURN_FALSE;
   }
+  // The client takes texts ended by a zero byte: a text holding one would
+  // log in (and find a link by its key) with less than it says.
+  static const char *const refused[] = {"The host text holds a zero byte",
+                                        "The user name holds a zero byte",
+                                        "The password holds a zero byte"};
+  for (int i = 0; i < 3; i++) {
+    if (qk_legacy_has_zero_byte(*texts[i], *lengths[i])) {
+      php_error_docref(NULL TSRMLS_CC, E_WARNING, "%s", refused[i]);
+      RETURN_FALSE;
+    }
+  }
 
   persistent = persistent && QK_G(allow_persistent) > 0;
   size_t key_size =

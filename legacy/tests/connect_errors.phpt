@@ -17,6 +17,10 @@ var_dump(qk_connect("$host:70000", $user, $password));
 var_dump(qk_connect("$host:-1", $user, $password));
 // A 128-character server text is taken (and refused by the server).
 var_dump(qk_connect(str_repeat('h', 128), $user, $password), qk_errno() < 0);
+// A zero byte would log in (or find a persistent link) with less than given.
+$p = qk_pconnect($host, $user, $password);
+var_dump(qk_connect("$host\0x", $user, $password), qk_connect($host, "$user\0x", $password),
+         qk_pconnect($host, $user, "$password\0x"));
 var_dump(qk_connect(1, 2, 3, 4, 5, 6));
 var_dump(is_resource(qk_connect("$host:5236", $user, $password)));
 ?>
@@ -49,6 +53,15 @@ Warning: %s(): Invalid port: must be between 0 and 65535 in %s on line %d
 bool(false)
 bool(false)
 bool(true)
+
+Warning: %s(): The host text holds a zero byte in %s on line %d
+
+Warning: %s(): The user name holds a zero byte in %s on line %d
+
+Warning: %s(): The password holds a zero byte in %s on line %d
+bool(false)
+bool(false)
+bool(false)
 
 Warning: Wrong parameter count for %s() in %s on line %d
 NULL
