@@ -164,8 +164,8 @@ file(GLOB QK_LEGACY_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/legacy/*.cc)
 # (the native family's folder of that version comes with native/*.cc).
 set(QK_TREES_8 "native:QK_NATIVE8_SOURCES" "pdo:QK_PDO8_SOURCES")
 set(QK_TREES_7 "native:QK_NATIVE7_SOURCES" "pdo:QK_PDO7_SOURCES")
-# PHP 5: the legacy family, and the PDO driver's PHP 5 tree (pdo/pdo5) once
-# it is part of the source.
+# PHP 5: the legacy family, and the PDO driver's PHP 5 tree (pdo/pdo5) from
+# PHP 5.3 on (older PDO layers have another driver interface).
 set(QK_TREES_5 "legacy:QK_LEGACY_SOURCES" "pdo:QK_PDO5_SOURCES")
 
 set(_engines ${QK_ENGINES})
@@ -202,6 +202,8 @@ foreach(pair IN LISTS _engines)
     list(GET tree 1 var)
     if(NOT ${var})
       list(APPEND _qk_skipped_lines "  ${engine} ${family}: its source tree for PHP ${major} is not part of this source")
+    elseif(family STREQUAL "pdo" AND line VERSION_LESS 5.3)
+      list(APPEND _qk_skipped_lines "  ${engine} pdo: the PDO driver is built for PHP 5.3 and later")
     elseif(family STREQUAL "pdo")
       qk_add_module(${engine} ${family} ${config} ${line} ${flavour} ${QK_PDO_COMMON_SOURCES} ${${var}})
     elseif(family STREQUAL "native")

@@ -135,4 +135,199 @@ static inline zend_resource *qk_register_persistent_resource(const char *key, si
 #endif /* PHP_VERSION_ID < 70000 */
 /* end legacy */
 
+/* pdo: what the PDO driver's shared code (pdo/common) uses on every line
+ * from 5.3 on. Names of PHP 7 that PHP 5 lacks are supplied for PHP 5 below;
+ * where PHP 5 has the name with another shape, the code uses a QK_ or qk_
+ * form defined for every line. */
+
+/* The thread context of PHP 5's thread-safe builds is passed as an argument
+ * (TSRMLS_DC in a declaration, TSRMLS_CC in a call); PHP 7 defines the
+ * macros empty and PHP 8 no longer has them. */
+#ifndef TSRMLS_DC
+#define TSRMLS_D void
+#define TSRMLS_DC
+#define TSRMLS_C
+#define TSRMLS_CC
+#endif
+
+#if PHP_VERSION_ID < 70000
+#if PHP_VERSION_ID >= 50300
+typedef long zend_long;
+typedef unsigned long zend_ulong;
+/* The length type of strings in the engine's interfaces (the PDO methods'
+ * text lengths, pdo_parse_params). */
+typedef int qk_engine_strlen;
+
+/* PHP 5 has no zend_string: a counted, zero-terminated text in request
+ * memory stands in for it where the shared code keeps a text of its own.
+ * It is never handed to the engine. */
+typedef struct {
+  size_t len;
+  char val[1];
+} zend_string;
+#define ZSTR_VAL(s) ((s)->val)
+#define ZSTR_LEN(s) ((s)->len)
+#define ZSTR_IS_INTERNED(s) 0
+static inline zend_string *zend_string_alloc(size_t len, int persistent) {
+  (void)persistent; /* request memory only */
+  zend_string *s = (zend_string *)safe_emalloc(1, len, offsetof(zend_string, val) + 1);
+  s->len = len;
+  return s;
+}
+static inline zend_string *zend_string_init(const char *text, size_t len, int persistent) {
+  zend_string *s = zend_string_alloc(len, persistent);
+  memcpy(s->val, text, len);
+  s->val[len] = '\0';
+  return s;
+}
+static inline zend_string *zend_string_realloc(zend_string *s, size_t len, int persistent) {
+  (void)persistent;
+  s = (zend_string *)safe_erealloc(s, 1, len, offsetof(zend_string, val) + 1);
+  s->len = len;
+  return s;
+}
+static inline void zend_string_release(zend_string *s) { efree(s); }
+#define zend_string_equals_literal_ci(s, literal) \
+  (zend_binary_strcasecmp(ZSTR_VAL(s), (uint)ZSTR_LEN(s), (literal), sizeof(literal) - 1) == 0)
+
+/* A copy of a value as a string, or as an integer; the value is not changed. */
+static inline zend_string *zval_get_string(zval *value) {
+  if (Z_TYPE_P(value) == IS_STRING) return zend_string_init(Z_STRVAL_P(value), Z_STRLEN_P(value), 0);
+  zval copy = *value;
+  zval_copy_ctor(&copy);
+  convert_to_string(&copy);
+  zend_string *s = zend_string_init(Z_STRVAL(copy), Z_STRLEN(copy), 0);
+  zval_dtor(&copy);
+  return s;
+}
+static inline zend_long zval_get_long(zval *value) {
+  if (Z_TYPE_P(value) == IS_LONG) return Z_LVAL_P(value);
+  zval copy = *value;
+  zval_copy_ctor(&copy);
+  convert_to_long(&copy);
+  return Z_LVAL(copy);
+}
+/* A variable bound by reference is the referenced value itself. */
+#define ZVAL_DEREF(z) ((void)0)
+
+/* Strings given to the engine: copied (the duplicate flag). */
+#define QK_ZVAL_STRING(z, s) ZVAL_STRING((z), const_cast<char *>(s), 1)
+#define QK_ZVAL_STRINGL(z, s, l) ZVAL_STRINGL((z), const_cast<char *>(s), (l), 1)
+#define QK_ADD_ASSOC_STRING(a, k, s) add_assoc_string((a), (k), const_cast<char *>(s), 1)
+#define QK_ADD_ASSOC_STRINGL(a, k, s, l) add_assoc_stringl((a), (k), const_cast<char *>(s), (l), 1)
+#define QK_ADD_NEXT_INDEX_STRING(a, s) add_next_index_string((a), (s), 1)
+#define QK_ADD_NEXT_INDEX_STRINGL(a, s, l) add_next_index_stringl((a), (s), (l), 1)
+/* Releases what a value holds (the value itself stays). */
+#define QK_ZVAL_RELEASE(z) zval_dtor(z)
+#define QK_THROW_EXCEPTION_EX(ce, code, ...) zend_throw_exception_ex((ce), (code) TSRMLS_CC, __VA_ARGS__)
+
+/* The entry of an array under an integer key, or NULL. */
+static inline zval *qk_hash_index_find(HashTable *ht, zend_ulong key) {
+  zval **entry = NULL;
+  return zend_hash_index_find(ht, key, (void **)&entry) == SUCCESS ? *entry : NULL;
+}
+
+/* The stream a value holds (plain or persistent), or NULL; nothing is raised. */
+#define qk_stream_of(value) qk_stream_of_value((value) TSRMLS_CC)
+static inline php_stream *qk_stream_of_value(zval *value TSRMLS_DC) {
+  if (Z_TYPE_P(value) != IS_RESOURCE) return NULL;
+  return (php_stream *)zend_fetch_resource(&value TSRMLS_CC, -1, NULL, NULL, 2, php_file_le_stream(),
+                                           php_file_le_pstream());
+}
+
+/* The arguments of the running internal method `name` of class `scope`:
+ * up to `max` of them into `args`; their count, 0 when another function runs.
+ * An internal function's arguments lie on the engine's stack below their
+ * count, which the caller's frame points at. */
+static inline uint32_t qk_running_method_args(zend_class_entry *scope, const char *name, zval **args,
+                                               uint32_t max TSRMLS_DC) {
+  zend_execute_data *frame = EG(current_execute_data);
+  if (frame == NULL || frame->function_state.function == NULL || frame->function_state.arguments == NULL)
+    return 0;
+  zend_function *fn = frame->function_state.function;
+  if (fn->type != ZEND_INTERNAL_FUNCTION || fn->common.scope != scope || fn->common.function_name == NULL ||
+      strcasecmp(fn->common.function_name, name) != 0)
+    return 0;
+  void **count_slot = frame->function_state.arguments;
+  uint32_t count = (uint32_t)(zend_uintptr_t)*count_slot;
+  uint32_t i = 0;
+  for (; i < count && i < max; ++i) args[i] = *(zval **)(count_slot - count + i);
+  return i;
+}
+#endif /* PHP_VERSION_ID >= 50300 */
+#else /* PHP 7 and later */
+typedef size_t qk_engine_strlen;
+#define QK_ZVAL_STRING(z, s) ZVAL_STRING((z), (s))
+#define QK_ZVAL_STRINGL(z, s, l) ZVAL_STRINGL((z), (s), (l))
+#define QK_ADD_ASSOC_STRING(a, k, s) add_assoc_string((a), (k), (char *)(s))
+#define QK_ADD_ASSOC_STRINGL(a, k, s, l) add_assoc_stringl((a), (k), (char *)(s), (l))
+#define QK_ADD_NEXT_INDEX_STRING(a, s) add_next_index_string((a), (s))
+#define QK_ADD_NEXT_INDEX_STRINGL(a, s, l) add_next_index_stringl((a), (s), (l))
+#define QK_ZVAL_RELEASE(z) zval_ptr_dtor(z)
+#define QK_THROW_EXCEPTION_EX(ce, code, ...) zend_throw_exception_ex((ce), (code), __VA_ARGS__)
+#define qk_hash_index_find(ht, key) zend_hash_index_find((ht), (key))
+static inline php_stream *qk_stream_of(zval *value) {
+  if (Z_TYPE_P(value) != IS_RESOURCE) return nullptr;
+  zend_resource *res = Z_RES_P(value);
+  if (res->type != php_file_le_stream() && res->type != php_file_le_pstream()) return nullptr;
+  return (php_stream *)res->ptr;
+}
+static inline uint32_t qk_running_method_args(zend_class_entry *scope, const char *name, zval **args,
+                                               uint32_t max) {
+  zend_execute_data *call = EG(current_execute_data);
+  if (call == nullptr || call->func == nullptr || call->func->type != ZEND_INTERNAL_FUNCTION ||
+      call->func->common.scope != scope || call->func->common.function_name == nullptr ||
+      strcasecmp(ZSTR_VAL(call->func->common.function_name), name) != 0)
+    return 0;
+  uint32_t count = ZEND_CALL_NUM_ARGS(call);
+  uint32_t i = 0;
+  for (; i < count && i < max; ++i) {
+    args[i] = ZEND_CALL_ARG(call, i + 1);
+    ZVAL_DEREF(args[i]);
+  }
+  return i;
+}
+#endif
+
+/* PDO's records (with the PDO headers): PHP 5's bound parameter holds a
+ * pointer to its variable and its name as text and length, and a column's
+ * name is a text of request memory; from PHP 7 on both are embedded values
+ * and strings. */
+#ifdef PHP_PDO_DRIVER_H
+#if PHP_VERSION_ID < 70000
+#define QK_PDO_PARAM_VALUE(param) ((param)->parameter)
+#define QK_PDO_PARAM_NAME(param) ((param)->name)
+#define QK_PDO_PARAM_NAME_LEN(param) ((size_t)(param)->namelen)
+static inline void qk_pdo_column_set_name(struct pdo_column_data *col, const char *name, size_t len) {
+  if (col->name != NULL) efree(col->name);
+  col->name = estrndup(name, len);
+  col->namelen = (int)len;
+}
+#else
+#define QK_PDO_PARAM_VALUE(param) (&(param)->parameter)
+#define QK_PDO_PARAM_NAME(param) ZSTR_VAL((param)->name)
+#define QK_PDO_PARAM_NAME_LEN(param) ZSTR_LEN((param)->name)
+static inline void qk_pdo_column_set_name(struct pdo_column_data *col, const char *name, size_t len) {
+  if (col->name != nullptr) zend_string_release(col->name);
+  col->name = zend_string_init(name, len, 0);
+}
+#endif
+#endif /* PHP_PDO_DRIVER_H */
+
+#if PHP_VERSION_ID >= 50300
+/* Reads up to `size` bytes of a stream: the bytes read, 0 at its end, -1
+ * when the read failed. Before 7.4 a failed read returned 0 like the end:
+ * it is told apart by the stream not being at its end. */
+static inline ssize_t qk_stream_read(php_stream *stream, char *buffer, size_t size TSRMLS_DC) {
+#if PHP_VERSION_ID >= 70400
+  return php_stream_read(stream, buffer, size);
+#else
+  size_t got = php_stream_read(stream, buffer, size);
+  if (got == 0 && !php_stream_eof(stream)) return -1;
+  return (ssize_t)got;
+#endif
+}
+#endif /* PHP_VERSION_ID >= 50300 */
+/* end pdo */
+
 #endif /* QK_COMPAT_H */

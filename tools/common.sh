@@ -61,8 +61,9 @@ qk_module_length() {
 
 # qk_client_dirs ENGINE TESTHOOKS FAMILY... -> the library path (a:b) of the client
 # library flavour that matches the modules' qcl_length width: lib or lib32, with the
-# test build (testlib, testlib32) first when TESTHOOKS is 1. Fails when the modules
-# of those families differ in width.
+# test build (testlib, testlib32) first when TESTHOOKS is 1; the 32-bit flavour is
+# followed by lib, for the other outside libraries (qkclientlex ...), which have no
+# length width. Fails when the modules of those families differ in width.
 qk_client_dirs() {
   local engine=$1 hooks=$2 width="" w f suffix=""; shift 2
   for f in "$@"; do
@@ -73,9 +74,10 @@ qk_client_dirs() {
     fi
     width=$w
   done
-  [ "$width" = 32 ] && suffix=32
-  if [ "$hooks" = 1 ]; then echo "$QK_BUILD_DIR/testlib$suffix:$QK_BUILD_DIR/lib$suffix"
-  else echo "$QK_BUILD_DIR/lib$suffix"; fi
+  local rest=""
+  [ "$width" = 32 ] && suffix=32 rest=":$QK_BUILD_DIR/lib"
+  if [ "$hooks" = 1 ]; then echo "$QK_BUILD_DIR/testlib$suffix:$QK_BUILD_DIR/lib$suffix$rest"
+  else echo "$QK_BUILD_DIR/lib$suffix$rest"; fi
 }
 
 # qk_php_args ENGINE [FAMILY...] -> php options that load the engine's PDO (where shared)

@@ -10,11 +10,11 @@ static PHP_MINIT_FUNCTION(pdo_qk) {
   if (php_pdo_register_driver(&pdo_qk_driver) == FAILURE) return FAILURE;
 
   zend_class_entry *pdo = php_pdo_get_dbh_ce();
-  zend_declare_class_constant_long(pdo, "SSL_PATH", sizeof("SSL_PATH") - 1, PDO_QK_ATTR_SSL_PATH);
-  zend_declare_class_constant_long(pdo, "SSL_PWD", sizeof("SSL_PWD") - 1, PDO_QK_ATTR_SSL_PWD);
-  zend_declare_class_constant_long(pdo, "CHARSET", sizeof("CHARSET") - 1, PDO_QK_ATTR_CHARSET);
+  zend_declare_class_constant_long(pdo, "SSL_PATH", sizeof("SSL_PATH") - 1, PDO_QK_ATTR_SSL_PATH TSRMLS_CC);
+  zend_declare_class_constant_long(pdo, "SSL_PWD", sizeof("SSL_PWD") - 1, PDO_QK_ATTR_SSL_PWD TSRMLS_CC);
+  zend_declare_class_constant_long(pdo, "CHARSET", sizeof("CHARSET") - 1, PDO_QK_ATTR_CHARSET TSRMLS_CC);
   zend_declare_class_constant_long(pdo, "INIT_COMMAND", sizeof("INIT_COMMAND") - 1,
-                                   PDO_QK_ATTR_INIT_COMMAND);
+                                   PDO_QK_ATTR_INIT_COMMAND TSRMLS_CC);
 
   if ((int16_t)qk_load_client_library() != -1) {
     qk_lex_rewrite = (pdo_qk_lex_rewrite_fn)qk_load_entry_point("libqkclientlex.so",

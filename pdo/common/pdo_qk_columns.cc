@@ -34,7 +34,7 @@ enum pdo_qk_long_read { PDO_QK_LONG_VALUE, PDO_QK_LONG_NULL, PDO_QK_LONG_FAILED 
 // work string is sized from the total the client reported (64 bits), or
 // grows by doubling when the client reports none or too little.
 pdo_qk_long_read pdo_qk_read_rest(pdo_stmt_t *stmt, qk_column *col, uint16_t column, qcl_length total,
-                                  size_t have, bool record_pieces) {
+                                  size_t have, bool record_pieces TSRMLS_DC) {
   qk_stmt_data *S = PDO_QK_STMT(stmt);
   size_t capacity = total > (qcl_length)have ? (size_t)total : have * 2;
   if (capacity < PDO_QK_LONG_PIECE) capacity = PDO_QK_LONG_PIECE;
@@ -49,14 +49,14 @@ pdo_qk_long_read pdo_qk_read_rest(pdo_stmt_t *stmt, qk_column *col, uint16_t col
     if (rc == ZSQL_NO_DATA) break;
     if (rc != ZSQL_SUCCESS && rc != ZSQL_SUCCESS_WITH_INFO) {
       // Never hand over the part read so far as if it were the value.
-      qk_record_error(stmt->dbh, stmt, nullptr, pdo_qk_label(PDO_QK_LABEL_GET_DATA), PDO_QK_SITE);
+      qk_record_error(stmt->dbh, stmt, nullptr, pdo_qk_label(PDO_QK_LABEL_GET_DATA), PDO_QK_SITE TSRMLS_CC);
       zend_string_release(value);
       return PDO_QK_LONG_FAILED;
     }
     if (piece > 0) length += (size_t)piece < room - 1 ? (size_t)piece : room - 1;
     if (rc == ZSQL_SUCCESS) break;
     if (record_pieces)
-      qk_record_error(stmt->dbh, stmt, nullptr, pdo_qk_label(PDO_QK_LABEL_GET_DATA), PDO_QK_SITE);
+      qk_record_error(stmt->dbh, stmt, nullptr, pdo_qk_label(PDO_QK_LABEL_GET_DATA), PDO_QK_SITE TSRMLS_CC);
     capacity *= 2;
     value = zend_string_realloc(value, capacity, 0);
   }
@@ -67,7 +67,8 @@ pdo_qk_long_read pdo_qk_read_rest(pdo_stmt_t *stmt, qk_column *col, uint16_t col
   return PDO_QK_LONG_VALUE;
 }
 
-pdo_qk_long_read pdo_qk_read_long(pdo_stmt_t *stmt, qk_column *col, uint16_t column, bool record_pieces) {
+pdo_qk_long_read pdo_qk_read_long(pdo_stmt_t *stmt, qk_column *col, uint16_t column,
+                                  bool record_pieces TSRMLS_DC) {
   qk_stmt_data *S = PDO_QK_STMT(stmt);
   qcl_length indicator = 0, piece = 0;
   qcl_return_code rc = QCL(qcl_get_data2)(S->stmt, column, ZSQL_C_CHAR, col->buffer,
@@ -81,7 +82,7 @@ pdo_qk_long_read pdo_qk_read_long(pdo_stmt_t *stmt, qk_column *col, uint16_t col
     col->long_value = zend_string_init((const char *)col->buffer, length, 0);
     return PDO_QK_LONG_VALUE;
   }
-  return pdo_qk_read_rest(stmt, col, column, indicator, first, record_pieces);
+  return pdo_qk_read_rest(stmt, col, column, indicator, first, record_pieces TSRMLS_CC);
 }
 
 }  // namespace
@@ -98,7 +99,8 @@ void qk_stmt_free_columns(qk_stmt_data *S) {
   S->column_count = 0;
 }
 
-int pdo_qk_describe(pdo_stmt_t *stmt, int colno, enum pdo_qk_column_kind (*kind_of)(int16_t sql_type)) {
+int pdo_qk_describe(pdo_stmt_t *stmt, int colno,
+                    enum pdo_qk_column_kind (*kind_of)(int16_t sql_type) TSRMLS_DC) {
   qk_stmt_data *S = PDO_QK_STMT(stmt);
   // The PDO layer keeps a result whose description failed, with columns
   // that have no name: its rows are refused until the columns are made afresh.
@@ -115,7 +117,7 @@ int pdo_qk_describe(pdo_stmt_t *stmt, int colno, enum pdo_qk_column_kind (*kind_
   qcl_return_code rc = QCL(qcl_desc_column)(S->stmt, column, name, sizeof(name), &name_length,
                                             &col->sql_type, &size, nullptr, nullptr);
   if (rc != ZSQL_SUCCESS) {
-    qk_record_error(stmt->dbh, stmt, nullptr, pdo_qk_label(PDO_QK_LABEL_DESCRIBE), PDO_QK_SITE);
+    qk_record_error(stmt->dbh, stmt, nullptr, pdo_qk_label(PDO_QK_LABEL_DESCRIBE), PDO_QK_SITE TSRMLS_CC);
     if (rc != ZSQL_SUCCESS_WITH_INFO) {
       S->describe_failed = 1;
       return 0;
@@ -124,7 +126,7 @@ int pdo_qk_describe(pdo_stmt_t *stmt, int colno, enum pdo_qk_column_kind (*kind_
   qcl_length display_size = 0;
   rc = QCL(qcl_col_attr)(S->stmt, column, ZSQL_COLUMN_DISPLAY_SIZE, nullptr, 0, nullptr, &display_size);
   if (rc != ZSQL_SUCCESS) {
-    qk_record_error(stmt->dbh, stmt, nullptr, pdo_qk_label(PDO_QK_LABEL_COL_ATTR), PDO_QK_SITE);
+    qk_record_error(stmt->dbh, stmt, nullptr, pdo_qk_label(PDO_QK_LABEL_COL_ATTR), PDO_QK_SITE TSRMLS_CC);
     if (rc != ZSQL_SUCCESS_WITH_INFO) {
       S->describe_failed = 1;
       return 0;
@@ -135,20 +137,22 @@ int pdo_qk_describe(pdo_stmt_t *stmt, int colno, enum pdo_qk_column_kind (*kind_
   if (name_length >= 0 && (size_t)name_length < length) length = (size_t)name_length;
   struct pdo_column_data *pcol = &stmt->columns[colno];
   pcol->maxlen = display_size > 0 ? (size_t)display_size : 0;
-  if (pcol->name != nullptr) zend_string_release(pcol->name);
-  pcol->name = zend_string_init(name, length, 0);
+  qk_pdo_column_set_name(pcol, name, length);
 
   if (col->buffer != nullptr) efree(col->buffer);
   col->buffer = nullptr;
   col->kind = kind_of(col->sql_type);
-  if (col->kind == PDO_QK_COLUMN_INTEGER || col->kind == PDO_QK_COLUMN_FLOAT) {
-    // 8 bytes: a 64-bit integer or a double.
-    col->buffer_size = sizeof(int64_t);
+  if (col->kind == PDO_QK_COLUMN_INTEGER || col->kind == PDO_QK_COLUMN_INTEGER32 ||
+      col->kind == PDO_QK_COLUMN_FLOAT) {
+    // 8 bytes: a 64-bit integer or a double; 4 bytes: a 32-bit integer.
+    col->buffer_size = col->kind == PDO_QK_COLUMN_INTEGER32 ? sizeof(int32_t) : sizeof(int64_t);
     col->buffer = ecalloc(1, col->buffer_size);
-    int16_t c_type = col->kind == PDO_QK_COLUMN_INTEGER ? ZSQL_C_BIGINT : ZSQL_C_DOUBLE;
+    int16_t c_type = col->kind == PDO_QK_COLUMN_INTEGER   ? ZSQL_C_BIGINT
+                     : col->kind == PDO_QK_COLUMN_INTEGER32 ? ZSQL_C_INT
+                                                           : ZSQL_C_DOUBLE;
     if (QCL(qcl_bind_col)(S->stmt, column, c_type, col->buffer, (qcl_length)col->buffer_size,
                           &col->indicator) != ZSQL_SUCCESS) {
-      qk_record_error(stmt->dbh, stmt, nullptr, "qcl_bind_col", PDO_QK_SITE);
+      qk_record_error(stmt->dbh, stmt, nullptr, "qcl_bind_col", PDO_QK_SITE TSRMLS_CC);
       S->describe_failed = 1;
       return 0;
     }
@@ -167,14 +171,15 @@ int pdo_qk_describe(pdo_stmt_t *stmt, int colno, enum pdo_qk_column_kind (*kind_
   col->buffer = ecalloc(1, col->buffer_size);
   if (QCL(qcl_bind_col)(S->stmt, column, ZSQL_C_CHAR, col->buffer, (qcl_length)col->buffer_size,
                         &col->indicator) != ZSQL_SUCCESS) {
-    qk_record_error(stmt->dbh, stmt, nullptr, pdo_qk_label(PDO_QK_LABEL_BIND_CHAR), PDO_QK_SITE);
+    qk_record_error(stmt->dbh, stmt, nullptr, pdo_qk_label(PDO_QK_LABEL_BIND_CHAR), PDO_QK_SITE TSRMLS_CC);
     S->describe_failed = 1;
     return 0;
   }
   return 1;
 }
 
-int pdo_qk_fetch(pdo_stmt_t *stmt, enum pdo_fetch_orientation ori, zend_long offset, bool record_pieces) {
+int pdo_qk_fetch(pdo_stmt_t *stmt, enum pdo_fetch_orientation ori, zend_long offset,
+                 bool record_pieces TSRMLS_DC) {
   qk_stmt_data *S = PDO_QK_STMT(stmt);
   int16_t orientation = pdo_qk_client_orientation(ori);
   if (orientation == 0) {
@@ -183,7 +188,7 @@ int pdo_qk_fetch(pdo_stmt_t *stmt, enum pdo_fetch_orientation ori, zend_long off
   }
   if (S->describe_failed) {
     pdo_qk_record_failure(stmt->dbh, stmt, pdo_qk_label(PDO_QK_LABEL_FETCH),
-                          "The columns of the result could not be described", PDO_QK_SITE);
+                          "The columns of the result could not be described", PDO_QK_SITE TSRMLS_CC);
     return 0;
   }
   pdo_qk_release_long_values(S);
@@ -191,7 +196,7 @@ int pdo_qk_fetch(pdo_stmt_t *stmt, enum pdo_fetch_orientation ori, zend_long off
   qcl_return_code rc = QCL(qcl_fetch_scroll)(S->stmt, orientation, (qcl_length)offset, &rows);
   if (rc == ZSQL_NO_DATA) return 0;
   if (rc != ZSQL_SUCCESS) {
-    qk_record_error(stmt->dbh, stmt, nullptr, pdo_qk_label(PDO_QK_LABEL_FETCH), PDO_QK_SITE);
+    qk_record_error(stmt->dbh, stmt, nullptr, pdo_qk_label(PDO_QK_LABEL_FETCH), PDO_QK_SITE TSRMLS_CC);
     if (rc != ZSQL_SUCCESS_WITH_INFO) return 0;
   }
   for (int i = 0; i < S->column_count && S->columns != nullptr; ++i) {
@@ -200,11 +205,11 @@ int pdo_qk_fetch(pdo_stmt_t *stmt, enum pdo_fetch_orientation ori, zend_long off
     if (col->kind == PDO_QK_COLUMN_CHAR && col->indicator > (qcl_length)col->buffer_size - 1) {
       // A value cut to its buffer is no value: fail the row instead.
       pdo_qk_record_failure(stmt->dbh, stmt, pdo_qk_label(PDO_QK_LABEL_FETCH),
-                            "A column value was longer than its buffer",                             PDO_QK_SITE);
+                            "A column value was longer than its buffer",                             PDO_QK_SITE TSRMLS_CC);
       return 0;
     }
     if (col->kind == PDO_QK_COLUMN_LONG &&
-        pdo_qk_read_long(stmt, col, (uint16_t)(i + 1), record_pieces) == PDO_QK_LONG_FAILED)
+        pdo_qk_read_long(stmt, col, (uint16_t)(i + 1), record_pieces TSRMLS_CC) == PDO_QK_LONG_FAILED)
       return 0;
   }
   return 1;
@@ -225,12 +230,12 @@ const char *pdo_qk_column_value(qk_stmt_data *S, int colno, size_t *length) {
   return (const char *)col->buffer;
 }
 
-bool pdo_qk_new_columns(pdo_stmt_t *stmt) {
+bool pdo_qk_new_columns(pdo_stmt_t *stmt TSRMLS_DC) {
   qk_stmt_data *S = PDO_QK_STMT(stmt);
   qk_stmt_free_columns(S);
   int16_t count = 0;
   if (!QCL_SUCCEEDED(QCL(qcl_number_columns)(S->stmt, &count))) {
-    qk_record_error(stmt->dbh, stmt, nullptr, "qcl_number_columns", PDO_QK_SITE);
+    qk_record_error(stmt->dbh, stmt, nullptr, "qcl_number_columns", PDO_QK_SITE TSRMLS_CC);
     stmt->column_count = 0;
     return false;
   }
@@ -243,9 +248,9 @@ bool pdo_qk_new_columns(pdo_stmt_t *stmt) {
   return true;
 }
 
-int qk_stmt_next_rowset(pdo_stmt_t *stmt) {
+int qk_stmt_next_rowset(pdo_stmt_t *stmt TSRMLS_DC) {
   if (!QCL_SUCCEEDED(QCL(qcl_more_results)(PDO_QK_STMT(stmt)->stmt))) return 0;
-  return pdo_qk_new_columns(stmt) ? 1 : 0;
+  return pdo_qk_new_columns(stmt TSRMLS_CC) ? 1 : 0;
 }
 
 bool pdo_qk_column_meta_start(pdo_stmt_t *stmt, zend_long colno, zval *meta) {
@@ -253,20 +258,23 @@ bool pdo_qk_column_meta_start(pdo_stmt_t *stmt, zend_long colno, zval *meta) {
   if (!stmt->executed || S->describe_failed || S->columns == nullptr || stmt->columns == nullptr ||
       colno < 0 || colno >= S->column_count || colno >= stmt->column_count)
     return false;
-  char table[257] = {0};
-  qcl_desc_handle descriptor = nullptr;
-  int32_t length = 0;
-  QCL(qcl_get_stmt_attr)(S->stmt, ZSQL_ATTR_IMP_ROW_DESC, &descriptor, sizeof(descriptor), nullptr);
-  QCL(qcl_get_desc_field)(descriptor, (int16_t)(colno + 1), ZSQL_DESC_TABLE_NAME, table,
-                          sizeof(table), &length);
-  table[sizeof(table) - 1] = '\0';
   array_init(meta);
-  add_assoc_string(meta, "table", table);
-  add_assoc_str(meta, "name", zend_string_copy(stmt->columns[colno].name));
   return true;
 }
 
-int pdo_qk_stmt_set_attribute(pdo_stmt_t *stmt, zend_long attr, zval *value, const char *sqlstate) {
+void pdo_qk_column_meta_table(pdo_stmt_t *stmt, zend_long colno, zval *meta) {
+  char table[257] = {0};
+  qcl_desc_handle descriptor = nullptr;
+  int32_t length = 0;
+  QCL(qcl_get_stmt_attr)(PDO_QK_STMT(stmt)->stmt, ZSQL_ATTR_IMP_ROW_DESC, &descriptor, sizeof(descriptor),
+                         nullptr);
+  QCL(qcl_get_desc_field)(descriptor, (int16_t)(colno + 1), ZSQL_DESC_TABLE_NAME, table,
+                          sizeof(table), &length);
+  table[sizeof(table) - 1] = '\0';
+  QK_ADD_ASSOC_STRING(meta, "table", table);
+}
+
+int pdo_qk_stmt_set_attribute(pdo_stmt_t *stmt, zend_long attr, zval *value, const char *sqlstate TSRMLS_DC) {
   qk_stmt_data *S = PDO_QK_STMT(stmt);
   if (attr != PDO_ATTR_CURSOR_NAME) {
     // Refused, so that the script learns the attribute was not set.
@@ -276,18 +284,18 @@ int pdo_qk_stmt_set_attribute(pdo_stmt_t *stmt, zend_long attr, zval *value, con
   if (Z_TYPE_P(value) != IS_STRING) convert_to_string(value);
   if (Z_STRLEN_P(value) > INT16_MAX) {
     pdo_qk_record_failure(stmt->dbh, stmt, pdo_qk_label(PDO_QK_LABEL_SET_CURSOR_NAME),
-                          "The cursor name is too long",                           PDO_QK_SITE);
+                          "The cursor name is too long",                           PDO_QK_SITE TSRMLS_CC);
     return 0;
   }
   qcl_return_code rc = QCL(qcl_set_cursor_name)(S->stmt, Z_STRVAL_P(value), (int16_t)Z_STRLEN_P(value));
   if (!QCL_SUCCEEDED(rc)) {
-    qk_record_error(stmt->dbh, stmt, nullptr, pdo_qk_label(PDO_QK_LABEL_SET_CURSOR_NAME), PDO_QK_SITE);
+    qk_record_error(stmt->dbh, stmt, nullptr, pdo_qk_label(PDO_QK_LABEL_SET_CURSOR_NAME), PDO_QK_SITE TSRMLS_CC);
     return 0;
   }
   return 1;
 }
 
-int pdo_qk_stmt_get_attribute(pdo_stmt_t *stmt, zend_long attr, zval *value, const char *sqlstate) {
+int pdo_qk_stmt_get_attribute(pdo_stmt_t *stmt, zend_long attr, zval *value, const char *sqlstate TSRMLS_DC) {
   qk_stmt_data *S = PDO_QK_STMT(stmt);
   if (attr != PDO_ATTR_CURSOR_NAME) {
     pdo_qk_unknown_attribute(&S->error, "getAttribute", sqlstate);
@@ -297,15 +305,15 @@ int pdo_qk_stmt_get_attribute(pdo_stmt_t *stmt, zend_long attr, zval *value, con
   int16_t length = 0;
   qcl_return_code rc = QCL(qcl_get_cursor_name)(S->stmt, name, sizeof(name), &length);
   if (!QCL_SUCCEEDED(rc)) {
-    qk_record_error(stmt->dbh, stmt, nullptr, pdo_qk_label(PDO_QK_LABEL_GET_CURSOR_NAME), PDO_QK_SITE);
+    qk_record_error(stmt->dbh, stmt, nullptr, pdo_qk_label(PDO_QK_LABEL_GET_CURSOR_NAME), PDO_QK_SITE TSRMLS_CC);
     return 0;
   }
   size_t n = length < 0 ? 0 : (size_t)length;
-  ZVAL_STRINGL(value, name, n < sizeof(name) - 1 ? n : sizeof(name) - 1);
+  QK_ZVAL_STRINGL(value, name, n < sizeof(name) - 1 ? n : sizeof(name) - 1);
   return 1;
 }
 
-int qk_stmt_dtor(pdo_stmt_t *stmt) {
+int qk_stmt_dtor(pdo_stmt_t *stmt TSRMLS_DC) {
   qk_stmt_data *S = PDO_QK_STMT(stmt);
   if (S == nullptr) return 1;
   if (S->stmt != nullptr) {

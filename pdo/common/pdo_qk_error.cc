@@ -20,15 +20,15 @@ pdo_qk_error_target pdo_qk_target_of(pdo_dbh_t *dbh, pdo_stmt_t *stmt) {
 // Sets the engine code and, while the factory runs (the handle has no
 // method table yet), throws the driver's exception.
 void pdo_qk_finish_record(pdo_dbh_t *dbh, const pdo_qk_error_target &target, const char *sqlstate,
-                          const char *label, const char *file, int line) {
+                          const char *label, const char *file, int line TSRMLS_DC) {
   target.error->label = label;
   target.error->file = file;
   target.error->line = line;
   snprintf(*target.code, sizeof(*target.code), "%s", sqlstate);
   if (dbh->methods == nullptr) {
-    zend_throw_exception_ex(php_pdo_get_exception(), target.error->native_code,
-                            "SQLSTATE[%s] %s: %d %s", sqlstate, label,
-                            (int)target.error->native_code, target.error->message);
+    QK_THROW_EXCEPTION_EX(php_pdo_get_exception(), target.error->native_code,
+                          "SQLSTATE[%s] %s: %d %s", sqlstate, label,
+                          (int)target.error->native_code, target.error->message);
   }
 }
 
@@ -36,7 +36,7 @@ void pdo_qk_finish_record(pdo_dbh_t *dbh, const pdo_qk_error_target &target, con
 
 // The one reader of the client's diagnostics in this driver.
 void qk_record_error(pdo_dbh_t *dbh, pdo_stmt_t *stmt, qcl_stmt_handle stmt_handle,
-                     const char *label, const char *file, int line) {
+                     const char *label, const char *file, int line TSRMLS_DC) {
   qk_db_handle *H = PDO_QK_DBH(dbh);
   pdo_qk_error_target target = pdo_qk_target_of(dbh, stmt);
 
@@ -64,28 +64,30 @@ void qk_record_error(pdo_dbh_t *dbh, pdo_stmt_t *stmt, qcl_stmt_handle stmt_hand
   memcpy(target.error->message, text, kept);
   target.error->message[kept] = '\0';
   target.error->native_code = native;
-  pdo_qk_finish_record(dbh, target, "HY000", label, file, line);
+  pdo_qk_finish_record(dbh, target, "HY000", label, file, line TSRMLS_CC);
 }
 
 void pdo_qk_record_failure_as(pdo_dbh_t *dbh, pdo_stmt_t *stmt, const char *sqlstate,
-                              const char *label, const char *text, const char *file, int line) {
+                              const char *label, const char *text, const char *file, int line TSRMLS_DC) {
   pdo_qk_error_target target = pdo_qk_target_of(dbh, stmt);
   target.error->native_code = 0;
   snprintf(target.error->message, sizeof(target.error->message), "%s", text);
-  pdo_qk_finish_record(dbh, target, sqlstate, label, file, line);
+  pdo_qk_finish_record(dbh, target, sqlstate, label, file, line TSRMLS_CC);
 }
 
 void pdo_qk_record_failure(pdo_dbh_t *dbh, pdo_stmt_t *stmt, const char *label, const char *text,
-                           const char *file, int line) {
-  pdo_qk_record_failure_as(dbh, stmt, "HY000", label, text, file, line);
+                           const char *file, int line TSRMLS_DC) {
+  pdo_qk_record_failure_as(dbh, stmt, "HY000", label, text, file, line TSRMLS_CC);
 }
 void pdo_qk_append_error_info(pdo_dbh_t *dbh, pdo_stmt_t *stmt, zval *info, const char *fourth) {
   const qk_error_info *err = pdo_qk_target_of(dbh, stmt).error;
   add_next_index_long(info, err->native_code);
-  add_next_index_str(info, strpprintf(0, "%s (%s[%ld] at %s:%d)", err->message,
-                                      err->label ? err->label : "", (long)err->native_code,
-                                      err->file ? err->file : "", (int)err->line));
-  add_next_index_string(info, fourth != nullptr ? fourth : err->sqlstate);
+  char *text = nullptr;
+  size_t length = spprintf(&text, 0, "%s (%s[%ld] at %s:%d)", err->message, err->label ? err->label : "",
+                           (long)err->native_code, err->file ? err->file : "", (int)err->line);
+  QK_ADD_NEXT_INDEX_STRINGL(info, text, length);
+  efree(text);
+  QK_ADD_NEXT_INDEX_STRING(info, fourth != nullptr ? fourth : err->sqlstate);
 }
 
 void pdo_qk_unknown_attribute(qk_error_info *error, const char *label, const char *sqlstate) {

@@ -16,7 +16,7 @@ struct pdo_qk_factory_options {
 
 zend_string *pdo_qk_option_string(zval *options, zend_ulong key) {
   if (options == nullptr || Z_TYPE_P(options) != IS_ARRAY) return nullptr;
-  zval *value = zend_hash_index_find(Z_ARRVAL_P(options), key);
+  zval *value = qk_hash_index_find(Z_ARRVAL_P(options), key);
   if (value == nullptr) return nullptr;
   return zval_get_string(value);
 }
@@ -59,17 +59,17 @@ bool pdo_qk_schema_acceptable(const char *schema, const char *user) {
 }
 
 // Runs one statement of the factory on a fresh statement handle.
-bool pdo_qk_run_once(pdo_dbh_t *dbh, const char *sql) {
+bool pdo_qk_run_once(pdo_dbh_t *dbh, const char *sql TSRMLS_DC) {
   qk_db_handle *H = PDO_QK_DBH(dbh);
   qcl_stmt_handle statement = nullptr;
   if (!QCL_SUCCEEDED(QCL(qcl_alloc_stmt)(H->con, &statement))) {
-    qk_record_error(dbh, nullptr, nullptr, "qcl_alloc_stmt", PDO_QK_SITE);
+    qk_record_error(dbh, nullptr, nullptr, "qcl_alloc_stmt", PDO_QK_SITE TSRMLS_CC);
     return false;
   }
   qcl_return_code rc = QCL(qcl_exec_direct)(statement, sql);
   // ZSQL_NO_DATA: a statement that yields no rows, which is success.
   bool ok = QCL_SUCCEEDED(rc) || rc == ZSQL_NO_DATA;
-  if (!ok) qk_record_error(dbh, nullptr, statement, "qcl_exec_direct", PDO_QK_SITE);
+  if (!ok) qk_record_error(dbh, nullptr, statement, "qcl_exec_direct", PDO_QK_SITE TSRMLS_CC);
   QCL(qcl_free_stmt)(statement);
   return ok;
 }
@@ -88,26 +88,26 @@ bool pdo_qk_set_charset_option(qk_db_handle *H, zend_string *charset) {
 // A text attribute given as a driver option; the option is released (and a
 // secret wiped) once the client has it.
 bool pdo_qk_set_text_option(pdo_dbh_t *dbh, int32_t attribute, zend_string **option, bool secret,
-                            const char *label) {
+                            const char *label TSRMLS_DC) {
   if (*option == nullptr) return true;
   if (memchr(ZSTR_VAL(*option), '\0', ZSTR_LEN(*option)) != nullptr) {
     pdo_qk_release_option(option, secret);
-    pdo_qk_record_failure(dbh, nullptr, label, "The option's text contains a zero byte", PDO_QK_SITE);
+    pdo_qk_record_failure(dbh, nullptr, label, "The option's text contains a zero byte", PDO_QK_SITE TSRMLS_CC);
     return false;
   }
   qcl_return_code rc = QCL(qcl_set_con_attr)(PDO_QK_DBH(dbh)->con, attribute, ZSTR_VAL(*option), ZSQL_NTS);
   pdo_qk_release_option(option, secret);
   if (QCL_SUCCEEDED(rc)) return true;
-  qk_record_error(dbh, nullptr, nullptr, label, PDO_QK_SITE);
+  qk_record_error(dbh, nullptr, nullptr, label, PDO_QK_SITE TSRMLS_CC);
   return false;
 }
 
-bool pdo_qk_connect(pdo_dbh_t *dbh, pdo_qk_factory_options *o, struct pdo_data_src_parser *vars) {
+bool pdo_qk_connect(pdo_dbh_t *dbh, pdo_qk_factory_options *o, struct pdo_data_src_parser *vars TSRMLS_DC) {
   qk_db_handle *H = PDO_QK_DBH(dbh);
 
   if (!QCL_SUCCEEDED(QCL(qcl_alloc_env)(&H->env))) {
     H->env = nullptr;
-    qk_record_error(dbh, nullptr, nullptr, "qcl_alloc_env", PDO_QK_SITE);
+    qk_record_error(dbh, nullptr, nullptr, "qcl_alloc_env", PDO_QK_SITE TSRMLS_CC);
     return false;
   }
   if (o->charset != nullptr) pdo_qk_set_charset_option(H, o->charset);
@@ -115,18 +115,18 @@ bool pdo_qk_connect(pdo_dbh_t *dbh, pdo_qk_factory_options *o, struct pdo_data_s
 
   if (!QCL_SUCCEEDED(QCL(qcl_alloc_con)(H->env, &H->con))) {
     H->con = nullptr;
-    qk_record_error(dbh, nullptr, nullptr, "qcl_alloc_con", PDO_QK_SITE);
+    qk_record_error(dbh, nullptr, nullptr, "qcl_alloc_con", PDO_QK_SITE TSRMLS_CC);
     return false;
   }
   if (QCL(qcl_set_con_attr)(H->con, ZSQL_ATTR_AUTOCOMMIT,
                             (void *)(intptr_t)(dbh->auto_commit ? 1 : 0), 0) != ZSQL_SUCCESS) {
-    qk_record_error(dbh, nullptr, nullptr, "qcl_set_con_attr AUTOCOMMIT", PDO_QK_SITE);
+    qk_record_error(dbh, nullptr, nullptr, "qcl_set_con_attr AUTOCOMMIT", PDO_QK_SITE TSRMLS_CC);
     return false;
   }
   if (!pdo_qk_set_text_option(dbh, ZSQL_ATTR_SSL_PATH, &o->ssl_path, false,
-                              "qcl_set_con_attr ZSQL_ATTR_SSL_PATH") ||
+                              "qcl_set_con_attr ZSQL_ATTR_SSL_PATH" TSRMLS_CC) ||
       !pdo_qk_set_text_option(dbh, ZSQL_ATTR_SSL_PWD, &o->ssl_pwd, true,
-                              "qcl_set_con_attr ZSQL_ATTR_SSL_PWD"))
+                              "qcl_set_con_attr ZSQL_ATTR_SSL_PWD" TSRMLS_CC))
     return false;
 
   php_pdo_parse_data_source(dbh->data_source, dbh->data_source_len, vars, 3);
@@ -134,38 +134,40 @@ bool pdo_qk_connect(pdo_dbh_t *dbh, pdo_qk_factory_options *o, struct pdo_data_s
   const char *schema = vars[2].optval;
   long port = pdo_qk_port_of(vars[1].optval);
 
-  if (const char *cut = pdo_qk_cut_argument()) {
-    pdo_qk_record_failure(dbh, nullptr, "qcl_login", cut, PDO_QK_SITE);
+  if (const char *cut = pdo_qk_cut_argument(TSRMLS_C)) {
+    pdo_qk_record_failure(dbh, nullptr, "qcl_login", cut, PDO_QK_SITE TSRMLS_CC);
     return false;
   }
   if (schema != nullptr && !pdo_qk_schema_acceptable(schema, dbh->username)) {
-    pdo_qk_record_failure(dbh, nullptr, "The length of the schema is invalid", "", PDO_QK_SITE);
+    pdo_qk_record_failure(dbh, nullptr, "The length of the schema is invalid", "", PDO_QK_SITE TSRMLS_CC);
     return false;
   }
+  // A port outside 0 to 65535 would reach another server once cut to 16 bits.
   if (port < 0) {
-    pdo_qk_record_failure(dbh, nullptr, "qcl_set_con_attr", "The port must lie between 0 and 65535",
-                          PDO_QK_SITE);
+    pdo_qk_record_failure(dbh, nullptr, pdo_qk_label(PDO_QK_LABEL_PORT), "The port must lie between 0 and 65535",
+                          PDO_QK_SITE TSRMLS_CC);
     return false;
   }
   if (!QCL_SUCCEEDED(QCL(qcl_set_con_attr)(H->con, ZSQL_ATTR_LOGIN_PORT, (void *)(intptr_t)port, 0))) {
-    qk_record_error(dbh, nullptr, nullptr, "qcl_set_con_attr", PDO_QK_SITE);
+    qk_record_error(dbh, nullptr, nullptr, pdo_qk_label(PDO_QK_LABEL_PORT), PDO_QK_SITE TSRMLS_CC);
     return false;
   }
   if (!QCL_SUCCEEDED(QCL(qcl_login)(H->con, host, dbh->username ? dbh->username : "",
                                     dbh->password ? dbh->password : ""))) {
-    qk_record_error(dbh, nullptr, nullptr, "qcl_login", PDO_QK_SITE);
+    qk_record_error(dbh, nullptr, nullptr, "qcl_login", PDO_QK_SITE TSRMLS_CC);
     return false;
   }
   if (schema != nullptr && (dbh->username == nullptr || strcmp(schema, dbh->username) != 0)) {
-    if (!pdo_qk_apply_schema(dbh, schema)) return false;
+    if (!pdo_qk_apply_schema(dbh, schema TSRMLS_CC)) return false;
     H->schema = pestrdup(schema, dbh->is_persistent);
   }
   if (o->init_command != nullptr) {
     if (memchr(ZSTR_VAL(o->init_command), '\0', ZSTR_LEN(o->init_command)) != nullptr) {
-      pdo_qk_record_failure(dbh, nullptr, "qcl_exec_direct", "The SQL text contains a zero byte", PDO_QK_SITE);
+      pdo_qk_record_failure(dbh, nullptr, "qcl_exec_direct", "The SQL text contains a zero byte",
+                            PDO_QK_SITE TSRMLS_CC);
       return false;
     }
-    bool ok = pdo_qk_run_once(dbh, ZSTR_VAL(o->init_command));
+    bool ok = pdo_qk_run_once(dbh, ZSTR_VAL(o->init_command) TSRMLS_CC);
     pdo_qk_release_option(&o->init_command, false);
     if (!ok) return false;
   }
@@ -175,39 +177,33 @@ bool pdo_qk_connect(pdo_dbh_t *dbh, pdo_qk_factory_options *o, struct pdo_data_s
 
 }  // namespace
 
-const char *pdo_qk_cut_argument() {
+const char *pdo_qk_cut_argument(TSRMLS_D) {
   // The PDO layer keeps the data source name, the user name and the password
   // as zero-terminated copies, so a zero byte in any of them cuts it short
   // before the driver sees it (host, schema, user and password alike). The
   // arguments of the running PDO constructor still hold the whole texts.
-  zend_execute_data *call = EG(current_execute_data);
-  if (call == nullptr || call->func == nullptr || call->func->type != ZEND_INTERNAL_FUNCTION ||
-      call->func->common.scope != php_pdo_get_dbh_ce() || call->func->common.function_name == nullptr ||
-      !zend_string_equals_literal_ci(call->func->common.function_name, "__construct"))
-    return nullptr;
   static const char *const what[] = {"The data source name contains a zero byte",
                                      "The user name contains a zero byte",
                                      "The password contains a zero byte"};
-  uint32_t count = ZEND_CALL_NUM_ARGS(call);
-  for (uint32_t i = 0; i < count && i < sizeof(what) / sizeof(what[0]); ++i) {
-    zval *arg = ZEND_CALL_ARG(call, i + 1);
-    ZVAL_DEREF(arg);
-    if (Z_TYPE_P(arg) == IS_STRING && memchr(Z_STRVAL_P(arg), '\0', Z_STRLEN_P(arg)) != nullptr)
+  zval *args[3];
+  uint32_t count = qk_running_method_args(php_pdo_get_dbh_ce(), "__construct", args, 3 TSRMLS_CC);
+  for (uint32_t i = 0; i < count; ++i) {
+    if (Z_TYPE_P(args[i]) == IS_STRING && memchr(Z_STRVAL_P(args[i]), '\0', Z_STRLEN_P(args[i])) != nullptr)
       return what[i];
   }
   return nullptr;
 }
 
 // "set schema " and the name, which passed the schema rule before.
-int pdo_qk_apply_schema(pdo_dbh_t *dbh, const char *schema) {
+int pdo_qk_apply_schema(pdo_dbh_t *dbh, const char *schema TSRMLS_DC) {
   char *sql = nullptr;
   spprintf(&sql, 0, "set schema %s", schema);
-  bool ok = pdo_qk_run_once(dbh, sql);
+  bool ok = pdo_qk_run_once(dbh, sql TSRMLS_CC);
   efree(sql);
   return ok ? 1 : 0;
 }
 
-int qk_handle_factory(pdo_dbh_t *dbh, zval *driver_options) {
+int qk_handle_factory(pdo_dbh_t *dbh, zval *driver_options TSRMLS_DC) {
   struct pdo_data_src_parser vars[] = {
     {"host", (char *)pdo_qk_default_host, 0},
     {"port", (char *)pdo_qk_default_port, 0},
@@ -221,7 +217,7 @@ int qk_handle_factory(pdo_dbh_t *dbh, zval *driver_options) {
     pdo_qk_option_string(driver_options, PDO_QK_ATTR_CHARSET),
     pdo_qk_option_string(driver_options, PDO_QK_ATTR_INIT_COMMAND),
   };
-  bool ok = pdo_qk_connect(dbh, &options, vars);
+  bool ok = pdo_qk_connect(dbh, &options, vars TSRMLS_CC);
   pdo_qk_release_options(&options);
   if (ok) {
     dbh->alloc_own_columns = 1;

@@ -23,13 +23,6 @@ bool pdo_qk_out_length_fits(zend_long length, int out_extra) {
   return length >= 0 && (uint64_t)length <= (uint64_t)limits::max() - (uint64_t)out_extra;
 }
 
-php_stream *pdo_qk_stream_of(zval *value) {
-  if (Z_TYPE_P(value) != IS_RESOURCE) return nullptr;
-  zend_resource *res = Z_RES_P(value);
-  if (res->type != php_file_le_stream() && res->type != php_file_le_pstream()) return nullptr;
-  return (php_stream *)res->ptr;
-}
-
 qcl_desc_handle pdo_qk_param_descriptor(qk_stmt_data *S) {
   qcl_desc_handle descriptor = nullptr;
   QCL(qcl_get_stmt_attr)(S->stmt, ZSQL_ATTR_IMP_PARAM_DESC, &descriptor, sizeof(descriptor), nullptr);
@@ -40,8 +33,8 @@ qcl_desc_handle pdo_qk_param_descriptor(qk_stmt_data *S) {
 int pdo_qk_positions_by_name(pdo_stmt_t *stmt, struct pdo_bound_param_data *param, int *fixed,
                              int **positions) {
   qk_stmt_data *S = PDO_QK_STMT(stmt);
-  const char *wanted = ZSTR_VAL(param->name);
-  size_t wanted_length = ZSTR_LEN(param->name);
+  const char *wanted = QK_PDO_PARAM_NAME(param);
+  size_t wanted_length = QK_PDO_PARAM_NAME_LEN(param);
   if (wanted_length > 0 && wanted[0] == ':') {
     ++wanted;
     --wanted_length;
@@ -66,12 +59,20 @@ int pdo_qk_positions_by_name(pdo_stmt_t *stmt, struct pdo_bound_param_data *para
   return found;
 }
 
+// The length announced for a value of n bytes sent at execution:
+// ZSQL_DATA_AT_EXEC minus n, or `unknown` where that does not fit a
+// qcl_length (builds with 32-bit lengths and values past 2 GiB).
+qcl_length pdo_qk_announced_length(uint64_t n, qcl_length unknown) {
+  const uint64_t largest = (uint64_t)((int64_t)ZSQL_DATA_AT_EXEC - (int64_t)std::numeric_limits<qcl_length>::min());
+  return n <= largest ? (qcl_length)((int64_t)ZSQL_DATA_AT_EXEC - (int64_t)n) : unknown;
+}
+
 // Buffer length given to the client for a parameter's output: the value's
 // room and its terminating zero byte, which the output buffer always has.
 qcl_length pdo_qk_out_room(const qk_param *P) { return P->out_buffer != nullptr ? P->out_size + 1 : 0; }
 
 bool pdo_qk_bind_position(pdo_stmt_t *stmt, struct pdo_bound_param_data *param, qk_param *P,
-                          int position, int out_extra) {
+                          int position, int out_extra TSRMLS_DC) {
   qk_stmt_data *S = PDO_QK_STMT(stmt);
   bool is_lob = PDO_PARAM_TYPE(param->param_type) == PDO_PARAM_LOB;
   int16_t sql_type = 0, scale = 0, nullable = 0;
@@ -97,19 +98,19 @@ bool pdo_qk_bind_position(pdo_stmt_t *stmt, struct pdo_bound_param_data *param, 
   else if (QCL_SUCCEEDED(rc))
     direction = described;
   if (direction != ZSQL_PARAM_INPUT && is_lob) {
-    pdo_qk_record_failure(stmt->dbh, stmt, "Can't bind a lob for output", "", PDO_QK_SITE);
+    pdo_qk_record_failure(stmt->dbh, stmt, "Can't bind a lob for output", "", PDO_QK_SITE TSRMLS_CC);
     return false;
   }
   if (direction != ZSQL_PARAM_INPUT && PDO_PARAM_TYPE(param->param_type) != PDO_PARAM_NULL &&
       P->out_buffer == nullptr) {
     if (param->max_value_len <= 0 && size > pdo_qk_unhinted_out_max) {
       pdo_qk_record_failure(stmt->dbh, stmt, "qcl_bind_param",
-                            "An output parameter of this size needs a length", PDO_QK_SITE);
+                            "An output parameter of this size needs a length", PDO_QK_SITE TSRMLS_CC);
       return false;
     }
     if (param->max_value_len > 0 && !pdo_qk_out_length_fits(param->max_value_len, out_extra)) {
       pdo_qk_record_failure(stmt->dbh, stmt, "qcl_bind_param",
-                            "The output parameter's length is more than the client can take", PDO_QK_SITE);
+                            "The output parameter's length is more than the client can take", PDO_QK_SITE TSRMLS_CC);
       return false;
     }
     qcl_length wanted = param->max_value_len > 0 ? param->max_value_len : size;
@@ -122,7 +123,7 @@ bool pdo_qk_bind_position(pdo_stmt_t *stmt, struct pdo_bound_param_data *param, 
   rc = QCL(qcl_bind_param)(S->stmt, (uint16_t)(position + 1), direction, c_type,
                            sql_type, size, scale, data, pdo_qk_out_room(P), &P->length);
   if (!QCL_SUCCEEDED(rc)) {
-    qk_record_error(stmt->dbh, stmt, nullptr, "qcl_bind_param", PDO_QK_SITE);
+    qk_record_error(stmt->dbh, stmt, nullptr, "qcl_bind_param", PDO_QK_SITE TSRMLS_CC);
     return false;
   }
   return true;
@@ -130,18 +131,18 @@ bool pdo_qk_bind_position(pdo_stmt_t *stmt, struct pdo_bound_param_data *param, 
 
 // Binds every position of the parameter; done again before an execution when
 // the statement's bindings were withdrawn since.
-bool pdo_qk_bind_positions(pdo_stmt_t *stmt, struct pdo_bound_param_data *param, int out_extra) {
+bool pdo_qk_bind_positions(pdo_stmt_t *stmt, struct pdo_bound_param_data *param, int out_extra TSRMLS_DC) {
   qk_param *P = (qk_param *)param->driver_data;
   for (int i = 0; i < P->position_count; ++i)
-    if (!pdo_qk_bind_position(stmt, param, P, P->positions[i], out_extra)) return false;
+    if (!pdo_qk_bind_position(stmt, param, P, P->positions[i], out_extra TSRMLS_CC)) return false;
   P->generation = PDO_QK_STMT(stmt)->bind_generation;
   return true;
 }
 
-int pdo_qk_param_alloc(pdo_stmt_t *stmt, struct pdo_bound_param_data *param, int out_extra) {
+int pdo_qk_param_alloc(pdo_stmt_t *stmt, struct pdo_bound_param_data *param, int out_extra TSRMLS_DC) {
   if (PDO_PARAM_TYPE(param->param_type) == PDO_PARAM_STMT) {
     pdo_qk_record_failure(stmt->dbh, stmt, "qcl_bind_param",
-                          "A statement cannot be bound as a parameter", PDO_QK_SITE);
+                          "A statement cannot be bound as a parameter", PDO_QK_SITE TSRMLS_CC);
     return 0;
   }
   if (param->paramno >= 0) {
@@ -149,12 +150,12 @@ int pdo_qk_param_alloc(pdo_stmt_t *stmt, struct pdo_bound_param_data *param, int
     // position past the statement's markers would replace another one's value.
     int16_t markers = 0;
     if (!QCL_SUCCEEDED(QCL(qcl_number_params)(PDO_QK_STMT(stmt)->stmt, &markers))) {
-      qk_record_error(stmt->dbh, stmt, nullptr, "qcl_number_params", PDO_QK_SITE);
+      qk_record_error(stmt->dbh, stmt, nullptr, "qcl_number_params", PDO_QK_SITE TSRMLS_CC);
       return 0;
     }
     if (param->paramno >= markers) {
       pdo_qk_record_failure_as(stmt->dbh, stmt, "HY093", "qcl_bind_param", "parameter was not defined",
-                               PDO_QK_SITE);
+                               PDO_QK_SITE TSRMLS_CC);
       return 0;
     }
   }
@@ -164,14 +165,14 @@ int pdo_qk_param_alloc(pdo_stmt_t *stmt, struct pdo_bound_param_data *param, int
   int count = 1;
   if (param->paramno < 0) {
     if (param->name == nullptr) {
-      pdo_qk_record_failure(stmt->dbh, stmt, pdo_qk_cannot_bind_by_name, "", PDO_QK_SITE);
+      pdo_qk_record_failure(stmt->dbh, stmt, pdo_qk_cannot_bind_by_name, "", PDO_QK_SITE TSRMLS_CC);
       return 0;
     }
     positions = nullptr;
     count = pdo_qk_positions_by_name(stmt, param, fixed, &positions);
     if (count == 0) {
       if (positions != nullptr && positions != fixed) efree(positions);
-      pdo_qk_record_failure(stmt->dbh, stmt, pdo_qk_cannot_bind_by_name, "", PDO_QK_SITE);
+      pdo_qk_record_failure(stmt->dbh, stmt, pdo_qk_cannot_bind_by_name, "", PDO_QK_SITE TSRMLS_CC);
       return 0;
     }
   }
@@ -181,44 +182,48 @@ int pdo_qk_param_alloc(pdo_stmt_t *stmt, struct pdo_bound_param_data *param, int
   memcpy(P->positions, positions, sizeof(int) * count);
   P->position_count = count;
   if (positions != fixed && positions != &single) efree(positions);
-  return pdo_qk_bind_positions(stmt, param, out_extra) ? 1 : 0;
+  return pdo_qk_bind_positions(stmt, param, out_extra TSRMLS_CC) ? 1 : 0;
 }
 
-int pdo_qk_param_before_exec(pdo_stmt_t *stmt, struct pdo_bound_param_data *param, int out_extra) {
+int pdo_qk_param_before_exec(pdo_stmt_t *stmt, struct pdo_bound_param_data *param,
+                             const pdo_qk_param_rules *rules TSRMLS_DC) {
   qk_param *P = (qk_param *)param->driver_data;
-  if (P->generation != PDO_QK_STMT(stmt)->bind_generation && !pdo_qk_bind_positions(stmt, param, out_extra))
+  if (P->generation != PDO_QK_STMT(stmt)->bind_generation &&
+      !pdo_qk_bind_positions(stmt, param, rules->out_extra TSRMLS_CC))
     return 0;
-  zval *value = &param->parameter;
+  zval *value = QK_PDO_PARAM_VALUE(param);
   ZVAL_DEREF(value);
   if (Z_TYPE_P(value) == IS_NULL || PDO_PARAM_TYPE(param->param_type) == PDO_PARAM_NULL) {
     P->length = ZSQL_NULL_DATA;
     return 1;
   }
   if (PDO_PARAM_TYPE(param->param_type) == PDO_PARAM_LOB && Z_TYPE_P(value) == IS_RESOURCE) {
-    php_stream *stream = pdo_qk_stream_of(value);
+    php_stream *stream = qk_stream_of(value);
     if (stream == nullptr) {
       pdo_qk_record_failure(stmt->dbh, stmt, "qcl_bind_param", "The LOB parameter is not a stream",
-                            PDO_QK_SITE);
+                            PDO_QK_SITE TSRMLS_CC);
       return 0;
     }
     // The stream is sent from where the script left it: what remains of it
     // is announced when its size is known.
     php_stream_statbuf sb;
-    zend_off_t position = php_stream_tell(stream);
+    auto position = php_stream_tell(stream);
     if (php_stream_stat(stream, &sb) == 0 && position >= 0 && position <= sb.sb.st_size)
-      P->length = ZSQL_LEN_DATA_AT_EXEC(sb.sb.st_size - position);
+      P->length = pdo_qk_announced_length((uint64_t)(sb.sb.st_size - position), ZSQL_DATA_AT_EXEC);
     else
       P->length = ZSQL_DATA_AT_EXEC;
     return 1;
   }
   convert_to_string(value);
   if (P->out_buffer == nullptr) {
-    P->length = ZSQL_DATA_AT_EXEC_NO_LENGTH;
+    P->length = rules->announce_string_length
+                    ? pdo_qk_announced_length((uint64_t)Z_STRLEN_P(value), ZSQL_DATA_AT_EXEC_NO_LENGTH)
+                    : ZSQL_DATA_AT_EXEC_NO_LENGTH;
     return 1;
   }
   if ((qcl_length)Z_STRLEN_P(value) > P->out_size) {
     pdo_qk_record_failure(stmt->dbh, stmt, "qcl_bind_param",
-                          "The value is longer than the parameter's output buffer", PDO_QK_SITE);
+                          "The value is longer than the parameter's output buffer", PDO_QK_SITE TSRMLS_CC);
     return 0;
   }
   memcpy(P->out_buffer, Z_STRVAL_P(value), Z_STRLEN_P(value));
@@ -229,13 +234,13 @@ int pdo_qk_param_before_exec(pdo_stmt_t *stmt, struct pdo_bound_param_data *para
 int pdo_qk_param_after_exec(struct pdo_bound_param_data *param) {
   qk_param *P = (qk_param *)param->driver_data;
   if (P == nullptr || P->out_buffer == nullptr) return 1;
-  zval *value = &param->parameter;
+  zval *value = QK_PDO_PARAM_VALUE(param);
   ZVAL_DEREF(value);
-  zval_ptr_dtor(value);
+  QK_ZVAL_RELEASE(value);
   ZVAL_NULL(value);
   if (P->length >= 0) {
     size_t length = (size_t)(P->length < P->out_size ? P->length : P->out_size);
-    ZVAL_STRINGL(value, P->out_buffer, length);
+    QK_ZVAL_STRINGL(value, P->out_buffer, length);
   }
   return 1;
 }
@@ -243,18 +248,17 @@ int pdo_qk_param_after_exec(struct pdo_bound_param_data *param) {
 // Sends one stream in pieces; the result of the last client call, or
 // ZSQL_NEED_DATA when the client wants the next parameter. A failed read is
 // recorded here and sets *recorded.
-qcl_return_code pdo_qk_send_stream(pdo_stmt_t *stmt, php_stream *stream, char **piece, bool *recorded) {
+qcl_return_code pdo_qk_send_stream(pdo_stmt_t *stmt, php_stream *stream, char **piece,
+                                   bool *recorded TSRMLS_DC) {
   qk_stmt_data *S = PDO_QK_STMT(stmt);
   if (*piece == nullptr) *piece = (char *)emalloc(PDO_QK_STREAM_PIECE);
   for (;;) {
-    auto got = php_stream_read(stream, *piece, PDO_QK_STREAM_PIECE);
-#if PHP_VERSION_ID >= 70400
+    ssize_t got = qk_stream_read(stream, *piece, PDO_QK_STREAM_PIECE TSRMLS_CC);
     if (got < 0) {
-      pdo_qk_record_failure(stmt->dbh, stmt, "qcl_execute", "Reading the LOB stream failed", PDO_QK_SITE);
+      pdo_qk_record_failure(stmt->dbh, stmt, "qcl_execute", "Reading the LOB stream failed", PDO_QK_SITE TSRMLS_CC);
       *recorded = true;
       return ZSQL_ERROR;
     }
-#endif
     if (got == 0) return ZSQL_NEED_DATA;
     qcl_return_code rc = QCL(qcl_put_data)(S->stmt, *piece, (qcl_length)got);
     if (!QCL_SUCCEEDED(rc)) return rc;
@@ -264,7 +268,7 @@ qcl_return_code pdo_qk_send_stream(pdo_stmt_t *stmt, php_stream *stream, char **
 // The data-at-execution dialogue after qcl_exec answered ZSQL_NEED_DATA.
 // Leaves the client's final result in *final_rc; returns 0 when the driver
 // has already recorded a failure of its own.
-int pdo_qk_serve_data(pdo_stmt_t *stmt, qcl_return_code *final_rc) {
+int pdo_qk_serve_data(pdo_stmt_t *stmt, qcl_return_code *final_rc TSRMLS_DC) {
   qk_stmt_data *S = PDO_QK_STMT(stmt);
   char *piece = nullptr;
   qcl_return_code rc = ZSQL_NEED_DATA;
@@ -273,7 +277,7 @@ int pdo_qk_serve_data(pdo_stmt_t *stmt, qcl_return_code *final_rc) {
     void *token = nullptr;
     rc = QCL(qcl_param_data)(S->stmt, &token);
     if (rc != ZSQL_NEED_DATA || token == nullptr) break;
-    zval *value = &((struct pdo_bound_param_data *)token)->parameter;
+    zval *value = QK_PDO_PARAM_VALUE((struct pdo_bound_param_data *)token);
     ZVAL_DEREF(value);
     if (Z_TYPE_P(value) != IS_RESOURCE) {
       convert_to_string(value);
@@ -281,13 +285,13 @@ int pdo_qk_serve_data(pdo_stmt_t *stmt, qcl_return_code *final_rc) {
       if (QCL_SUCCEEDED(rc)) rc = ZSQL_NEED_DATA;
       continue;
     }
-    php_stream *stream = pdo_qk_stream_of(value);
+    php_stream *stream = qk_stream_of(value);
     if (stream == nullptr) {
-      pdo_qk_record_failure(stmt->dbh, stmt, "input LOB is no longer a stream", "", PDO_QK_SITE);
+      pdo_qk_record_failure(stmt->dbh, stmt, "input LOB is no longer a stream", "", PDO_QK_SITE TSRMLS_CC);
       recorded = true;
       break;
     }
-    rc = pdo_qk_send_stream(stmt, stream, &piece, &recorded);
+    rc = pdo_qk_send_stream(stmt, stream, &piece, &recorded TSRMLS_CC);
   }
   if (piece != nullptr) efree(piece);
   if (recorded) QCL(qcl_close_cursor)(S->stmt);
@@ -298,11 +302,11 @@ int pdo_qk_serve_data(pdo_stmt_t *stmt, qcl_return_code *final_rc) {
 }  // namespace
 
 int pdo_qk_param_hook(pdo_stmt_t *stmt, struct pdo_bound_param_data *param,
-                      enum pdo_param_event event, int out_extra) {
+                      enum pdo_param_event event, const pdo_qk_param_rules *rules TSRMLS_DC) {
   if (!param->is_param) return 1;
   switch (event) {
     case PDO_PARAM_EVT_ALLOC:
-      return pdo_qk_param_alloc(stmt, param, out_extra);
+      return pdo_qk_param_alloc(stmt, param, rules->out_extra TSRMLS_CC);
     case PDO_PARAM_EVT_FREE:
       if (param->driver_data != nullptr) {
         qk_param *P = (qk_param *)param->driver_data;
@@ -321,7 +325,7 @@ int pdo_qk_param_hook(pdo_stmt_t *stmt, struct pdo_bound_param_data *param,
       }
       return 1;
     case PDO_PARAM_EVT_EXEC_PRE:
-      return param->driver_data != nullptr ? pdo_qk_param_before_exec(stmt, param, out_extra) : 1;
+      return param->driver_data != nullptr ? pdo_qk_param_before_exec(stmt, param, rules TSRMLS_CC) : 1;
     case PDO_PARAM_EVT_EXEC_POST:
       return pdo_qk_param_after_exec(param);
     default:
@@ -329,16 +333,16 @@ int pdo_qk_param_hook(pdo_stmt_t *stmt, struct pdo_bound_param_data *param,
   }
 }
 
-int pdo_qk_execute(pdo_stmt_t *stmt) {
+int pdo_qk_execute(pdo_stmt_t *stmt TSRMLS_DC) {
   qk_stmt_data *S = PDO_QK_STMT(stmt);
   if (S->cursor_open) QCL(qcl_close_cursor)(S->stmt);
 
   qcl_return_code rc = QCL(qcl_exec)(S->stmt);
-  if (rc == ZSQL_NEED_DATA && !pdo_qk_serve_data(stmt, &rc)) return 0;
+  if (rc == ZSQL_NEED_DATA && !pdo_qk_serve_data(stmt, &rc TSRMLS_CC)) return 0;
   if (rc == ZSQL_SUCCESS_WITH_INFO) {
-    qk_record_error(stmt->dbh, stmt, nullptr, "qcl_execute", PDO_QK_SITE);
+    qk_record_error(stmt->dbh, stmt, nullptr, "qcl_execute", PDO_QK_SITE TSRMLS_CC);
   } else if (rc != ZSQL_SUCCESS && rc != ZSQL_NO_DATA) {
-    qk_record_error(stmt->dbh, stmt, nullptr, "qcl_execute", PDO_QK_SITE);
+    qk_record_error(stmt->dbh, stmt, nullptr, "qcl_execute", PDO_QK_SITE TSRMLS_CC);
     return 0;
   }
   S->cursor_open = 1;
@@ -351,5 +355,5 @@ int pdo_qk_execute(pdo_stmt_t *stmt) {
   // keep the described ones otherwise (a count that changed here would not
   // match the PDO layer's columns).
   if (stmt->executed) return 1;
-  return pdo_qk_new_columns(stmt) ? 1 : 0;
+  return pdo_qk_new_columns(stmt TSRMLS_CC) ? 1 : 0;
 }

@@ -2,8 +2,10 @@
  * php_pdo_qk_int.h - private header of the PDO driver "qk": the records kept
  * in the driver-data slots of PDO handles, statements and bound parameters,
  * and the helpers that the engine-facing methods of each source tree (pdo8,
- * pdo7) share. Each tree supplies its method tables, its failure labels and
- * the few behaviours that differ between engine generations.
+ * pdo7, pdo5) share. Each tree supplies its method tables, its failure labels
+ * and the few behaviours that differ between engine generations. The helpers
+ * take the thread context of PHP 5's thread-safe builds (TSRMLS_DC), which is
+ * empty from PHP 7 on.
  */
 #ifndef PHP_PDO_QK_INT_H
 #define PHP_PDO_QK_INT_H
@@ -63,9 +65,12 @@ typedef struct {
   char *schema;         /* schema made current after login, applied again after a re-login */
 } qk_db_handle;
 
-/* Kinds of result column. */
+/* Kinds of result column: character (bound), integer (8 bytes bound as
+ * ZSQL_C_BIGINT), 32-bit integer (4 bytes bound as ZSQL_C_INT), floating
+ * (8 bytes bound as ZSQL_C_DOUBLE), long (read in pieces). */
 enum pdo_qk_column_kind {
-  PDO_QK_COLUMN_CHAR, PDO_QK_COLUMN_INTEGER, PDO_QK_COLUMN_FLOAT, PDO_QK_COLUMN_LONG
+  PDO_QK_COLUMN_CHAR, PDO_QK_COLUMN_INTEGER, PDO_QK_COLUMN_INTEGER32, PDO_QK_COLUMN_FLOAT,
+  PDO_QK_COLUMN_LONG
 };
 
 typedef struct {
@@ -75,6 +80,7 @@ typedef struct {
   enum pdo_qk_column_kind kind;
   size_t buffer_size;
   zend_string *long_value;  /* the current row's value of a long column, or NULL */
+  zend_long number;         /* a 32-bit integer widened for the engine (pdo5) */
 } qk_column;
 
 /* Statement record (driver data of the PDO statement). */
@@ -106,10 +112,10 @@ enum pdo_qk_label_site {
   PDO_QK_LABEL_BEGIN, PDO_QK_LABEL_COMMIT, PDO_QK_LABEL_ROLLBACK, PDO_QK_LABEL_AUTOCOMMIT_ON,
   PDO_QK_LABEL_FETCH, PDO_QK_LABEL_DESCRIBE, PDO_QK_LABEL_COL_ATTR, PDO_QK_LABEL_BIND_CHAR,
   PDO_QK_LABEL_GET_DATA,
-  PDO_QK_LABEL_SET_CURSOR_NAME, PDO_QK_LABEL_GET_CURSOR_NAME,
+  PDO_QK_LABEL_SET_CURSOR_NAME, PDO_QK_LABEL_GET_CURSOR_NAME, PDO_QK_LABEL_PORT,
   PDO_QK_LABEL_SITES
 };
-enum pdo_qk_tree { PDO_QK_TREE_PDO8, PDO_QK_TREE_PDO7 };
+enum pdo_qk_tree { PDO_QK_TREE_PDO8, PDO_QK_TREE_PDO7, PDO_QK_TREE_PDO5, PDO_QK_TREES };
 const char *pdo_qk_label(enum pdo_qk_label_site site);
 
 /* Supplied by each tree. */
@@ -129,54 +135,65 @@ extern pdo_qk_lex_rewrite_fn qk_lex_rewrite;
 /* ---- error record (pdo_qk_error.cc) ---- */
 /* A failed client call: the record takes the client's first diagnostic. */
 void qk_record_error(pdo_dbh_t *dbh, pdo_stmt_t *stmt, qcl_stmt_handle stmt_handle,
-                     const char *label, const char *file, int line);
+                     const char *label, const char *file, int line TSRMLS_DC);
 /* A failure the driver itself noticed, with no client call behind it: the
  * message is the driver's text (possibly empty), the native code 0. */
 void pdo_qk_record_failure(pdo_dbh_t *dbh, pdo_stmt_t *stmt, const char *label, const char *text,
-                           const char *file, int line);
+                           const char *file, int line TSRMLS_DC);
 /* The same with an SQLSTATE other than "HY000". */
 void pdo_qk_record_failure_as(pdo_dbh_t *dbh, pdo_stmt_t *stmt, const char *sqlstate,
-                              const char *label, const char *text, const char *file, int line);
+                              const char *label, const char *text, const char *file, int line TSRMLS_DC);
 void pdo_qk_append_error_info(pdo_dbh_t *dbh, pdo_stmt_t *stmt, zval *info, const char *fourth);
 void pdo_qk_unknown_attribute(qk_error_info *error, const char *label, const char *sqlstate);
 
 /* ---- connection (pdo_qk_factory.cc, pdo_qk_handle.cc) ---- */
-int qk_handle_factory(pdo_dbh_t *dbh, zval *driver_options);
-int pdo_qk_apply_schema(pdo_dbh_t *dbh, const char *schema);
+int qk_handle_factory(pdo_dbh_t *dbh, zval *driver_options TSRMLS_DC);
+int pdo_qk_apply_schema(pdo_dbh_t *dbh, const char *schema TSRMLS_DC);
 /* Inside the PDO constructor: the text of the failure when one of its data
  * source name, user name and password holds a zero byte, else NULL. */
-const char *pdo_qk_cut_argument();
+const char *pdo_qk_cut_argument(TSRMLS_D);
 void pdo_qk_close(pdo_dbh_t *dbh);
 /* Backquote rewrite: 1 rewritten into *out (release with efree), 0 nothing to do, -1 refused. */
 int pdo_qk_rewrite_backquotes(const char *sql, size_t length, char **out);
 bool pdo_qk_prepare(pdo_dbh_t *dbh, pdo_stmt_t *stmt, const char *sql, size_t length,
-                    zval *driver_options, enum pdo_placeholder_support style);
-zend_long pdo_qk_do(pdo_dbh_t *dbh, const char *sql, size_t length);
+                    zval *driver_options, enum pdo_placeholder_support style TSRMLS_DC);
+zend_long pdo_qk_do(pdo_dbh_t *dbh, const char *sql, size_t length TSRMLS_DC);
 size_t pdo_qk_quote_into(char *out, const char *text, size_t length);
-bool pdo_qk_begin(pdo_dbh_t *dbh);
-bool pdo_qk_end_transaction(pdo_dbh_t *dbh, bool commit, int32_t autocommit_length);
+bool pdo_qk_begin(pdo_dbh_t *dbh TSRMLS_DC);
+bool pdo_qk_end_transaction(pdo_dbh_t *dbh, bool commit, int32_t autocommit_length TSRMLS_DC);
 bool pdo_qk_set_attribute(pdo_dbh_t *dbh, zend_long attr, zval *value, const char *sqlstate);
-int qk_handle_get_attribute(pdo_dbh_t *dbh, zend_long attr, zval *value);
-bool pdo_qk_last_identity(pdo_dbh_t *dbh, int64_t *value);
-int pdo_qk_relogin_if_dead(pdo_dbh_t *dbh);
+int qk_handle_get_attribute(pdo_dbh_t *dbh, zend_long attr, zval *value TSRMLS_DC);
+bool pdo_qk_last_identity(pdo_dbh_t *dbh, int64_t *value TSRMLS_DC);
+/* A persistent handle about to be reused: 0 alive, 1 logged in again after
+ * the client reported it dead, -1 not usable (recorded). */
+int pdo_qk_relogin_if_dead(pdo_dbh_t *dbh TSRMLS_DC);
 
 /* ---- statements (pdo_qk_params.cc, pdo_qk_columns.cc) ---- */
+/* How a tree binds and sends parameters. */
+struct pdo_qk_param_rules {
+  int out_extra;               /* bytes an output buffer has beyond the parameter's length */
+  bool announce_string_length; /* a string sent at execution announces its length */
+};
 int pdo_qk_param_hook(pdo_stmt_t *stmt, struct pdo_bound_param_data *param,
-                      enum pdo_param_event event, int out_extra);
-int pdo_qk_execute(pdo_stmt_t *stmt);
-int pdo_qk_describe(pdo_stmt_t *stmt, int colno, enum pdo_qk_column_kind (*kind_of)(int16_t sql_type));
-int pdo_qk_fetch(pdo_stmt_t *stmt, enum pdo_fetch_orientation ori, zend_long offset, bool record_pieces);
-int qk_stmt_next_rowset(pdo_stmt_t *stmt);
-int qk_stmt_dtor(pdo_stmt_t *stmt);
+                      enum pdo_param_event event, const struct pdo_qk_param_rules *rules TSRMLS_DC);
+int pdo_qk_execute(pdo_stmt_t *stmt TSRMLS_DC);
+int pdo_qk_describe(pdo_stmt_t *stmt, int colno, enum pdo_qk_column_kind (*kind_of)(int16_t sql_type) TSRMLS_DC);
+int pdo_qk_fetch(pdo_stmt_t *stmt, enum pdo_fetch_orientation ori, zend_long offset, bool record_pieces TSRMLS_DC);
+int qk_stmt_next_rowset(pdo_stmt_t *stmt TSRMLS_DC);
+int qk_stmt_dtor(pdo_stmt_t *stmt TSRMLS_DC);
 void qk_stmt_free_columns(qk_stmt_data *S);
 /* A fresh, undescribed column array for the current result; false (recorded)
  * when the client cannot count the columns. */
-bool pdo_qk_new_columns(pdo_stmt_t *stmt);
+bool pdo_qk_new_columns(pdo_stmt_t *stmt TSRMLS_DC);
 /* The current row's value of column colno: NULL for SQL NULL, else *length bytes. */
 const char *pdo_qk_column_value(qk_stmt_data *S, int colno, size_t *length);
+/* Column metadata: false for a statement not executed (or whose columns were
+ * not described) and a column out of range; else the array is made. */
 bool pdo_qk_column_meta_start(pdo_stmt_t *stmt, zend_long colno, zval *meta);
-int pdo_qk_stmt_set_attribute(pdo_stmt_t *stmt, zend_long attr, zval *value, const char *sqlstate);
-int pdo_qk_stmt_get_attribute(pdo_stmt_t *stmt, zend_long attr, zval *value, const char *sqlstate);
+/* Adds "table": the column's table as the client describes it. */
+void pdo_qk_column_meta_table(pdo_stmt_t *stmt, zend_long colno, zval *meta);
+int pdo_qk_stmt_set_attribute(pdo_stmt_t *stmt, zend_long attr, zval *value, const char *sqlstate TSRMLS_DC);
+int pdo_qk_stmt_get_attribute(pdo_stmt_t *stmt, zend_long attr, zval *value, const char *sqlstate TSRMLS_DC);
 
 /* Method-table contents, the same slots in every tree. */
 #define PDO_QK_HANDLE_METHOD_SLOTS \

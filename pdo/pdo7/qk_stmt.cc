@@ -86,13 +86,14 @@ static int qk_stmt_get_col(pdo_stmt_t *stmt, int colno, char **ptr, size_t *len,
   return 1;
 }
 
-/* Bytes an output buffer has beyond the parameter's length: the zero byte
- * that ends the value the client writes. */
-static const int pdo_qk_out_buffer_extra = 1;
+/* Output buffers have one byte beyond the parameter's length: the zero byte
+ * that ends the value the client writes. Strings sent at execution do not
+ * announce their length. */
+static const struct pdo_qk_param_rules pdo_qk_tree_param_rules = {1, false};
 
 static int qk_stmt_param_hook(pdo_stmt_t *stmt, struct pdo_bound_param_data *param,
                               enum pdo_param_event event) {
-  return pdo_qk_param_hook(stmt, param, event, pdo_qk_out_buffer_extra);
+  return pdo_qk_param_hook(stmt, param, event, &pdo_qk_tree_param_rules);
 }
 
 static int qk_stmt_set_attribute(pdo_stmt_t *stmt, zend_long attr, zval *value) {
@@ -107,6 +108,8 @@ static int qk_stmt_get_attribute(pdo_stmt_t *stmt, zend_long attr, zval *value) 
  * "precision" and (not for floats) "pdo_type". */
 static int qk_stmt_get_column_meta(pdo_stmt_t *stmt, zend_long colno, zval *meta) {
   if (!pdo_qk_column_meta_start(stmt, colno, meta)) return FAILURE;
+  pdo_qk_column_meta_table(stmt, colno, meta);
+  add_assoc_str(meta, "name", zend_string_copy(stmt->columns[colno].name));
   int16_t sql_type = PDO_QK_STMT(stmt)->columns[colno].sql_type;
   add_assoc_string(meta, "native_type", (char *)pdo_qk_native_type(sql_type));
   return SUCCESS;

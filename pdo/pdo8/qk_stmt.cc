@@ -39,15 +39,16 @@ static int qk_stmt_get_col(pdo_stmt_t *stmt, int colno, zval *result, enum pdo_p
   return 1;
 }
 
-/* Bytes an output buffer has beyond the parameter's length: the zero byte
+/* Output buffers have two bytes beyond the parameter's length: the zero byte
  * that ends the value the client writes, and one byte more. The client never
  * writes that last byte; output buffers of this tree have always been this
- * size, and it is kept so that its memory use stays what it was. */
-static const int pdo_qk_out_buffer_extra = 2;
+ * size, and it is kept so that its memory use stays what it was. Strings sent
+ * at execution do not announce their length. */
+static const struct pdo_qk_param_rules pdo_qk_tree_param_rules = {2, false};
 
 static int qk_stmt_param_hook(pdo_stmt_t *stmt, struct pdo_bound_param_data *param,
                               enum pdo_param_event event) {
-  return pdo_qk_param_hook(stmt, param, event, pdo_qk_out_buffer_extra);
+  return pdo_qk_param_hook(stmt, param, event, &pdo_qk_tree_param_rules);
 }
 
 static int qk_stmt_set_attribute(pdo_stmt_t *stmt, zend_long attr, zval *value) {
@@ -61,6 +62,8 @@ static int qk_stmt_get_attribute(pdo_stmt_t *stmt, zend_long attr, zval *value) 
 /* Keys: "table", "name", then the PDO layer's "len" and "precision". */
 static int qk_stmt_get_column_meta(pdo_stmt_t *stmt, zend_long colno, zval *meta) {
   if (!pdo_qk_column_meta_start(stmt, colno, meta)) return FAILURE;
+  pdo_qk_column_meta_table(stmt, colno, meta);
+  add_assoc_str(meta, "name", zend_string_copy(stmt->columns[colno].name));
   add_assoc_long(meta, "len", (zend_long)stmt->columns[colno].maxlen);
   add_assoc_long(meta, "precision", (zend_long)stmt->columns[colno].precision);
   return SUCCESS;

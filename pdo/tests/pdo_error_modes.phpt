@@ -18,7 +18,7 @@ var_dump($stmt->execute(array(null)));
 $info = $stmt->errorInfo();
 $parts = pdoqk_parse_error($info[2]);
 echo "silent: ", $stmt->errorCode(), ", ", count($info), " items, native ", $info[1] < 0 ? 'negative' : $info[1],
-     ", label ", $parts['label'], ", unit ", $parts['unit'] === pdoqk_tree() . '/qk_stmt' ? 'as expected' : $parts['unit'], ", fourth ", $info[3] === pdoqk_pick('', 'HY000') ? 'as expected' : var_export($info[3], true), "\n";
+     ", label ", $parts['label'], ", unit ", $parts['unit'] === pdoqk_unit('qk_stmt') ? 'as expected' : $parts['unit'], ", fourth ", $info[3] === pdoqk_pick('', 'HY000') ? 'as expected' : var_export($info[3], true), "\n";
 
 // Warning: the same text as a warning.
 $db->setAttribute(PDO::ATTR_ERRMODE, PDO::ERRMODE_WARNING);
@@ -39,7 +39,7 @@ var_dump($stmt->execute(array(1)), $stmt->errorCode());
 bool(false)
 silent: HY000, 4 items, native negative, label qcl_execute, unit as expected, fourth as expected
 
-Warning: PDOStatement::execute(): SQLSTATE[HY000]: General error: %i %s (qcl_execute[%i] at pdo%d/qk_stmt:%d) in %s on line %d
+Warning: PDOStatement::execute(): SQLSTATE[HY000]: General error: %i %s (qcl_execute[%i] at %s/qk_stmt:%d) in %s on line %d
 bool(false)
 exception: HY000 4 items
 bool(true)

@@ -8,8 +8,11 @@ pcre.jit=0
 <?php
 require __DIR__ . '/qk.inc';
 
+// The label of a refused port differs in the pdo5 tree.
+$port_label = pdoqk_pick('qcl_set_con_attr', 'qcl_set_con_attr', 'qcl_set_con_attr ZSQL_ATTR_LOGIN_PORT');
+
 function attempt($what, $dsn_text, $pwd, $options = array()) {
-    global $user;
+    global $user, $port_label;
     try {
         new PDO($dsn_text, $user, $pwd, $options);
         echo "$what: connected\n";
@@ -21,7 +24,8 @@ function attempt($what, $dsn_text, $pwd, $options = array()) {
         }
         $code_ok = (int)$m[2] === $e->getCode() ? 'code matches' : 'code differs: ' . $e->getCode();
         $sign = (int)$m[2] < 0 ? 'negative' : ((int)$m[2] === 0 ? 'zero' : 'positive');
-        echo "$what: $m[1] [$sign, $code_ok]", $m[3] === '' ? ' no message' : '', "\n";
+        $label = $m[1] === $port_label ? 'the port label' : $m[1];
+        echo "$what: $label [$sign, $code_ok]", $m[3] === '' ? ' no message' : '', "\n";
     }
 }
 
@@ -93,9 +97,9 @@ schema with a semicolon: The length of the schema is invalid [zero, code matches
 schema of 128 characters (unknown): qcl_exec_direct [negative, code matches]
 delimited schema (unknown): qcl_exec_direct [negative, code matches]
 unknown schema: qcl_exec_direct [negative, code matches]
-port 70000: qcl_set_con_attr [zero, code matches]
-port -1: qcl_set_con_attr [zero, code matches]
-port 99999999999999999999: qcl_set_con_attr [zero, code matches]
+port 70000: the port label [zero, code matches]
+port -1: the port label [zero, code matches]
+port 99999999999999999999: the port label [zero, code matches]
 port x: connected
 initial command: qcl_exec_direct [negative, code matches]
 qcl_alloc_env failing: qcl_alloc_env [zero, code matches] no message

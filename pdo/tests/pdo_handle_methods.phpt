@@ -67,7 +67,8 @@ var_dump($stmt->getAttribute(PDO::ATTR_PREFETCH));
 // attribute, while the statement's record names the client's failure.
 putenv('QKQCL_TEST_FAIL=qcl_get_cursor_name=-1');
 pdoqk_expect_failure('cursor name read', function () use ($stmt) { $stmt->getAttribute(PDO::ATTR_CURSOR_NAME); });
-$parts = pdoqk_parse_error($stmt->errorInfo()[2]);
+$info = $stmt->errorInfo();
+$parts = pdoqk_parse_error($info[2]);
 echo "cursor name read recorded: ", $parts['label'] === pdoqk_pick('SQLGetCursorName', 'qcl_get_cursor_name') ? 'as expected' : $parts['label'], "\n";
 putenv('QKQCL_TEST_FAIL=qcl_set_cursor_name=-1');
 pdoqk_expect_failure('cursor name set', function () use ($stmt) { $stmt->setAttribute(PDO::ATTR_CURSOR_NAME, 'C2'); },

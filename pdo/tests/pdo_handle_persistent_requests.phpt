@@ -5,6 +5,7 @@ PDO_QK: a persistent connection serves later requests, and a dead one is logged 
 require __DIR__ . '/skipif.inc';
 if (!getenv('QK_PDO_MODULE')) die('skip run by tools/test only');
 if (!function_exists('proc_open')) die('skip proc_open is not available');
+if (PHP_VERSION_ID < 50400) die('skip the engine has no built-in web server');
 ?>
 --INI--
 pcre.jit=0

@@ -12,7 +12,7 @@ pcre.jit=0
 <?php
 // Runs a fresh engine with the driver and a library path of our choosing.
 function start_engine($library_dir) {
-    $args = array(PHP_BINARY, '-n');
+    $args = array(defined('PHP_BINARY') ? PHP_BINARY : getenv('TEST_PHP_EXECUTABLE'), '-n');
     // Where PDO itself is a shared module, it is loaded first.
     $pdo = ini_get('extension_dir') . '/pdo.so';
     if (is_file($pdo)) $args[] = '-dextension=' . $pdo;

@@ -55,7 +55,7 @@ var_dump($db->exec('DELETE FROM NO_SUCH_TABLE'));
 $info = $db->errorInfo();
 $parts = pdoqk_parse_error($info[2]);
 echo "exec failure: ", $info[0], " ", $parts['label'] === pdoqk_pick('SQLExecDirect', 'qcl_exec_direct') ? 'label as expected' : $parts['label'],
-     ", unit ", $parts['unit'] === pdoqk_tree() . '/qk_driver' ? 'as expected' : $parts['unit'], "\n";
+     ", unit ", $parts['unit'] === pdoqk_unit('qk_driver') ? 'as expected' : $parts['unit'], "\n";
 $db->setAttribute(PDO::ATTR_ERRMODE, PDO::ERRMODE_EXCEPTION);
 
 // A placeholder error of the PDO layer.

@@ -14,16 +14,17 @@ $insert = $db->prepare('INSERT INTO PLC_T (ID, SHORTTXT, EDGE, AFTER, BIG, NUM, 
 
 $sizes = array(1 => 0, 2 => 1, 3 => 100, 4 => 255, 5 => 256, 6 => 300, 7 => 102400);
 foreach ($sizes as $id => $size) {
-    $body = substr(str_repeat('abcdefghij', intdiv($size, 10) + 1), 0, $size);
+    $body = substr(str_repeat('abcdefghij', (int)($size / 10) + 1), 0, $size);
     $insert->execute(array($id, str_repeat('s', 255), str_repeat('e', 256), 'after', 9000000000 + $id, '12.5', $body));
 }
 $insert->execute(array(8, null, null, null, null, null, null));
 
-// Kinds per tree: INTEGER an integer; BIGINT and DECIMAL strings in pdo8,
-// an integer and a float in pdo7.
+// Kinds per tree: INTEGER an integer; BIGINT and DECIMAL strings in pdo8 and
+// pdo5, an integer and a float in pdo7.
 $row = $db->query('SELECT ID, BIG, NUM FROM PLC_T WHERE ID = 3')->fetch(PDO::FETCH_NUM);
 echo "kinds: ", implode(' ', array_map('gettype', $row)), "\n";
-echo "kinds as expected: ", array_map('gettype', $row) === pdoqk_pick(array('integer', 'string', 'string'), array('integer', 'integer', 'double')) ? 'yes' : 'no', "\n";
+echo "kinds as expected: ", array_map('gettype', $row) === pdoqk_pick(array('integer', 'string', 'string'), array('integer', 'integer', 'double'),
+                                                                            array('integer', 'string', 'string')) ? 'yes' : 'no', "\n";
 var_dump($row[0], (string)$row[1], (float)$row[2]);
 
 // Long values of every size come back whole, whatever the order of reading.
@@ -34,7 +35,7 @@ while ($row = $stmt->fetch(PDO::FETCH_ASSOC)) {
         echo "row 8: ", pdoqk_show(array($row['BODY'], $row['SHORTTXT'], $row['EDGE'], $row['AFTER'])), "\n";
         continue;
     }
-    $expected = substr(str_repeat('abcdefghij', intdiv($sizes[$id], 10) + 1), 0, $sizes[$id]);
+    $expected = substr(str_repeat('abcdefghij', (int)($sizes[$id] / 10) + 1), 0, $sizes[$id]);
     printf("row %d: body %d bytes %s, short %d, edge %d, after %s\n", $id, strlen($row['BODY']),
            $row['BODY'] === $expected ? 'intact' : 'DIFFERS', strlen($row['SHORTTXT']), strlen($row['EDGE']), $row['AFTER']);
 }

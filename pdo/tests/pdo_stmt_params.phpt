@@ -41,13 +41,13 @@ $stmt->bindValue(2, false, PDO::PARAM_BOOL);
 var_dump($stmt->execute());
 var_dump($stmt->execute(array(47, true)));
 
-// DECIMAL comes back as a string in pdo8 and as a float in pdo7.
+// DECIMAL comes back as a string in pdo8 and pdo5 and as a float in pdo7.
 foreach ($db->query('SELECT ID, TXT, NUM FROM PP_VALUES ORDER BY ID', PDO::FETCH_NUM) as $row) {
     echo pdoqk_show(array($row[0], $row[1], $row[2] === null ? null : (float)$row[2])), " ",
-         $row[2] === null || gettype($row[2]) === pdoqk_pick('string', 'double') ? 'typed as expected' : gettype($row[2]), "\n";
+         $row[2] === null || gettype($row[2]) === pdoqk_pick('string', 'double', 'string') ? 'typed as expected' : gettype($row[2]), "\n";
 }
 
-// A marker that occurs twice: the pdo7 tree binds both positions to one name;
+// A marker that occurs twice: the pdo7 and pdo5 trees bind both positions to one name;
 // with PHP 8 the PDO layer binds the first position only, and the client
 // refuses to execute with the second one unbound.
 $stmt = $db->prepare('SELECT COUNT(*) FROM PP_VALUES WHERE ID = :v OR ID = :v + 1');
@@ -62,7 +62,7 @@ echo "repeated name: ", $result === pdoqk_pick('refused: HY000', 'count 2') ? 'a
 
 // Unknown names and statement parameters are refused with an error.
 $stmt = $db->prepare('SELECT TXT FROM PP_VALUES WHERE ID = :id');
-// pdo8: the PDO layer knows the names; pdo7: the driver looks them up.
+// pdo8: the PDO layer knows the names; pdo7 and pdo5: the driver looks them up.
 ob_start();
 pdoqk_expect_failure('unknown name', function () use ($stmt) { return $stmt->bindValue(':nope', 1); },
                      pdoqk_pick(null, "Can't bind by name"), $stmt);
