@@ -19,7 +19,10 @@
 #        build/engines.sh --php-config ENGINE   prints the engine's php-config
 #        build/engines.sh --php ENGINE          prints the engine's php binary
 #        build/engines.sh --pdo-tests ENGINE    prints where the engine's own shared PDO
-#                                               tests are kept (nothing for PHP 5 engines)
+#                                               tests are kept
+#        build/engines.sh --keep-pdo-tests ENGINE SOURCE
+#                                               keeps the shared PDO tests of a PHP 5
+#                                               engine from its source tree SOURCE
 #        build/engines.sh --list                the four, and each PHP 5 engine present
 #        build/engines.sh --php5                every PHP 5 engine name, present or not
 set -euo pipefail
@@ -83,10 +86,28 @@ apt_lists_present() {
 
 # The shared PDO tests (ext/pdo/tests) of an engine line's source, kept for
 # the driver's runs of them; the 8.2 source serves Debian's 8.2 binary too.
+# Those of a PHP 5 line come from the source tree its engine was installed
+# from (--keep-pdo-tests).
 pdo_tests_of() {
   case "$1" in
-    8.2-*|7.4-*) echo "$ROOT/pdo-tests/${1%-*}" ;;
+    8.2-*|7.4-*|5.[3-6]-*) echo "$ROOT/pdo-tests/${1%-*}" ;;
   esac
+}
+
+# keep_php5_pdo_tests ENGINE SOURCE: copies SOURCE/ext/pdo/tests (nothing else
+# of the source) to where the engine's line keeps them.
+keep_php5_pdo_tests() {
+  local eng=$1 src=$2 dir
+  case "$eng" in 5.[3-6]-*) ;; *) die "--keep-pdo-tests is for the PHP 5.3 to 5.6 engines, not $eng" ;; esac
+  [ -f "$src/ext/pdo/tests/pdo_test.inc" ] || die "$src holds no ext/pdo/tests of a PHP source tree"
+  local version
+  version=$(sed -n 's/^#define PHP_VERSION "\([0-9]*\.[0-9]*\).*/\1/p' "$src/main/php_version.h" 2>/dev/null)
+  [ "$version" = "${eng%-*}" ] || die "$src is the source of PHP ${version:-?}, not of ${eng%-*}"
+  dir=$(pdo_tests_of "$eng")
+  rm -rf "$dir"; mkdir -p "$dir"
+  cp -r "$src/ext/pdo/tests/." "$dir/"
+  touch "$dir/.complete"
+  log "shared PDO tests of ${eng%-*} kept at $dir"
 }
 
 ensure_packages() {
@@ -211,6 +232,8 @@ case "${1:-}" in
   --php-config) php_config_of "$2"; exit 0 ;;
   --php) php_of "$2"; exit 0 ;;
   --pdo-tests) pdo_tests_of "$2"; exit 0 ;;
+  --keep-pdo-tests) [ $# -eq 3 ] || die "usage: build/engines.sh --keep-pdo-tests ENGINE SOURCE"
+    keep_php5_pdo_tests "$2" "$3"; exit 0 ;;
   --list)
     list=$ALL_ENGINES
     for e in $PHP5_ENGINES; do

@@ -80,7 +80,12 @@ void pdo_qk_record_failure(pdo_dbh_t *dbh, pdo_stmt_t *stmt, const char *label, 
   pdo_qk_record_failure_as(dbh, stmt, "HY000", label, text, file, line TSRMLS_CC);
 }
 void pdo_qk_append_error_info(pdo_dbh_t *dbh, pdo_stmt_t *stmt, zval *info, const char *fourth) {
-  const qk_error_info *err = pdo_qk_target_of(dbh, stmt).error;
+  // The record is never cleared: its items are given only while the engine
+  // code reports an error. (The PDO layer asks for them after a success too:
+  // PHP 5's always, PHP 7's for a statement.)
+  pdo_qk_error_target target = pdo_qk_target_of(dbh, stmt);
+  if (strcmp(*target.code, PDO_ERR_NONE) == 0) return;
+  const qk_error_info *err = target.error;
   add_next_index_long(info, err->native_code);
   char *text = nullptr;
   size_t length = spprintf(&text, 0, "%s (%s[%ld] at %s:%d)", err->message, err->label ? err->label : "",

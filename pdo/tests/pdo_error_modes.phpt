@@ -32,8 +32,9 @@ try {
     echo "exception: ", $e->getCode(), " ", count($e->errorInfo), " items\n";
 }
 
-// A success afterwards.
+// A success afterwards: errorInfo() no longer shows the earlier failure.
 var_dump($stmt->execute(array(1)), $stmt->errorCode());
+echo "after success: ", pdoqk_show($stmt->errorInfo()), " ", pdoqk_show($db->errorInfo()), "\n";
 ?>
 --EXPECTF--
 bool(false)
@@ -44,3 +45,4 @@ bool(false)
 exception: HY000 4 items
 bool(true)
 string(5) "00000"
+after success: ["00000",null,null] ["00000",null,null]
