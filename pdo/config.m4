@@ -4,7 +4,8 @@ dnl   cd pdo && phpize && ./configure && make && make install
 dnl
 dnl The engine's version chooses the driver's tree, as the CMake build does:
 dnl pdo8/ for PHP 8, pdo7/ for PHP 7, each with the code the trees share in
-dnl common/.
+dnl common/. The PHP 5 builds (pdo5/) are made by the CMake build only, which
+dnl knows each one's length width (build/deliverables.txt).
 m4_include([../build/phpize.m4])
 
 PHP_ARG_WITH([pdo-qk],
@@ -16,6 +17,9 @@ PHP_ARG_WITH([pdo-qk],
 if test "$PHP_PDO_QK" != "no"; then
   PHP_CHECK_PDO_INCLUDES
   QK_PHPIZE_TREE
+  if test "$qk_major" -lt 7; then
+    AC_MSG_ERROR([the PDO driver for PHP $qk_major is built by the project's CMake build (build/modules.cmake)])
+  fi
   if test ! -d "$abs_srcdir/pdo$qk_major"; then
     AC_MSG_ERROR([the PDO driver has no tree for PHP $qk_major])
   fi
