@@ -49,6 +49,20 @@ $manual->exec('INSERT INTO PT_T VALUES (7)');
 var_dump($manual->commit());
 echo "manual commit: ", $count(), "\n";
 
+// Autocommit comes from the constructor's option only: a change is refused
+// (PHP 5's PDO layer throws for it). The pdo5 tree takes the mode the handle
+// already has, which PHP 5's PDO layer sets again after connecting.
+foreach (array('change' => false, 'same mode' => true) as $what => $mode) {
+    try {
+        $result = $db->setAttribute(PDO::ATTR_AUTOCOMMIT, $mode) ? 'taken' : 'refused';
+    } catch (PDOException $e) {
+        $result = $e->getMessage() === 'The auto-commit mode cannot be changed for this driver' ? 'refused' : $e->getMessage();
+    }
+    echo "autocommit $what: ", $result === pdoqk_pick('refused', 'refused', $mode ? 'taken' : 'refused')
+        ? 'as expected' : $result, "\n";
+}
+var_dump($db->getAttribute(PDO::ATTR_AUTOCOMMIT));
+
 // Failures of the client.
 putenv('QKQCL_TEST_FAIL=qcl_set_con_attr=-1');
 pdoqk_expect_failure('begin', function () use ($db) { $db->beginTransaction(); },
@@ -98,6 +112,9 @@ closed inside a transaction: 4
 bool(true)
 bool(true)
 manual commit: 5
+autocommit change: as expected
+autocommit same mode: as expected
+bool(true)
 begin: [HY000] label as expected, client error
 commit: [HY000] label as expected, client error
 rollback: [HY000] label as expected, client error
