@@ -63,6 +63,11 @@ PHP_FUNCTION(qk_set_connect) {
   if (link == NULL) RETURN_FALSE;
   qcl_return_code rc;
   if (Z_TYPE_PP(args[1]) == IS_STRING) {
+    // The client reads the text up to its zero byte: one inside would cut it.
+    if (qk_legacy_has_zero_byte(Z_STRVAL_PP(args[1]), (size_t)Z_STRLEN_PP(args[1]))) {
+      php_error_docref(NULL TSRMLS_CC, E_WARNING, "The attribute value holds a zero byte");
+      RETURN_FALSE;
+    }
     rc = QCL(qcl_set_con_attr)(link->con, attribute, Z_STRVAL_PP(args[1]), ZSQL_NTS);
   } else {
     convert_to_long_ex(args[1]);

@@ -1,5 +1,5 @@
 --TEST--
-qk_query: empty texts, texts with a zero byte, and failed statements
+qk_query: empty texts, texts and names with a zero byte, and failed statements
 --SKIPIF--
 <?php require 'skipif.inc'; ?>
 --FILE--
@@ -20,6 +20,17 @@ $calls = array(
     array('qk_prepare', array($l, $zero)),
 );
 foreach ($calls as $call) var_dump(call_user_func_array($call[0], $call[1]));
+// Names, patterns and attribute texts the module writes into what it sends
+// are refused the same way, also inside a delimited name.
+$names = array(
+    array('qk_select_db', array("\"SALES\0\"", $l)),
+    array('qk_db_query', array("\"SALES\0\"", 'SELECT * FROM QE', $l)),
+    array('qk_list_tables', array('x', $l, "Q\0")),
+    array('qk_list_tables', array('x', $l, '', "QE\0' OR 1=1")),
+    array('qk_set_connect', array(12350, "5236\0", $l)),
+);
+foreach ($names as $call) var_dump(call_user_func_array($call[0], $call[1]));
+var_dump(qk_list_fields('x', "\"QE\0\"", $l), qk_error());
 // Nothing ran, and qk_db_query left the schema as it was.
 var_dump(qk_num_rows(qk_query('SELECT * FROM QE', $l)));
 // A failed statement: the client's record, no warning; FALSE.
@@ -57,6 +68,23 @@ bool(false)
 
 Warning: %s(): The SQL text holds a zero byte in %s on line %d
 bool(false)
+
+Warning: %s(): Invaild schema length in %s on line %d
+bool(false)
+
+Warning: %s(): Invaild schema length in %s on line %d
+bool(false)
+
+Warning: %s(): The SQL text holds a zero byte in %s on line %d
+bool(false)
+
+Warning: %s(): The SQL text holds a zero byte in %s on line %d
+bool(false)
+
+Warning: %s(): The attribute value holds a zero byte in %s on line %d
+bool(false)
+bool(false)
+string(32) "list_fields function param error"
 int(2)
 bool(false)
 bool(true)

@@ -113,6 +113,8 @@ TEST(Login, SchemaMustBeOneIdentifier) {
   EXPECT_EQ(prepare("h:1:S;DROP TABLE T", "U", "P", &l), QK_LEGACY_LOGIN_SCHEMA);
   ASSERT_EQ(prepare("h:1:\"a b\"", "U", "P", &l), QK_LEGACY_LOGIN_OK);
   EXPECT_STREQ(l.schema, "\"a b\"");
+  // A zero byte inside a delimited name would end the statement text there.
+  EXPECT_EQ(prepare(std::string("h:1:\"a\0b\"", 10), "U", "P", &l), QK_LEGACY_LOGIN_SCHEMA);
   // The user's own schema is never sent, so it is not checked either.
   EXPECT_EQ(prepare("h:1:a b", "a b", "P", &l), QK_LEGACY_LOGIN_OK);
 }

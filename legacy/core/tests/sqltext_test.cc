@@ -145,6 +145,18 @@ TEST(SqlText, FieldListing) {
               QK_LEGACY_LISTING_NAME)
         << r.table;
 
+  // A zero byte in any name, also inside a delimited one, would end the text.
+  const std::string zero_name("\"T\0\"", 4), zero_list("A, \"B\0\"", 7);
+  EXPECT_EQ(qk_legacy_field_listing(buf, sizeof(buf), zero_name.data(), zero_name.size(), nullptr,
+                                    0, nullptr, 0),
+            QK_LEGACY_LISTING_NAME);
+  EXPECT_EQ(qk_legacy_field_listing(buf, sizeof(buf), "T", 1, zero_name.data(), zero_name.size(),
+                                    nullptr, 0),
+            QK_LEGACY_LISTING_NAME);
+  EXPECT_EQ(qk_legacy_field_listing(buf, sizeof(buf), "T", 1, nullptr, 0, zero_list.data(),
+                                    zero_list.size()),
+            QK_LEGACY_LISTING_NAME);
+
   std::string many;
   for (int i = 0; i < 2000; i++) many += (i ? ", C" : "C") + std::to_string(i);
   EXPECT_EQ(qk_legacy_field_listing(buf, sizeof(buf), "T", 1, nullptr, 0, many.data(), many.size()),
@@ -160,6 +172,8 @@ TEST(SqlText, SchemaStatement) {
   EXPECT_TRUE(qk_legacy_schema_usable("sales", 5));
   EXPECT_FALSE(qk_legacy_schema_usable("", 0));
   EXPECT_FALSE(qk_legacy_schema_usable("a;b", 3));
+  EXPECT_FALSE(qk_legacy_schema_usable("\"a\0b\"", 5));
+  EXPECT_TRUE(qk_legacy_schema_usable("\"a;b\"", 5));
   std::string s129(129, 'S');
   EXPECT_FALSE(qk_legacy_schema_usable(s129.data(), s129.size()));
   EXPECT_TRUE(qk_legacy_schema_usable(s129.data(), 128));
