@@ -529,6 +529,8 @@ inline int effective_charset(const con *c) { return c->charset != 0 ? c->charset
 qcl_return_code begin_implicit(con *c, handle_base *target);
 qcl_return_code switch_schema(con *c, const std::string &schema, handle_base *target);
 bool ensure_attached(con *c, const std::string &schema);
+// A file name as an SQLite URI (opened read-write, never created).
+std::string file_uri(const std::string &path);
 std::string find_schema(con *c, const std::string &name);  // "" when unknown
 std::vector<std::string> list_schemas(con *c);
 std::string server_version_text();
@@ -553,6 +555,12 @@ struct internal_scope {
   internal_scope(const internal_scope &) = delete;
   internal_scope &operator=(const internal_scope &) = delete;
 };
+
+// ---- system objects (qcl_sysobjects.cc) ----------------------------------
+// Adds to a session's connection the read-only virtual table "QK$SYSOBJECTS"
+// (SYS.SYSOBJECTS: the server's schemas and their tables and views) and the
+// function CUR_DATABASE() (the server's name).
+bool add_system_objects(sqlite3 *db, con *c);
 
 // ---- charsets (qcl_charset.cc) ------------------------------------------
 // Converts between the client's character set and UTF-8; false on bytes that

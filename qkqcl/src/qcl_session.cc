@@ -28,8 +28,9 @@ qcl_return_code exec_simple(con *c, const char *sql, handle_base *target) {
   return ZSQL_SUCCESS;
 }
 
-// A file name as an SQLite URI (opened read-write, never created).
-std::string uri_of(const std::string &path) {
+}  // namespace
+
+std::string file_uri(const std::string &path) {
   std::string out = "file:";
   for (char ch : path) {
     if (ch == '%' || ch == '?' || ch == '#') {
@@ -43,11 +44,13 @@ std::string uri_of(const std::string &path) {
   return out + "?mode=rw";
 }
 
+namespace {
+
 bool attach(con *c, const std::string &schema) {
   internal_scope internal(c);
   sqlite3_stmt *st = nullptr;
   if (sqlite3_prepare_v2(c->db, "ATTACH DATABASE ? AS ?", -1, &st, nullptr) != SQLITE_OK) return false;
-  std::string path = uri_of(schema_file(c->server_dir, schema));
+  std::string path = file_uri(schema_file(c->server_dir, schema));
   sqlite3_bind_text(st, 1, path.c_str(), -1, SQLITE_TRANSIENT);
   sqlite3_bind_text(st, 2, schema.c_str(), -1, SQLITE_TRANSIENT);
   int rc = sqlite3_step(st);
@@ -75,7 +78,7 @@ qcl_return_code open_db(con *c, const std::string &schema, const std::vector<std
                         handle_base *target) {
   close_db(c);
   c->main_name = schema;
-  std::string path = uri_of(schema_file(c->server_dir, schema));
+  std::string path = file_uri(schema_file(c->server_dir, schema));
   sqlite3 *db = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
@@ -84,9 +87,9 @@ qcl_return_code open_db(con *c, const std::string &schema, const std::vector<std
     set_record(target, r);
     return ZSQL_ERROR;
   }
-  if (!guard_connection(db, c)) {
+  if (!guard_connection(db, c) || !add_system_objects(db, c)) {
     sqlite3_close_v2(db);
-    return set_error(target, "08001", E_SCHEMA, "Cannot open schema " + schema + ": the session cannot be secured");
+    return set_error(target, "08001", E_SCHEMA, "Cannot open schema " + schema + ": the session cannot be set up");
   }
   sqlite3_db_config(db, SQLITE_DBCONFIG_MAINDBNAME, c->main_name.c_str());
   sqlite3_extended_result_codes(db, 1);

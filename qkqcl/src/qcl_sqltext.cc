@@ -1,7 +1,8 @@
 // Statement texts: splits a text into statements, recognises the statements
 // the client answers itself, and rewrites the rest into SQLite's dialect
 // (parameter markers, SELECT TOP n, IDENTITY columns, declared lengths and
-// ranges enforced by named CHECK constraints).
+// ranges enforced by named CHECK constraints, the system names SYS.SYSOBJECTS
+// and CUR_DATABASE).
 #include "qcl_internal.h"
 
 #include <cctype>
@@ -416,6 +417,49 @@ std::string text_between(const stmt_tokens &st, size_t tok_from, size_t tok_to) 
   return st.text->substr(p0, last.pos + last.len - p0);
 }
 
+size_t next_significant(const std::vector<token> &toks, size_t i) {
+  for (size_t j = i + 1; j < toks.size(); j++)
+    if (toks[j].type != T_SPACE && toks[j].type != T_COMMENT) return j;
+  return toks.size();
+}
+
+size_t previous_significant(const std::vector<token> &toks, size_t i) {
+  for (size_t j = i; j-- > 0;)
+    if (toks[j].type != T_SPACE && toks[j].type != T_COMMENT) return j;
+  return toks.size();
+}
+
+bool token_is(const std::string &src, const std::vector<token> &toks, size_t j, tok_type type, const char *word) {
+  if (j >= toks.size() || toks[j].type != type || toks[j].len != std::strlen(word)) return false;
+  return sqlite3_strnicmp(src.data() + toks[j].pos, word, (int)toks[j].len) == 0;
+}
+
+// The system's own names at token i, in SQLite's terms: SYS.SYSOBJECTS is
+// the session's virtual table "QK$SYSOBJECTS"; in a query, a bare
+// CUR_DATABASE (not qualified, called, nor an alias) is the call
+// CUR_DATABASE(). Sets `last` to the last token replaced.
+bool system_name(const std::string &src, const std::vector<token> &toks, size_t i, bool query, std::string &out,
+                 size_t &last) {
+  bool sys = token_is(src, toks, i, T_IDENT, "SYS");
+  if (!sys && !(query && token_is(src, toks, i, T_IDENT, "CUR_DATABASE"))) return false;
+  size_t before = previous_significant(toks, i), after = next_significant(toks, i);
+  if (token_is(src, toks, before, T_PUNCT, ".")) return false;
+  size_t name = next_significant(toks, after);
+  if (sys && token_is(src, toks, after, T_PUNCT, ".") &&
+      token_is(src, toks, name, T_IDENT, "SYSOBJECTS")) {
+    out = "\"QK$SYSOBJECTS\"";
+    last = name;
+    return true;
+  }
+  if (!sys && !token_is(src, toks, before, T_IDENT, "AS") &&
+      !token_is(src, toks, after, T_PUNCT, "(") && !token_is(src, toks, after, T_PUNCT, ".")) {
+    out = src.substr(toks[i].pos, toks[i].len) + "()";
+    last = i;
+    return true;
+  }
+  return false;
+}
+
 bool analyse(stmt_tokens &st, bool test_hooks, sub_statement &sub, std::vector<marker_info> &markers,
              diag_record &error) {
   size_t n = st.sig.size();
@@ -550,6 +594,15 @@ bool analyse(stmt_tokens &st, bool test_hooks, sub_statement &sub, std::vector<m
         continue;
       }
       sig_index++;
+    }
+    std::string system;
+    size_t last = i;
+    if (t.type == T_IDENT && system_name(src, toks, i, sub.verb == verb_kind::select, system, last)) {
+      out += system;
+      for (size_t k = i + 1; k <= last; k++)
+        if (toks[k].type != T_SPACE && toks[k].type != T_COMMENT) sig_index++;
+      i = last;
+      continue;
     }
     if (t.type == T_MARKER) {
       marker_info m;

@@ -1,8 +1,10 @@
 // What the legacy extension relies on from the client, call by call, in the
 // shapes it uses: attribute kinds, liveness, fetch counts, row counts,
-// diagnostics read twice and the statements it sends itself.
+// diagnostics read twice, the statements it sends itself and its table
+// listing over SYS.SYSOBJECTS.
 #include "qkqcl_fixture.h"
 
+#include <algorithm>
 #include <cstring>
 
 using namespace qkt;
@@ -13,7 +15,66 @@ using Rows = std::vector<std::vector<std::string>>;
 
 void *as_value(intptr_t v) { return reinterpret_cast<void *>(v); }
 
-struct Legacy : Session {};
+// The fixed listing text: its fragments, each followed by its count of blanks.
+std::string listing_text() {
+  static const struct {
+    const char *fragment;
+    int blanks;
+  } parts[] = {
+      {"SELECT CUR_DATABASE as TABLE_CAT, T_SCH.NAME as TABLE_SCHEM,T_TAB.NAME as TABLE_NAME,", 27},
+      {"CASE", 131},
+      {"WHEN T_TAB.SUBTYPE$ =", 2},
+      {"'UTAB' THEN 'USER TABLE'", 81},
+      {"WHEN T_TAB.SUBTYPE$ =", 2},
+      {"'STAB' THEN 'SYSTEM TABLE'", 80},
+      {"WHEN T_TAB.SUBTYPE$ =", 2},
+      {"'VIEW' THEN 'VIEW'", 84},
+      {"ELSE", 131},
+      {"T_TAB.SUBTYPE$", 115},
+      {"END", 129},
+      {"as TABLE_TYPE,", 118},
+      {"CAST(NULL AS VARCHAR(128)) as REMARKS", 95},
+      {"from SYS.SYSOBJECTS T_TAB, SYS.SYSOBJECTS", 2},
+      {"T_SCH", 84},
+      {"where", 2},
+      {"T_TAB.SUBTYPE$ in('UTAB','STAB','VIEW') AND", 2},
+      {"T_TAB.schid = T_SCH.id and T_SCH.TYPE$='SCH' ", 0},
+  };
+  std::string text;
+  for (const auto &p : parts) text += std::string(p.fragment) + std::string((size_t)p.blanks, ' ');
+  return text;
+}
+
+// The listing narrowed by a schema and a table pattern (nullptr: none).
+std::string listing_text(const char *schema_pattern, const char *table_pattern) {
+  auto literal = [](const char *pattern) {
+    std::string out = "'%";
+    for (const char *p = pattern; *p; p++) out += *p == '\'' ? std::string("''") : std::string(1, *p);
+    return out + "%'";
+  };
+  std::string text = listing_text();
+  if (schema_pattern) text += " AND T_SCH.NAME like " + literal(schema_pattern) + " ";
+  if (table_pattern) text += " AND T_TAB.NAME like " + literal(table_pattern) + " ";
+  return text;
+}
+
+struct Legacy : Session {
+  // Runs the listing on a fresh static-cursor statement; its rows as
+  // "schema.table:type" (sorted) and the return code.
+  qcl_return_code list(const std::string &text, std::vector<std::string> &out, qcl_stmt_handle *keep = nullptr) {
+    qcl_stmt_handle s = new_stmt();
+    qcl_set_stmt_attr(s, ZSQL_ATTR_CURSOR_TYPE, as_value(ZSQL_CURSOR_STATIC), 4);
+    qcl_return_code rc = qcl_exec_direct(s, text.c_str());
+    out.clear();
+    if (rc == ZSQL_SUCCESS) {
+      for (const auto &row : rows(s)) out.push_back(row[1] + "." + row[2] + ":" + row[3]);
+      std::sort(out.begin(), out.end());
+    }
+    if (keep) *keep = s;
+    else qcl_free_stmt(s);
+    return rc;
+  }
+};
 
 TEST_F(Legacy, ConnectionAttributesCheckTheKindOfTheirValue) {
   qcl_con_handle c2 = nullptr;
@@ -335,6 +396,102 @@ TEST_F(Legacy, StatementsTheModuleSendsItself) {
   ASSERT_EQ(qcl_exec_direct(stmt, "SELECT 1; SELECT 2"), ZSQL_SUCCESS);
   EXPECT_EQ(qcl_more_results(stmt), ZSQL_SUCCESS);
   EXPECT_EQ(qcl_more_results(stmt), ZSQL_NO_DATA);
+}
+
+TEST_F(Legacy, TableListingOverSysObjects) {
+  const std::string text = listing_text();
+  ASSERT_EQ(text.size(), 1518u);
+  exec("CREATE TABLE lt_one(id INTEGER IDENTITY(1, 1), a INTEGER)");
+  exec("CREATE TABLE SALES.lt_two(id INTEGER IDENTITY(1, 1), b INTEGER)");
+  exec("CREATE VIEW SALES.lt_view AS SELECT b FROM lt_two");
+  std::string long_name(100, 'L');
+  exec("CREATE TABLE IF NOT EXISTS QKOTHER." + long_name + "(a INTEGER)");
+  qcl_stmt_handle s = nullptr;
+  std::vector<std::string> listed;
+  ASSERT_EQ(list(text, listed, &s), ZSQL_SUCCESS) << message(ZSQL_HANDLE_STMT, s);
+  // SQLite's own table of identities is a system table of each schema with identities.
+  EXPECT_EQ(listed, (std::vector<std::string>{"QKOTHER." + long_name + ":USER TABLE", "QKTEST.lt_one:USER TABLE",
+                                               "QKTEST.sqlite_sequence:SYSTEM TABLE", "SALES.lt_two:USER TABLE", "SALES.lt_view:VIEW",
+                                               "SALES.sqlite_sequence:SYSTEM TABLE"}));
+  // Five columns; TABLE_NAME a VARCHAR as long as the longest name; the catalog is the server.
+  int16_t n = 0;
+  ASSERT_EQ(qcl_number_columns(s, &n), ZSQL_SUCCESS);
+  ASSERT_EQ(n, 5);
+  const char *names[] = {"TABLE_CAT", "TABLE_SCHEM", "TABLE_NAME", "TABLE_TYPE", "REMARKS"};
+  for (uint16_t col = 1; col <= 5; col++) {
+    char name[129];
+    int16_t len, type, digits, nullable;
+    qcl_length size = 0;
+    ASSERT_EQ(qcl_desc_column(s, col, name, sizeof name, &len, &type, &size, &digits, &nullable), ZSQL_SUCCESS);
+    EXPECT_STREQ(name, names[col - 1]);
+    EXPECT_EQ(type, ZSQL_VARCHAR) << name;
+    if (col == 3) {
+      EXPECT_EQ(size, 100);
+    }
+  }
+  ASSERT_EQ(qcl_fetch_scroll(s, ZSQL_FETCH_ABSOLUTE, 1, nullptr), ZSQL_SUCCESS);
+  char cat[64] = "";
+  qcl_length ind = 0;
+  ASSERT_EQ(qcl_get_data(s, 1, ZSQL_C_CHAR, cat, sizeof cat, &ind), ZSQL_SUCCESS);
+  EXPECT_STREQ(cat, "localhost");
+  ASSERT_EQ(qcl_get_data(s, 5, ZSQL_C_CHAR, cat, sizeof cat, &ind), ZSQL_SUCCESS);
+  EXPECT_EQ(ind, ZSQL_NULL_DATA);
+  qcl_length count = 0;
+  ASSERT_EQ(qcl_row_count(s, &count), ZSQL_SUCCESS);
+  EXPECT_EQ(count, 6);
+  qcl_free_stmt(s);
+  // Narrowed by patterns: anywhere in the name, LIKE's wildcards, quotes doubled.
+  const struct {
+    const char *schema, *table;
+    std::vector<std::string> expected;
+  } narrowed[] = {
+      {"ALE", nullptr, {"SALES.lt_two:USER TABLE", "SALES.lt_view:VIEW", "SALES.sqlite_sequence:SYSTEM TABLE"}},
+      {"", "_one", {"QKTEST.lt_one:USER TABLE"}},
+      {nullptr, "t%w", {"SALES.lt_two:USER TABLE", "SALES.lt_view:VIEW"}},
+      {"SALES", "it's", {}},
+      {"NO_SUCH", nullptr, {}},
+  };
+  for (const auto &c : narrowed) {
+    SCOPED_TRACE(listing_text(c.schema, c.table));
+    EXPECT_EQ(list(listing_text(c.schema, c.table), listed), ZSQL_SUCCESS);  // 0, even without rows
+    EXPECT_EQ(listed, c.expected);
+  }
+  exec("DROP TABLE QKOTHER." + long_name);
+}
+
+TEST_F(Legacy, SysObjectsShowsThisServerOnlyAndIsReadOnly) {
+  // Another server under the same data root, and more schemas than a
+  // session attaches at once (made once per test program).
+  const std::string r = "--root '" + data_root() + "' ";
+  admin(r + "create-server elsewhere --port 5240");
+  admin(r + "create-schema elsewhere FOREIGN_SCHEMA");
+  for (int i = 0; i < 11; i++) admin(r + "create-schema localhost WIDE" + std::to_string(i));
+  exec("CREATE TABLE IF NOT EXISTS WIDE10.far_t(a INTEGER)");
+  exec("CREATE TABLE IF NOT EXISTS WIDE0.near_t(a INTEGER)");
+  // The schemas are those of the server's catalog, the other server's not among them.
+  Rows schemas = query("SELECT NAME FROM SYS.SYSOBJECTS WHERE TYPE$ = 'SCH' ORDER BY ID");
+  ASSERT_EQ(qcl_tables(stmt, nullptr, 0, "%", ZSQL_NTS, "", 0, nullptr, 0), ZSQL_SUCCESS);
+  Rows catalog = rows(stmt);
+  ASSERT_EQ(schemas.size(), catalog.size());
+  for (size_t i = 0; i < schemas.size(); i++) EXPECT_EQ(schemas[i][0], catalog[i][1]);
+  EXPECT_GE(schemas.size(), 14u);
+  for (const auto &row : schemas) EXPECT_NE(row[0], "FOREIGN_SCHEMA");
+  std::vector<std::string> listed;
+  ASSERT_EQ(list(listing_text("WIDE", nullptr), listed), ZSQL_SUCCESS);
+  EXPECT_EQ(listed, (std::vector<std::string>{"WIDE0.near_t:USER TABLE", "WIDE10.far_t:USER TABLE"}));
+  // The current database is a name, and a column of that name stays a column.
+  EXPECT_EQ(query("SELECT CUR_DATABASE, CUR_DATABASE() FROM SYS.SYSOBJECTS WHERE ID = 1"),
+            (Rows{{"localhost", "localhost"}}));
+  exec("CREATE TABLE cd(CUR_DATABASE VARCHAR(10))");  // DDL and DML keep the name
+  exec("INSERT INTO cd(CUR_DATABASE) VALUES ('mine')");
+  EXPECT_EQ(query("SELECT cd.CUR_DATABASE, \"CUR_DATABASE\" FROM cd"), (Rows{{"mine", "mine"}}));
+  // Read-only.
+  for (const char *sql : {"INSERT INTO SYS.SYSOBJECTS(NAME) VALUES ('x')", "DELETE FROM SYS.SYSOBJECTS",
+                          "UPDATE SYS.SYSOBJECTS SET NAME = 'x'", "DROP TABLE SYS.SYSOBJECTS"}) {
+    EXPECT_EQ(qcl_exec_direct(stmt, sql), ZSQL_ERROR) << sql;
+  }
+  EXPECT_EQ(query("SELECT count(*) FROM SYS.SYSOBJECTS WHERE TYPE$ = 'SCH'"),
+            (Rows{{std::to_string(schemas.size())}}));
 }
 
 }  // namespace
