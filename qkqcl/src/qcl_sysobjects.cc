@@ -23,19 +23,19 @@ struct sysobject {
   const char *subtype = nullptr; // tables and views: "UTAB", "STAB" or "VIEW"
 };
 
-// The table of a connection (it is eponymous: one per connection). Its rows
-// are read by the first cursor that filters and kept while a cursor is open,
-// so that a statement joining the table with itself reads them once.
+// The table of a connection (it is eponymous: one per connection).
 struct sysobjects_table {
   sqlite3_vtab base;
   con *c = nullptr;
-  int open_cursors = 0;
-  bool loaded = false;
-  std::vector<sysobject> rows;
 };
 
+// A cursor reads the rows at its first filtering and keeps them for the next
+// ones (the inner side of a join is filtered once per outer row), so what it
+// shows is as of the statement that opened it.
 struct sysobjects_cursor {
   sqlite3_vtab_cursor base;
+  bool loaded = false;
+  std::vector<sysobject> rows;
   size_t pos = 0;
 };
 
@@ -54,8 +54,11 @@ bool read_objects(sqlite3 *db, const std::string &db_name, std::vector<object_en
   sqlite3_stmt *st = nullptr;
   if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) return false;
   int rc;
-  while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-    out.push_back({reinterpret_cast<const char *>(sqlite3_column_text(st, 0)), sqlite3_column_int(st, 1) != 0});
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    const unsigned char *name = sqlite3_column_text(st, 0);
+    if (name == nullptr) break;  // out of memory
+    out.push_back({reinterpret_cast<const char *>(name), sqlite3_column_int(st, 1) != 0});
+  }
   sqlite3_finalize(st);
   return rc == SQLITE_DONE;
 }
@@ -82,16 +85,15 @@ bool attached(const con *c, const std::string &schema) {
   return false;
 }
 
-bool load(sysobjects_table *t) {
-  con *c = t->c;
-  t->rows.clear();
+bool load(con *c, std::vector<sysobject> &rows) {
+  rows.clear();
   std::vector<std::string> schemas = list_schemas(c);
   for (size_t i = 0; i < schemas.size(); i++) {
     const std::string &schema = schemas[i];
     sysobject s;
     s.name = schema;
     s.id = (int64_t)i + 1;
-    t->rows.push_back(s);
+    rows.push_back(s);
     std::vector<object_entry> objects;
     bool ok = attached(c, schema) ? read_objects(c->db, schema, objects) : read_objects_from_file(c, schema, objects);
     if (!ok) return false;
@@ -103,10 +105,9 @@ bool load(sysobjects_table *t) {
       obj.schid = s.id;
       obj.type = "SCHOBJ";
       obj.subtype = o.view ? "VIEW" : o.name.compare(0, 7, "sqlite_") == 0 ? "STAB" : "UTAB";
-      t->rows.push_back(obj);
+      rows.push_back(obj);
     }
   }
-  t->loaded = true;
   return true;
 }
 
@@ -132,35 +133,31 @@ int x_best_index(sqlite3_vtab *, sqlite3_index_info *info) {
   return SQLITE_OK;
 }
 
-int x_open(sqlite3_vtab *vt, sqlite3_vtab_cursor **out) {
+int x_open(sqlite3_vtab *, sqlite3_vtab_cursor **out) {
   sysobjects_cursor *cur = new (std::nothrow) sysobjects_cursor();
   if (cur == nullptr) return SQLITE_NOMEM;
-  reinterpret_cast<sysobjects_table *>(vt)->open_cursors++;
   *out = &cur->base;
   return SQLITE_OK;
 }
 
 int x_close(sqlite3_vtab_cursor *vc) {
-  sysobjects_table *t = reinterpret_cast<sysobjects_table *>(vc->pVtab);
-  if (--t->open_cursors == 0) {
-    t->loaded = false;
-    t->rows.clear();
-  }
   delete reinterpret_cast<sysobjects_cursor *>(vc);
   return SQLITE_OK;
 }
 
 int x_filter(sqlite3_vtab_cursor *vc, int, const char *, int, sqlite3_value **) {
   sysobjects_table *t = reinterpret_cast<sysobjects_table *>(vc->pVtab);
-  reinterpret_cast<sysobjects_cursor *>(vc)->pos = 0;
-  if (t->loaded) return SQLITE_OK;
+  sysobjects_cursor *cur = reinterpret_cast<sysobjects_cursor *>(vc);
+  cur->pos = 0;
+  if (cur->loaded) return SQLITE_OK;
   try {
-    if (load(t)) return SQLITE_OK;
+    cur->loaded = load(t->c, cur->rows);
   } catch (...) {
-    t->rows.clear();
+    cur->rows.clear();
     return SQLITE_NOMEM;
   }
-  t->rows.clear();
+  if (cur->loaded) return SQLITE_OK;
+  cur->rows.clear();
   sqlite3_free(t->base.zErrMsg);
   t->base.zErrMsg = sqlite3_mprintf("cannot read the schemas of the server");
   return SQLITE_ERROR;
@@ -172,13 +169,13 @@ int x_next(sqlite3_vtab_cursor *vc) {
 }
 
 int x_eof(sqlite3_vtab_cursor *vc) {
-  const sysobjects_table *t = reinterpret_cast<const sysobjects_table *>(vc->pVtab);
-  return reinterpret_cast<sysobjects_cursor *>(vc)->pos >= t->rows.size();
+  const sysobjects_cursor *cur = reinterpret_cast<const sysobjects_cursor *>(vc);
+  return cur->pos >= cur->rows.size();
 }
 
 int x_column(sqlite3_vtab_cursor *vc, sqlite3_context *ctx, int col) {
-  const sysobjects_table *t = reinterpret_cast<const sysobjects_table *>(vc->pVtab);
-  const sysobject &row = t->rows[reinterpret_cast<sysobjects_cursor *>(vc)->pos];
+  const sysobjects_cursor *cur = reinterpret_cast<const sysobjects_cursor *>(vc);
+  const sysobject &row = cur->rows[cur->pos];
   switch (col) {
     case COL_NAME: sqlite3_result_text(ctx, row.name.data(), (int)row.name.size(), SQLITE_TRANSIENT); break;
     case COL_ID: sqlite3_result_int64(ctx, row.id); break;
