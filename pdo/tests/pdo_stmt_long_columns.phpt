@@ -48,6 +48,34 @@ echo "bound twice: ", strlen($body), "\n";
 $lazy = $db->query('SELECT BODY FROM PLC_T WHERE ID = 7')->fetch(PDO::FETCH_LAZY);
 echo "lazy twice: ", strlen($lazy->BODY), " ", strlen($lazy->BODY), "\n";
 
+// A column whose values may be longer than its description says: a result
+// column takes the type of its first select's column (VARCHAR(5) here), and
+// a longer value fails the row rather than coming back cut.
+pdoqk_expect_failure('value longer than its column', function () use ($db) {
+    $db->query('SELECT AFTER FROM PLC_T WHERE 1 = 0 UNION ALL SELECT SHORTTXT FROM PLC_T WHERE ID = 3')->fetch();
+}, pdoqk_pick('SQLFetchScroll', 'qcl_fetch_scroll'));
+
+// INTEGER columns (4 bytes in the pdo5 tree): both ends of the 32-bit range
+// come back whole; a wider value in an INTEGER result column comes back
+// whole where the column is bound with 8 bytes and fails the row with the
+// client's error in the pdo5 tree.
+$cases = array(
+    'largest' => array('2147483647', 'int(2147483647)'),
+    'smallest' => array('-2147483648', 'int(-2147483648)'),
+    'wider' => array('9000000003', pdoqk_pick('int(9000000003)', 'int(9000000003)', 'qcl_fetch_scroll, client error')),
+);
+foreach ($cases as $what => $case) {
+    list($value, $expected) = $case;
+    try {
+        $got = $db->query("SELECT ID FROM PLC_T WHERE 1 = 0 UNION ALL SELECT $value")->fetchColumn();
+        $got = is_int($got) ? "int($got)" : pdoqk_show($got);
+    } catch (PDOException $e) {
+        $parts = pdoqk_parse_error($e->getMessage());
+        $got = $parts === null ? $e->getMessage() : $parts['label'] . ($parts['native'] < 0 ? ', client error' : ', driver error');
+    }
+    echo "integer $what: ", $got === $expected ? 'as expected' : $got, "\n";
+}
+
 // A long column whose first piece cannot be read gives NULL.
 putenv('QKQCL_TEST_FAIL=qcl_get_data2=-1');
 $row = $db->query('SELECT ID, BODY FROM PLC_T WHERE ID = 3')->fetch(PDO::FETCH_NUM);
@@ -70,4 +98,8 @@ row 7: body 102400 bytes intact, short 255, edge 256, after after
 row 8: [null,null,null,null]
 bound twice: 300
 lazy twice: 102400 102400
+value longer than its column: [HY000] label as expected, driver error
+integer largest: as expected
+integer smallest: as expected
+integer wider: as expected
 NULL
