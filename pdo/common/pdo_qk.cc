@@ -27,6 +27,13 @@ static PHP_MINIT_FUNCTION(pdo_qk) {
   return FAILURE;
 }
 
+static PHP_MINFO_FUNCTION(pdo_qk) {
+  php_info_print_table_start();
+  php_info_print_table_header(2, pdo_qk_info_header, "enabled");
+  if (pdo_qk_info_pooling != nullptr) php_info_print_table_row(2, "QK Connection Pooling", pdo_qk_info_pooling);
+  php_info_print_table_end();
+}
+
 static PHP_MSHUTDOWN_FUNCTION(pdo_qk) {
   php_pdo_unregister_driver(&pdo_qk_driver);
   return SUCCESS;

@@ -123,7 +123,10 @@ extern const enum pdo_qk_tree pdo_qk_this_tree;
 extern struct pdo_dbh_methods qk_handle_methods;
 extern struct pdo_stmt_methods qk_stmt_methods;
 extern const char pdo_qk_module_version[];
-PHP_MINFO_FUNCTION(pdo_qk);
+/* The information page: its header, and the value of its connection-pooling
+ * row where the tree shows that row (NULL where it does not). */
+extern const char pdo_qk_info_header[];
+extern const char *const pdo_qk_info_pooling;
 
 /* The outside SQL lexer's backquote rewrite. */
 typedef char (*pdo_qk_lex_rewrite_fn)(const char *sql, char *out);

@@ -14,11 +14,9 @@ const char pdo_qk_module_version[] = "1.0.1";
 /* Failure labels of this tree: the pdo5 column of common/pdo_qk_labels.cc. */
 const enum pdo_qk_tree pdo_qk_this_tree = PDO_QK_TREE_PDO5;
 
-PHP_MINFO_FUNCTION(pdo_qk) {
-  php_info_print_table_start();
-  php_info_print_table_header(2, "PDO Driver for QK", "enabled");
-  php_info_print_table_end();
-}
+/* The information page: its header only. */
+const char pdo_qk_info_header[] = "PDO Driver for QK";
+const char *const pdo_qk_info_pooling = nullptr;
 
 static int qk_handle_closer(pdo_dbh_t *dbh TSRMLS_DC) {
   pdo_qk_close(dbh);

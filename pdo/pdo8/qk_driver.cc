@@ -11,12 +11,9 @@ const char pdo_qk_module_version[] = PHP_VERSION;
 /* Failure labels of this tree: the pdo8 column of common/pdo_qk_labels.cc. */
 const enum pdo_qk_tree pdo_qk_this_tree = PDO_QK_TREE_PDO8;
 
-PHP_MINFO_FUNCTION(pdo_qk) {
-  php_info_print_table_start();
-  php_info_print_table_header(2, "PDO Driver for QK (Win32)", "enabled");
-  php_info_print_table_row(2, "QK Connection Pooling", "Not supported in this build");
-  php_info_print_table_end();
-}
+/* The information page: its header and the connection-pooling row. */
+const char pdo_qk_info_header[] = "PDO Driver for QK (Win32)";
+const char *const pdo_qk_info_pooling = "Not supported in this build";
 
 static void qk_handle_closer(pdo_dbh_t *dbh) { pdo_qk_close(dbh); }
 
