@@ -28,6 +28,26 @@ foreach ($cases as $what => $args) {
     }
 }
 
+// The constructor reached another way: from a subclass, and by reflection.
+class pdoqk_subclass extends PDO {
+    function __construct($d, $u, $p) { parent::__construct($d, $u, $p); }
+}
+$ways = array(
+    'password, subclass' => function ($d, $u, $p) { return new pdoqk_subclass($d, $u, $p); },
+    'password, reflection' => function ($d, $u, $p) {
+        $class = new ReflectionClass('PDO');
+        return $class->newInstanceArgs(array($d, $u, $p));
+    },
+);
+foreach ($ways as $what => $make) {
+    try {
+        $make($dsn, $user, "$password\0junk");
+        echo "$what: connected\n";
+    } catch (PDOException $e) {
+        echo "$what: ", $e->getMessage(), "\n";
+    }
+}
+
 // A persistent connection is not reused for a user name that a zero byte cut
 // to its own.
 $options = array(PDO::ATTR_PERSISTENT => true);
@@ -52,6 +72,8 @@ user: SQLSTATE[HY000] qcl_login: 0 The user name contains a zero byte
 password: SQLSTATE[HY000] qcl_login: 0 The password contains a zero byte
 SSL path: SQLSTATE[HY000] qcl_set_con_attr ZSQL_ATTR_SSL_PATH: 0 The option's text contains a zero byte
 initial command: SQLSTATE[HY000] qcl_exec_direct: 0 The SQL text contains a zero byte
+password, subclass: SQLSTATE[HY000] qcl_login: 0 The password contains a zero byte
+password, reflection: SQLSTATE[HY000] qcl_login: 0 The password contains a zero byte
 persistent, user: SQLSTATE[HY000] qcl_login: 0 The user name contains a zero byte
 persistent, whole user: 1
 whole texts: 1
