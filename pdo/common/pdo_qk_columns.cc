@@ -194,7 +194,13 @@ int pdo_qk_fetch(pdo_stmt_t *stmt, enum pdo_fetch_orientation ori, zend_long off
   pdo_qk_release_long_values(S);
   qcl_length rows = 0;
   qcl_return_code rc = QCL(qcl_fetch_scroll)(S->stmt, orientation, (qcl_length)offset, &rows);
-  if (rc == ZSQL_NO_DATA) return 0;
+  if (rc == ZSQL_NO_DATA) {
+    // Past the last row the client knows the count of the result's rows.
+    qcl_length count = -1;
+    if (orientation == ZSQL_FETCH_NEXT && QCL_SUCCEEDED(QCL(qcl_row_count)(S->stmt, &count)) && count >= 0)
+      stmt->row_count = (zend_long)count;
+    return 0;
+  }
   if (rc != ZSQL_SUCCESS) {
     qk_record_error(stmt->dbh, stmt, nullptr, pdo_qk_label(PDO_QK_LABEL_FETCH), PDO_QK_SITE TSRMLS_CC);
     if (rc != ZSQL_SUCCESS_WITH_INFO) return 0;

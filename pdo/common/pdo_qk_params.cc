@@ -347,8 +347,12 @@ int pdo_qk_execute(pdo_stmt_t *stmt TSRMLS_DC) {
   }
   S->cursor_open = 1;
 
-  qcl_length rows = -1;
-  QCL(qcl_row_count)(S->stmt, &rows);
+  // The rows of a result are counted once its last row was fetched (then
+  // qk_fetch sets the count); asking now would read them all.
+  int16_t result_columns = 0;
+  QCL(qcl_number_columns)(S->stmt, &result_columns);
+  qcl_length rows = result_columns > 0 ? 0 : -1;
+  if (result_columns <= 0) QCL(qcl_row_count)(S->stmt, &rows);
   stmt->row_count = (zend_long)rows;
   // The PDO layer describes the columns only at its first execution, after
   // closeCursor() and after the last row set: make a fresh array then, and

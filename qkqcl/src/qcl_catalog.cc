@@ -193,13 +193,15 @@ int32_t clamp32(qcl_length v) { return v > INT32_MAX ? INT32_MAX : (int32_t)v; }
 
 // Starts a catalog call: drops the statement's previous text and results.
 qcl_return_code begin(stmt *s) {
-  finalize_sqlite(s);
   reset_results(s);
+  finalize_sqlite(s);
   s->subs.clear();
   s->markers.clear();
   s->pre_cols.clear();
   s->prepared = false;
-  return check_live(s->owner, s);
+  qcl_return_code rc = check_live(s->owner, s);
+  if (rc == ZSQL_SUCCESS) settle_streams(s->owner);
+  return rc;
 }
 
 qcl_return_code finish(stmt *s, result_set &&rs) {

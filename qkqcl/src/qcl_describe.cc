@@ -187,12 +187,14 @@ extern "C" qcl_return_code qcl_set_stmt_attr(qcl_stmt_handle h, int32_t attribut
       if (v < ZSQL_CURSOR_FORWARD_ONLY || v > ZSQL_CURSOR_STATIC)
         return set_error(s, "HY024", E_INVALID_ARGUMENT, "Invalid cursor type " + std::to_string((long long)v));
       s->cursor_type = (int)v;
+      if (v != ZSQL_CURSOR_FORWARD_ONLY) keep_from_start(s);
       return ZSQL_SUCCESS;
     case ZSQL_ATTR_CURSOR_SCROLLABLE:
       if (v != ZSQL_NONSCROLLABLE && v != ZSQL_SCROLLABLE)
         return set_error(s, "HY024", E_INVALID_ARGUMENT, "Invalid attribute value");
       if (v == ZSQL_SCROLLABLE && s->cursor_type == ZSQL_CURSOR_FORWARD_ONLY) s->cursor_type = ZSQL_CURSOR_STATIC;
       if (v == ZSQL_NONSCROLLABLE) s->cursor_type = ZSQL_CURSOR_FORWARD_ONLY;
+      if (v == ZSQL_SCROLLABLE) keep_from_start(s);
       return ZSQL_SUCCESS;
     case ZSQL_ATTR_IMP_ROW_DESC:
     case ZSQL_ATTR_IMP_PARAM_DESC:

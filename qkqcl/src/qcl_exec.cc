@@ -1,6 +1,6 @@
 // Preparing and executing statements: parameters (data at execution
 // included), the statements answered by the client itself, running SQLite
-// statements into in-memory result sets, several results per text.
+// statements into result sets, several results per text.
 #include "qcl_internal.h"
 
 #include <algorithm>
@@ -224,7 +224,9 @@ qcl_return_code write_outputs(stmt *s) {
   return rc;
 }
 
-// Runs one sub-statement into `rs`; false on failure (error in rs).
+// Runs one sub-statement into `rs`; false on failure (error in rs). The
+// last statement of a text may leave its result open (read as its cursor
+// reaches the rows); the others run to their end here, in order.
 bool run_sub(stmt *s, size_t k, result_set &rs) {
   con *c = s->owner;
   sub_statement &sub = s->subs[k];
@@ -264,7 +266,8 @@ bool run_sub(stmt *s, size_t k, result_set &rs) {
   sqlite3_reset(sub.st);
   sqlite3_clear_bindings(sub.st);
   bind_values(s, sub);
-  if (run_sqlite(c, sub.st, rs, sub.verb) != ZSQL_SUCCESS) {
+  bool last = k + 1 == s->subs.size();
+  if (run_sqlite(c, sub.st, rs, sub.verb, last, s->cursor_type != ZSQL_CURSOR_FORWARD_ONLY) != ZSQL_SUCCESS) {
     rs.failed = true;
     return false;
   }
@@ -302,24 +305,33 @@ bool run_sub(stmt *s, size_t k, result_set &rs) {
 qcl_return_code run_all(stmt *s) {
   s->results.clear();
   s->insert_id = 0;
+  // What this text does must neither wait for nor change the connection's
+  // open results.
+  settle_streams(s->owner);
   for (size_t k = 0; k < s->subs.size(); k++) {
     result_set rs;
-    rs.pool = &s->owner->pool;
+    rs.held.set_pool(&s->owner->pool);
     bool ok = run_sub(s, k, rs);
     if (rs.has_insert_id) s->insert_id = rs.insert_id;
     s->results.push_back(std::move(rs));
     if (!ok || s->owner->dead) break;
   }
-  s->executed = true;
   s->cur = 0;
   s->row = 0;
   s->gd_col = -1;
-  if (s->results.empty()) return ZSQL_SUCCESS;
-  result_set &first = s->results[0];
-  if (first.failed) {
-    set_record(s, first.error);
+  // A statement of the text that failed fails the execution: the statements
+  // before it keep their effect, the ones after it did not run.
+  for (result_set &rs : s->results) {
+    if (!rs.failed) continue;
+    diag_record error = rs.error;
+    s->results.clear();
+    s->executed = false;
+    set_record(s, error);
     return ZSQL_ERROR;
   }
+  s->executed = true;
+  if (s->results.empty()) return ZSQL_SUCCESS;
+  result_set &first = s->results[0];
   qcl_return_code out = write_outputs(s);
   if (first.rc == ZSQL_NO_DATA && out == ZSQL_SUCCESS) return ZSQL_NO_DATA;
   return out;
@@ -350,6 +362,7 @@ std::string identity_declared(sqlite3 *db, const char *schema, const char *table
 }
 
 void finalize_sqlite(stmt *s) {
+  end_streams(s, true);
   for (sub_statement &sub : s->subs) {
     if (sub.st) sqlite3_finalize(sub.st);
     sub.st = nullptr;
@@ -403,119 +416,91 @@ void describe_sqlite(con *c, sqlite3_stmt *st, std::vector<column_info> &cols) {
 }
 
 void refine_expression_columns(result_set &rs) {
-  for (size_t j = 0; j < rs.cols.size(); j++) {
-    column_info &col = rs.cols[j];
-    if (col.has_declared_type) continue;
-    bool any = false, ints = true, reals = true, blobs = true;
-    size_t longest = 0;
-    char number[number_text_max];
-    for (int64_t r = 0; r < rs.nrows; r++) {
-      const cell &c = rs.at(r, j);
-      if (c.type == CELL_NULL) continue;
-      any = true;
-      if (c.type != CELL_INT) ints = false;
-      if (c.type != CELL_INT && c.type != CELL_REAL) reals = false;
-      if (c.type != CELL_BLOB) blobs = false;
+  size_t ncols = rs.cols.size();
+  std::vector<bool> refine(ncols, false);
+  bool any_column = false;
+  for (size_t j = 0; j < ncols; j++) any_column |= refine[j] = !rs.cols[j].has_declared_type;
+  if (!any_column) return;
+  std::vector<bool> any(ncols, false), ints(ncols, true), reals(ncols, true), blobs(ncols, true);
+  std::vector<size_t> longest(ncols, 0);
+  std::vector<cell> row(ncols);
+  char number[number_text_max];
+  for (int64_t r = 0; r < rs.held.count(); r++) {
+    rs.held.unpack(r, row.data(), ncols);
+    for (size_t j = 0; j < ncols; j++) {
+      const cell &c = row[j];
+      if (!refine[j] || c.type == CELL_NULL) continue;
+      any[j] = true;
+      if (c.type != CELL_INT) ints[j] = false;
+      if (c.type != CELL_INT && c.type != CELL_REAL) reals[j] = false;
+      if (c.type != CELL_BLOB) blobs[j] = false;
       size_t len;
       if (c.type == CELL_TEXT) {
         len = 0;
-        const char *p = rs.bytes(c);
         for (uint32_t b = 0; b < c.len; b++)
-          if (((unsigned char)p[b] & 0xc0) != 0x80) len++;
+          if (((unsigned char)c.p[b] & 0xc0) != 0x80) len++;
       } else if (c.type == CELL_BLOB) {
         len = c.len;
       } else {
-        len = number_text(col, c, number);
+        len = number_text(rs.cols[j], c, number);
       }
-      longest = std::max(longest, len);
+      longest[j] = std::max(longest[j], len);
     }
-    if (!any) continue;
-    if (ints) col.type = make_type(ZSQL_BIGINT, 0, 0);
-    else if (reals) col.type = make_type(ZSQL_DOUBLE, 0, 0);
-    else if (blobs) col.type = longest > 8188 ? make_type(ZSQL_BLOB, 0, 0) : make_type(ZSQL_VARBINARY, (qcl_length)std::max<size_t>(longest, 1), 0);
-    else col.type = longest > 8188 ? make_type(ZSQL_CLOB, 0, 0) : make_type(ZSQL_VARCHAR, (qcl_length)std::max<size_t>(longest, 1), 0);
   }
+  for (size_t j = 0; j < ncols; j++) {
+    if (!refine[j] || !any[j]) continue;
+    column_info &col = rs.cols[j];
+    size_t n = std::max<size_t>(longest[j], 1);
+    if (ints[j]) col.type = make_type(ZSQL_BIGINT, 0, 0);
+    else if (reals[j]) col.type = make_type(ZSQL_DOUBLE, 0, 0);
+    else if (blobs[j]) col.type = longest[j] > 8188 ? make_type(ZSQL_BLOB, 0, 0) : make_type(ZSQL_VARBINARY, (qcl_length)n, 0);
+    else col.type = longest[j] > 8188 ? make_type(ZSQL_CLOB, 0, 0) : make_type(ZSQL_VARCHAR, (qcl_length)n, 0);
+  }
+  rs.unpacked_row = 0;
 }
 
-qcl_return_code run_sqlite(con *c, sqlite3_stmt *st, result_set &rs, verb_kind verb) {
+qcl_return_code run_sqlite(con *c, sqlite3_stmt *st, result_set &rs, verb_kind verb, bool stream, bool keep) {
   sqlite3 *db = c->db;
   int ncols = sqlite3_column_count(st);
   int64_t before = sqlite3_total_changes64(db);
-  int rc;
   if (ncols > 0) {
     describe_sqlite(c, st, rs.cols);
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-      cell *row = rs.new_row();
-      for (int j = 0; j < ncols; j++) {
-        cell &cl = row[j];
-        // One look-up of the column, then the value's own readers. The value
-        // is unprotected (no SQLite mutex): it is read here, under the
-        // connection's lock that every use of the connection takes, and
-        // before the next step.
-        sqlite3_value *v = sqlite3_column_value(st, j);
-        switch (sqlite3_value_type(v)) {
-          case SQLITE_INTEGER:
-            cl.type = CELL_INT;
-            cl.len = 0;
-            cl.i = sqlite3_value_int64(v);
-            break;
-          case SQLITE_FLOAT:
-            cl.type = CELL_REAL;
-            cl.len = 0;
-            cl.d = sqlite3_value_double(v);
-            break;
-          case SQLITE_TEXT: {
-            const unsigned char *p = sqlite3_value_text(v);
-            int len = sqlite3_value_bytes(v);
-            cl.type = CELL_TEXT;
-            cl.len = (uint32_t)len;
-            cl.p = rs.store(p, (size_t)len);
-            break;
-          }
-          case SQLITE_BLOB: {
-            const void *p = sqlite3_value_blob(v);
-            int len = sqlite3_value_bytes(v);
-            cl.type = CELL_BLOB;
-            cl.len = (uint32_t)len;
-            cl.p = rs.store(p, (size_t)len);
-            break;
-          }
-          default:
-            cl.type = CELL_NULL;
-            cl.len = 0;
-            cl.i = 0;
-            break;
-        }
-      }
-    }
-    if (rc != SQLITE_DONE) {
-      rs.error = sqlite_error_record(db, rc);
-      sqlite3_reset(st);
+    // Columns without a declared type are described from their values, so
+    // such a result is read whole; so is the result of a statement that
+    // writes, whose transaction must end here.
+    bool open = stream && sqlite3_stmt_readonly(st);
+    for (const column_info &col : rs.cols) open = open && col.has_declared_type;
+    start_rows(rs, st, open ? keep : true);
+    if (!open) read_rest(rs);
+    if (rs.stream_failed) {
+      rs.error = rs.stream_error;
+      rs.end_stream();
       return ZSQL_ERROR;
     }
-    rs.row_count = rs.nrows;
-    refine_expression_columns(rs);
-  } else {
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-    }
-    if (rc != SQLITE_DONE) {
-      rs.error = sqlite_error_record(db, rc);
-      sqlite3_reset(st);
-      return ZSQL_ERROR;
-    }
-    int64_t changes = sqlite3_total_changes64(db) != before ? sqlite3_changes64(db) : 0;
-    bool dml = verb == verb_kind::insert || verb == verb_kind::update || verb == verb_kind::del;
-    rs.row_count = dml ? changes : 0;
-    if ((verb == verb_kind::update || verb == verb_kind::del) && changes == 0) rs.rc = ZSQL_NO_DATA;
+    rs.row_count = rs.complete ? rs.nrows : -1;
+    if (!open) refine_expression_columns(rs);
+    return ZSQL_SUCCESS;
   }
+  int rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+  }
+  if (rc != SQLITE_DONE) {
+    rs.error = sqlite_error_record(db, rc);
+    sqlite3_reset(st);
+    return ZSQL_ERROR;
+  }
+  int64_t changes = sqlite3_total_changes64(db) != before ? sqlite3_changes64(db) : 0;
+  bool dml = verb == verb_kind::insert || verb == verb_kind::update || verb == verb_kind::del;
+  rs.row_count = dml ? changes : 0;
+  if ((verb == verb_kind::update || verb == verb_kind::del) && changes == 0) rs.rc = ZSQL_NO_DATA;
   sqlite3_reset(st);
   return ZSQL_SUCCESS;
 }
 
 qcl_return_code prepare_text(stmt *s, const char *sql) {
   con *c = s->owner;
-  finalize_sqlite(s);
   reset_results(s);
+  finalize_sqlite(s);
   s->subs.clear();
   s->markers.clear();
   s->pre_cols.clear();
@@ -691,12 +676,29 @@ extern "C" qcl_return_code qcl_more_results(qcl_stmt_handle h) {
   QCL_CATCH(s)
 }
 
+// The rows affected by a statement without result columns, or the rows of
+// a result: all of them are read first when its cursor scrolls; a
+// forward-only result gives -1 until its last row was read.
 extern "C" qcl_return_code qcl_row_count(qcl_stmt_handle h, qcl_length *count) {
   QCL_STMT_ENTRY("qcl_row_count", h);
+  QCL_TRY
   if (count == nullptr) return set_error(s, "HY009", E_INVALID_ARGUMENT, "Invalid use of null pointer");
   result_set *rs = current_result(s);
-  *count = rs ? (qcl_length)rs->row_count : -1;
+  *count = -1;
+  if (rs == nullptr) return ZSQL_SUCCESS;
+  if (rs->cols.empty()) {
+    *count = (qcl_length)rs->row_count;
+    return ZSQL_SUCCESS;
+  }
+  if (rs->closed) return set_error(s, "24000", E_CURSOR_STATE, "Invalid cursor state: the session of the cursor ended");
+  *count = (qcl_length)rows_known(*rs);
+  if (rs->stream_failed && *count >= 0) {
+    *count = -1;
+    set_record(s, rs->stream_error);
+    return ZSQL_ERROR;
+  }
   return ZSQL_SUCCESS;
+  QCL_CATCH(s)
 }
 
 extern "C" qcl_return_code qcl_close_cursor(qcl_stmt_handle h) {

@@ -23,10 +23,10 @@ bool is_char(int16_t t) { return t == ZSQL_C_CHAR || t == ZSQL_C_LONG_CHAR; }
 // connection's character set, numbers in their text form, binary raw.
 void transfer_bytes(stmt *s, const result_set &rs, size_t col, const cell &c, int16_t c_type, std::string &out) {
   if (c.type == CELL_TEXT && is_char(c_type) && effective_charset(s->owner) != ZSQL_CHARSET_UTF8) {
-    if (!from_utf8(effective_charset(s->owner), rs.bytes(c), c.len, out)) {
+    if (!from_utf8(effective_charset(s->owner), c.p, c.len, out)) {
       // Characters the client's set lacks become '?'.
       out.clear();
-      const char *p = rs.bytes(c);
+      const char *p = c.p;
       std::string one;
       for (uint32_t i = 0; i < c.len;) {
         uint32_t n = 1;
@@ -42,7 +42,7 @@ void transfer_bytes(stmt *s, const result_set &rs, size_t col, const cell &c, in
     }
     return;
   }
-  cell_text(rs, rs.cols[col], c, out);
+  cell_text(rs.cols[col], c, out);
 }
 
 // True when a character or binary transfer of the cell gives its stored
@@ -51,13 +51,12 @@ bool bytes_as_stored(const cell &c, int16_t c_type, bool utf8) {
   return c.type == CELL_BLOB || (c.type == CELL_TEXT && (utf8 || !is_char(c_type)));
 }
 
-qcl_return_code write_bound(stmt *s, const result_set &rs, int64_t row) {
+qcl_return_code write_bound(stmt *s, const result_set &rs, const cell *cells) {
   qcl_return_code result = ZSQL_SUCCESS;
   size_t ncols = rs.cols.size();
   size_t nbound = std::min(s->bindings.size(), ncols);
   if (nbound == 0) return result;
   bool utf8 = effective_charset(s->owner) == ZSQL_CHARSET_UTF8;
-  const cell *cells = &rs.at(row - 1, 0);  // the row's cells lie side by side
   char number[number_text_max];
   for (size_t j = 0; j < nbound; j++) {
     const column_binding &b = s->bindings[j];
@@ -77,7 +76,7 @@ qcl_return_code write_bound(stmt *s, const result_set &rs, int64_t row) {
         len = number_text(rs.cols[j], c, number);
         data = number;
       } else if (bytes_as_stored(c, b.c_type, utf8)) {
-        data = rs.bytes(c);
+        data = c.p;
         len = c.len;
       } else {
         transfer_bytes(s, rs, j, c, b.c_type, s->scratch);
@@ -99,30 +98,37 @@ qcl_return_code write_bound(stmt *s, const result_set &rs, int64_t row) {
       continue;
     }
     if (b.buffer == nullptr) continue;
-    qcl_return_code rc = cell_fixed(s, c, rs, b.c_type, b.buffer, b.indicator);
+    qcl_return_code rc = cell_fixed(s, c, b.c_type, b.buffer, b.indicator);
     if (rc != ZSQL_SUCCESS) return rc;
   }
   return result;
 }
 
+qcl_return_code closed_cursor(stmt *s) {
+  return set_error(s, "24000", E_CURSOR_STATE, "Invalid cursor state: the session of the cursor ended");
+}
+
+// Moves the cursor. Rows are read from SQLite as the cursor first reaches
+// them; the last row, a position counted from the end, and the row count
+// need all of them.
 qcl_return_code fetch(stmt *s, int16_t orientation, qcl_length offset, qcl_length *rows_fetched) {
   if (rows_fetched) *rows_fetched = 0;
   result_set *rs = current_result(s);
   if (rs == nullptr || rs->failed || rs->cols.empty())
     return set_error(s, "24000", E_CURSOR_STATE, "Invalid cursor state: no result set");
-  if (s->cursor_type == ZSQL_CURSOR_FORWARD_ONLY && orientation != ZSQL_FETCH_NEXT)
+  if (rs->closed) return closed_cursor(s);
+  if (orientation != ZSQL_FETCH_NEXT && (s->cursor_type == ZSQL_CURSOR_FORWARD_ONLY || !rs->scrollable()))
     return set_error(s, "HY106", E_FETCH_TYPE, "Fetch type out of range for a forward-only cursor");
-  int64_t n = rs->nrows;
-  int64_t cur = s->row;  // 0 before the first row, n + 1 after the last
+  int64_t cur = s->row;  // 0 before the first row, the count + 1 after the last
   int64_t target;
   switch (orientation) {
-    case ZSQL_FETCH_NEXT: target = cur > n ? n + 1 : cur + 1; break;
+    case ZSQL_FETCH_NEXT: target = rs->complete && cur > rs->nrows ? rs->nrows + 1 : cur + 1; break;
     case ZSQL_FETCH_PRIOR: target = cur < 1 ? 0 : cur - 1; break;
     case ZSQL_FETCH_FIRST: target = 1; break;
-    case ZSQL_FETCH_LAST: target = n; break;
+    case ZSQL_FETCH_LAST: target = rows_known(*rs); break;
     case ZSQL_FETCH_ABSOLUTE:
       if (offset > 0) target = offset;
-      else if (offset < 0) target = n + 1 + offset;  // counted from the end
+      else if (offset < 0) target = rows_known(*rs) + 1 + offset;  // counted from the end
       else target = 0;
       if (offset < 0 && target < 1) target = 0;
       break;
@@ -133,17 +139,30 @@ qcl_return_code fetch(stmt *s, int16_t orientation, qcl_length offset, qcl_lengt
       return set_error(s, "HY106", E_FETCH_TYPE, "Fetch type out of range: " + std::to_string(orientation));
   }
   s->gd_col = -1;
+  if (rs->stream_failed && rs->complete && (orientation == ZSQL_FETCH_LAST || (orientation == ZSQL_FETCH_ABSOLUTE && offset < 0))) {
+    s->row = rs->nrows + 1;
+    set_record(s, rs->stream_error);
+    return ZSQL_ERROR;
+  }
   if (target < 1) {
     s->row = 0;  // before the first row
     return ZSQL_NO_DATA;
   }
-  if (target > n) {
-    s->row = n + 1;  // after the last row
-    return ZSQL_NO_DATA;
+  switch (reach_row(*rs, target)) {
+    case row_reach::ok: break;
+    case row_reach::past_end:
+      s->row = rs->nrows + 1;  // after the last row
+      return ZSQL_NO_DATA;
+    case row_reach::failed:
+      s->row = rs->nrows + 1;
+      set_record(s, rs->stream_error);
+      return ZSQL_ERROR;
+    case row_reach::closed:
+      return closed_cursor(s);
   }
   s->row = target;
   if (rows_fetched) *rows_fetched = 1;
-  return write_bound(s, *rs, target);
+  return write_bound(s, *rs, row_cells(*rs, target));
 }
 
 // The next piece of a character or binary value, from s->gd_offset on, into
@@ -166,13 +185,17 @@ qcl_return_code copy_piece(stmt *s, const char *data, size_t total, int16_t c_ty
 qcl_return_code locate_cell(stmt *s, uint16_t column, int16_t c_type, const result_set *&rs, const cell *&c) {
   qcl_return_code rc = check_live(s->owner, s);
   if (rc != ZSQL_SUCCESS) return rc;
-  rs = current_result(s);
-  if (rs == nullptr || rs->failed || rs->cols.empty() || s->row < 1 || s->row > rs->nrows)
-    return set_error(s, "24000", E_CURSOR_STATE, "Invalid cursor state: no current row");
+  result_set *current = current_result(s);
+  if (current != nullptr && current->closed) return closed_cursor(s);
+  const cell *row = nullptr;
+  if (current != nullptr && !current->failed && !current->cols.empty() && s->row >= 1 && s->row <= current->nrows)
+    row = row_cells(*current, s->row);
+  if (row == nullptr) return set_error(s, "24000", E_CURSOR_STATE, "Invalid cursor state: no current row");
+  rs = current;
   if (column == 0 || column > rs->cols.size())
     return set_error(s, "07009", E_COLUMN_NUMBER, "Invalid descriptor index " + std::to_string(column));
   if (!valid_c_type(c_type)) return set_error(s, "HY003", E_TYPE, "Program type out of range: " + std::to_string(c_type));
-  c = &rs->at(s->row - 1, column - 1u);
+  c = &row[column - 1u];
   if ((int)column != s->gd_col) {
     s->gd_col = column;
     s->gd_offset = 0;
@@ -191,9 +214,9 @@ qcl_return_code locate_cell(stmt *s, uint16_t column, int16_t c_type, const resu
 }
 
 // The bytes of the value being read in pieces.
-void piece_source(const stmt *s, const result_set &rs, const cell &c, const char *&data, size_t &total) {
+void piece_source(const stmt *s, const cell &c, const char *&data, size_t &total) {
   if (s->gd_direct) {
-    data = rs.bytes(c);
+    data = c.p;
     total = c.len;
   } else {
     data = s->gd_value.data();
@@ -276,13 +299,13 @@ extern "C" qcl_return_code qcl_get_data(qcl_stmt_handle h, uint16_t column, int1
   }
   if (buffer == nullptr) return set_error(s, "HY009", E_INVALID_ARGUMENT, "Invalid use of null pointer");
   if (!is_char(c_type) && c_type != ZSQL_C_BINARY) {
-    rc = cell_fixed(s, *c, *rs, c_type, buffer, indicator);
+    rc = cell_fixed(s, *c, c_type, buffer, indicator);
     if (rc == ZSQL_SUCCESS) s->gd_done = true;
     return rc;
   }
   const char *data;
   size_t total;
-  piece_source(s, *rs, *c, data, total);
+  piece_source(s, *c, data, total);
   if (indicator) *indicator = (qcl_length)(total - s->gd_offset);
   size_t n;
   return copy_piece(s, data, total, c_type, buffer, buffer_length, n);
@@ -310,7 +333,7 @@ extern "C" qcl_return_code qcl_get_data2(qcl_stmt_handle h, uint16_t column, int
   }
   if (buffer == nullptr) return set_error(s, "HY009", E_INVALID_ARGUMENT, "Invalid use of null pointer");
   if (!is_char(c_type) && c_type != ZSQL_C_BINARY) {
-    rc = cell_fixed(s, *c, *rs, c_type, buffer, indicator);
+    rc = cell_fixed(s, *c, c_type, buffer, indicator);
     if (rc == ZSQL_SUCCESS) {
       s->gd_done = true;
       if (piece_length && indicator) *piece_length = *indicator;
@@ -319,7 +342,7 @@ extern "C" qcl_return_code qcl_get_data2(qcl_stmt_handle h, uint16_t column, int
   }
   const char *data;
   size_t total;
-  piece_source(s, *rs, *c, data, total);
+  piece_source(s, *c, data, total);
   if (indicator) *indicator = (qcl_length)total;
   size_t n;
   rc = copy_piece(s, data, total, c_type, buffer, buffer_length, n);

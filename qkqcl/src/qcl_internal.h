@@ -139,13 +139,16 @@ type_info make_type(int16_t sql_type, qcl_length size, int16_t scale);
 // ---- result sets --------------------------------------------------------
 enum cell_type : uint8_t { CELL_NULL = 0, CELL_INT, CELL_REAL, CELL_TEXT, CELL_BLOB };
 
+// One value of a row, as the fetch functions read it. Text and binary bytes
+// belong to the result set (or, for the row just read by a forward-only
+// cursor, to SQLite until the next row is read).
 struct cell {
   uint8_t type;
   uint32_t len;
   union {
     int64_t i;
     double d;
-    const char *p;  // text and binary bytes, kept by the result set
+    const char *p;
   };
 };
 
@@ -195,148 +198,114 @@ struct buffer_pool {
   }
 };
 
-// Rows held in memory: cells in blocks of whole rows and bytes in buffers, so that growing never copies what is stored. The buffers come
-// from the connection's pool (when the result set has one) and go back to it.
-struct result_set {
+// Rows held in memory, packed: one record per row (per column a tag byte,
+// then integers in 1, 2, 4 or 8 bytes, doubles in 8, texts and binary values
+// after their length, long ones out of line), records and the index of their
+// addresses in buffers of the pool's size. Only appended to: nothing stored
+// moves. qcl_rows.cc.
+class row_store {
+ public:
   static constexpr size_t buffer_size = buffer_pool::buffer_size;
 
-  std::vector<column_info> cols;
-  buffer_pool *pool = nullptr;
-  std::vector<char *> buffers;   // buffer_size each: blocks and bytes
-  std::vector<char *> large;     // larger: a long value, or a block of very wide rows
-  std::vector<cell *> blocks;
-  size_t block_rows = 0;         // rows per block
-  size_t row_cells = 0;          // cells per row (at least 1)
-  size_t block_free = 0;         // rows still free in the last block
-  char *bytes_buffer = nullptr;  // the buffer being filled with bytes
-  size_t bytes_used = buffer_size;
-  int64_t nrows = 0;
-  size_t pending = 0;            // cells of the row being added by add_text/add_int
-  cell *building = nullptr;
-  int64_t row_count = 0;         // affected rows, or rows of the result
-  qcl_return_code rc = ZSQL_SUCCESS;
-  bool failed = false;
-  diag_record error;
-  int64_t insert_id = 0;
-  bool has_insert_id = false;
-
-  result_set() = default;
-  result_set(const result_set &) = delete;
-  result_set &operator=(const result_set &) = delete;
-  result_set(result_set &&o) noexcept { take_from(o); }
-  result_set &operator=(result_set &&o) noexcept {
+  row_store() = default;
+  row_store(const row_store &) = delete;
+  row_store &operator=(const row_store &) = delete;
+  row_store(row_store &&o) noexcept { take_from(o); }
+  row_store &operator=(row_store &&o) noexcept {
     if (this != &o) {
       release();
       take_from(o);
     }
     return *this;
   }
-  ~result_set() { release(); }
+  ~row_store() { release(); }
 
-  // Space for one more row of cols.size() cells.
-  cell *new_row() {
-    if (block_free == 0) {
-      if (row_cells == 0) layout();
-      new_block();
-      block_free = block_rows;
-    }
-    cell *row = blocks.back() + (block_rows - block_free) * row_cells;
-    block_free--;
-    nrows++;
-    return row;
-  }
-  // A stable copy of n bytes.
-  const char *store(const void *data, size_t n) {
-    if (n == 0) return "";
-    if (n > buffer_size / 4) {
-      large.reserve(large.size() + 1);
-      char *big = new char[n];
-      large.push_back(big);
-      std::memcpy(big, data, n);
-      return big;
-    }
-    if (bytes_used + n > buffer_size) {
-      bytes_buffer = new_buffer();
-      bytes_used = 0;
-    }
-    char *dst = bytes_buffer + bytes_used;
-    copy_bytes(dst, data, n);
-    bytes_used += n;
-    return dst;
-  }
-  const cell &at(int64_t row, size_t col) const {
-    return blocks[(size_t)row / block_rows][((size_t)row % block_rows) * row_cells + col];
-  }
-  const char *bytes(const cell &c) const { return c.p; }
+  void set_pool(buffer_pool *p) { pool_ = p; }
+  int64_t count() const { return count_; }
+  // Copies a row of n cells.
+  void append(const cell *cells, size_t n);
+  // Unpacks row i (0-based) into n cells, which point into the store.
+  void unpack(int64_t i, cell *out, size_t n) const;
+  void clear() noexcept;
 
  private:
-  void layout() {
-    row_cells = cols.empty() ? 1 : cols.size();
-    block_rows = buffer_size / (row_cells * sizeof(cell));
-    if (block_rows == 0) block_rows = 1;  // a row wider than a buffer: blocks of one row
-  }
-  char *new_buffer() {
-    buffers.reserve(buffers.size() + 1);
-    char *b = pool != nullptr ? pool->take() : new char[buffer_size];
-    buffers.push_back(b);
-    return b;
-  }
-  void new_block() {
-    size_t bytes = block_rows * row_cells * sizeof(cell);
-    blocks.reserve(blocks.size() + 1);
-    char *b;
-    if (bytes <= buffer_size) {
-      b = new_buffer();
-    } else {
-      large.reserve(large.size() + 1);
-      b = new char[bytes];
-      large.push_back(b);
+  static constexpr size_t index_per_buffer = buffer_size / sizeof(const char *);
+  char *new_buffer();
+  char *space(size_t n);
+  void release() noexcept;
+  void take_from(row_store &o) noexcept;
+
+  buffer_pool *pool_ = nullptr;
+  std::vector<char *> buffers_;  // buffer_size each: records and index blocks
+  std::vector<char *> large_;    // long values and records longer than a buffer
+  std::vector<const char **> index_;
+  char *fill_ = nullptr;
+  size_t fill_used_ = buffer_size;
+  int64_t count_ = 0;
+};
+
+// The SQLite statement whose rows a result still reads; reset (its read
+// transaction ends) when let go. The statement belongs to the text.
+struct live_statement {
+  sqlite3_stmt *st = nullptr;
+
+  live_statement() = default;
+  live_statement(const live_statement &) = delete;
+  live_statement &operator=(const live_statement &) = delete;
+  live_statement(live_statement &&o) noexcept : st(o.st) { o.st = nullptr; }
+  live_statement &operator=(live_statement &&o) noexcept {
+    if (this != &o) {
+      reset();
+      st = o.st;
+      o.st = nullptr;
     }
-    // The buffers are aligned for any fundamental type, and cells are plain
-    // data: a cell is written before it is read.
-    blocks.push_back(reinterpret_cast<cell *>(b));
+    return *this;
   }
-  void release() noexcept {
-    for (char *b : buffers) {
-      if (pool != nullptr) pool->give(b);
-      else delete[] b;
-    }
-    for (char *b : large) delete[] b;
-    buffers.clear();
-    large.clear();
-    blocks.clear();
+  ~live_statement() { reset(); }
+  void reset() noexcept {
+    if (st != nullptr) sqlite3_reset(st);
+    st = nullptr;
   }
-  void take_from(result_set &o) noexcept {
-    cols = std::move(o.cols);
-    pool = o.pool;
-    buffers = std::move(o.buffers);
-    large = std::move(o.large);
-    blocks = std::move(o.blocks);
-    o.buffers.clear();
-    o.large.clear();
-    o.blocks.clear();
-    block_rows = o.block_rows;
-    row_cells = o.row_cells;
-    block_free = o.block_free;
-    bytes_buffer = o.bytes_buffer;
-    bytes_used = o.bytes_used;
-    nrows = o.nrows;
-    pending = o.pending;
-    building = o.building;
-    row_count = o.row_count;
-    rc = o.rc;
-    failed = o.failed;
-    error = std::move(o.error);
-    insert_id = o.insert_id;
-    has_insert_id = o.has_insert_id;
-    o.bytes_buffer = nullptr;
-    o.bytes_used = buffer_size;
-    o.nrows = 0;
-    o.pending = 0;
-    o.building = nullptr;
-    o.row_cells = 0;
-    o.block_free = 0;
+};
+
+// The rows of one statement of a text. A result is either read whole when
+// its statement runs, or read from SQLite as its cursor reaches the rows (an
+// open stream, `live`): a forward-only cursor then holds only the row it
+// stands on (`window`, SQLite's own memory), a scrollable one keeps every row
+// it read. The rows a result holds are held_first .. held_first + held.count() - 1.
+struct result_set {
+  std::vector<column_info> cols;
+  row_store held;
+  int64_t held_first = 1;        // row number of the first held row
+  int64_t nrows = 0;             // rows read so far
+  std::vector<cell> window;      // the row window_row of a forward-only stream
+  int64_t window_row = 0;        // 0: none
+  std::vector<cell> unpacked;    // held row unpacked_row, unpacked
+  int64_t unpacked_row = 0;
+  live_statement live;
+  bool keep = true;              // rows read are held
+  bool complete = true;          // every row was read
+  bool closed = false;           // the session ended before every row was read
+  bool stream_failed = false;    // reading a row failed: stream_error
+  diag_record stream_error;
+  // Rows of a result made by the client itself, built value by value.
+  std::vector<cell> building;
+  std::vector<std::string> building_bytes;
+  int64_t row_count = 0;         // affected rows, or rows of the result once known
+  qcl_return_code rc = ZSQL_SUCCESS;
+  bool failed = false;
+  diag_record error;
+  int64_t insert_id = 0;
+  bool has_insert_id = false;
+
+  // Lets go of SQLite's statement: its read transaction ends.
+  void end_stream() noexcept {
+    live.reset();
+    window_row = 0;
   }
+  bool open_stream() const { return live.st != nullptr; }
+  // Every row from the first on is held or can still be read: the cursor can scroll.
+  bool scrollable() const { return keep && held_first <= 1; }
 };
 
 // ---- statement texts ----------------------------------------------------
@@ -577,7 +546,34 @@ void describe_sqlite(con *c, sqlite3_stmt *st, std::vector<column_info> &cols);
 // The declared type of a table's IDENTITY column, "" when it has none.
 std::string identity_declared(sqlite3 *db, const char *schema, const char *table);
 void refine_expression_columns(result_set &rs);
-qcl_return_code run_sqlite(con *c, sqlite3_stmt *st, result_set &rs, verb_kind verb);
+// Runs a SQLite statement into rs. A read-only query whose columns all have
+// declared types may be left open (`stream`): its rows are read as its
+// cursor reaches them; every other statement is run to its end here.
+qcl_return_code run_sqlite(con *c, sqlite3_stmt *st, result_set &rs, verb_kind verb, bool stream, bool keep);
+
+// ---- rows (qcl_rows.cc) ---------------------------------------------------
+// Starts reading the rows of `st` (rs described already), keeping every row
+// or (forward-only) only the one the cursor stands on, and reads the first.
+void start_rows(result_set &rs, sqlite3_stmt *st, bool keep);
+// Reads every remaining row (held).
+void read_rest(result_set &rs);
+enum class row_reach { ok, past_end, failed, closed };
+// Makes row r (1-based, at least 1) available, reading rows up to it.
+row_reach reach_row(result_set &rs, int64_t r);
+// The cells of row r, which reach_row made available.
+const cell *row_cells(result_set &rs, int64_t r);
+// The count of a result's rows, reading them all when its cursor scrolls;
+// -1 while unknown.
+int64_t rows_known(result_set &rs);
+// Reads the open results of a connection's statements to their end (held),
+// before the connection does anything that could change or block them.
+void settle_streams(con *c) noexcept;
+// Ends the open results of a statement; `closed` marks them as ended by
+// the end of their session.
+void end_streams(stmt *s, bool closed);
+// An open forward-only result of which no row was fetched yet keeps its rows
+// from now on (its statement's cursor became scrollable).
+void keep_from_start(stmt *s);
 
 // ---- results (qcl_result.cc) --------------------------------------------
 inline result_set *current_result(stmt *s) {
@@ -586,7 +582,7 @@ inline result_set *current_result(stmt *s) {
 }
 const std::vector<column_info> *described_columns(stmt *s);
 // Text form of a cell for character transfer (numbers formatted, binary raw).
-void cell_text(const result_set &rs, const column_info &col, const cell &c, std::string &out);
+void cell_text(const column_info &col, const cell &c, std::string &out);
 // ---- number texts (qcl_number_text.cc) -----------------------------------
 // Room for the text of any number: a DECIMAL of scale below 40 in fixed
 // notation has at most 309 + 1 + 39 characters and a sign.
@@ -599,7 +595,7 @@ size_t real_text(double d, const type_info &t, char *out);
 size_t number_text(const column_info &col, const cell &c, char *out);
 
 // Writes a cell into a fixed-size C type; returns ZSQL_SUCCESS or an error code.
-qcl_return_code cell_fixed(handle_base *h, const cell &c, const result_set &rs, int16_t c_type,
+qcl_return_code cell_fixed(handle_base *h, const cell &c, int16_t c_type,
                            void *buffer, qcl_length *indicator);
 result_set make_virtual_result(const std::vector<column_info> &cols);
 void add_text(result_set &rs, const std::string *value);   // nullptr: NULL

@@ -49,7 +49,7 @@ bool parse_double(const char *p, size_t len, double &v) {
 
 }  // namespace
 
-void cell_text(const result_set &rs, const column_info &col, const cell &c, std::string &out) {
+void cell_text(const column_info &col, const cell &c, std::string &out) {
   switch (c.type) {
     case CELL_INT:
     case CELL_REAL: {
@@ -58,12 +58,12 @@ void cell_text(const result_set &rs, const column_info &col, const cell &c, std:
       break;
     }
     case CELL_TEXT:
-    case CELL_BLOB: out.assign(rs.bytes(c), c.len); break;
+    case CELL_BLOB: out.assign(c.p, c.len); break;
     default: out.clear(); break;
   }
 }
 
-qcl_return_code cell_fixed(handle_base *h, const cell &c, const result_set &rs, int16_t c_type, void *buffer,
+qcl_return_code cell_fixed(handle_base *h, const cell &c, int16_t c_type, void *buffer,
                            qcl_length *indicator) {
   int64_t iv = 0;
   double dv = 0;
@@ -73,10 +73,10 @@ qcl_return_code cell_fixed(handle_base *h, const cell &c, const result_set &rs, 
     case CELL_REAL: dv = c.d; is_int = false; break;
     case CELL_TEXT:
       if (c_type == ZSQL_C_DOUBLE) {
-        if (!parse_double(rs.bytes(c), c.len, dv))
+        if (!parse_double(c.p, c.len, dv))
           return set_error(h, "22018", E_CONVERSION, "Invalid character value for cast specification");
         is_int = false;
-      } else if (!parse_int(rs.bytes(c), c.len, iv)) {
+      } else if (!parse_int(c.p, c.len, iv)) {
         return set_error(h, "22018", E_CONVERSION, "Invalid character value for cast specification");
       } else {
         dv = (double)iv;
@@ -126,43 +126,39 @@ result_set make_virtual_result(const std::vector<column_info> &cols) {
 
 namespace {
 
-cell null_cell() {
-  cell c;
-  c.type = CELL_NULL;
-  c.len = 0;
-  c.i = 0;
-  return c;
-}
-
-// Appends one cell to the row being built.
-void push_cell(result_set &rs, const cell &c) {
-  if (rs.pending == 0) rs.building = rs.new_row();
-  rs.building[rs.pending++] = c;
-  if (rs.pending == rs.cols.size()) {
-    rs.pending = 0;
-    rs.row_count = rs.nrows;
+// Appends one value to the row being built; a complete row is stored.
+void push_cell(result_set &rs, cell c, const std::string *bytes) {
+  if (bytes != nullptr) {
+    c.i = (int64_t)rs.building_bytes.size();  // its bytes, until the row is stored
+    rs.building_bytes.push_back(*bytes);
   }
+  rs.building.push_back(c);
+  if (rs.building.size() < rs.cols.size()) return;
+  for (cell &b : rs.building)
+    if (b.type == CELL_TEXT) b.p = rs.building_bytes[(size_t)b.i].data();
+  rs.held.append(rs.building.data(), rs.building.size());
+  rs.nrows++;
+  rs.row_count = rs.nrows;
+  rs.building.clear();
+  rs.building_bytes.clear();
 }
 
 }  // namespace
 
 void add_text(result_set &rs, const std::string *value) {
-  cell c = null_cell();
-  if (value != nullptr) {
-    c.type = CELL_TEXT;
-    c.len = (uint32_t)value->size();
-    c.p = rs.store(value->data(), value->size());
-  }
-  push_cell(rs, c);
+  cell c;
+  c.type = value != nullptr ? CELL_TEXT : CELL_NULL;
+  c.len = value != nullptr ? (uint32_t)value->size() : 0;
+  c.i = 0;
+  push_cell(rs, c, value);
 }
 
 void add_int(result_set &rs, const int64_t *value) {
-  cell c = null_cell();
-  if (value != nullptr) {
-    c.type = CELL_INT;
-    c.i = *value;
-  }
-  push_cell(rs, c);
+  cell c;
+  c.type = value != nullptr ? CELL_INT : CELL_NULL;
+  c.len = 0;
+  c.i = value != nullptr ? *value : 0;
+  push_cell(rs, c, nullptr);
 }
 
 column_info text_column(const char *name, qcl_length size) {

@@ -96,9 +96,7 @@ qcl_return_code open_db(con *c, const std::string &schema, const std::vector<std
   sqlite3_busy_timeout(db, 10000);
   c->db = db;
   c->generation++;
-  // Schemas are read through a memory map (up to 256 MiB each) rather than
-  // copied page by page with read calls: results are read whole at execution.
-  qcl_return_code r = exec_simple(c, "PRAGMA foreign_keys=ON; PRAGMA mmap_size=268435456", target);
+  qcl_return_code r = exec_simple(c, "PRAGMA foreign_keys=ON", target);
   if (r != ZSQL_SUCCESS) {
     close_db(c);
     return r;
@@ -150,6 +148,7 @@ bool ensure_attached(con *c, const std::string &schema) {
   for (const std::string &a : c->attached)
     if (iequals(a, schema)) return true;
   if (!sqlite3_get_autocommit(c->db)) return false;  // no ATTACH inside a transaction
+  settle_streams(c);
   if (c->attached.size() >= attach_limit) {
     // Make room: the schema attached longest ago goes.
     std::string victim = c->attached.front();
@@ -272,6 +271,7 @@ qcl_return_code end_transaction(con *c, int16_t completion) {
   if (completion != ZSQL_COMMIT && completion != ZSQL_ROLLBACK)
     return set_error(c, "HY012", E_INVALID_ARGUMENT, "Invalid transaction operation code");
   if (sqlite3_get_autocommit(c->db)) return ZSQL_SUCCESS;  // nothing open
+  settle_streams(c);
   char *msg = nullptr;
   int r = sqlite3_exec(c->db, completion == ZSQL_COMMIT ? "COMMIT" : "ROLLBACK", nullptr, nullptr, &msg);
   sqlite3_free(msg);
@@ -394,6 +394,7 @@ extern "C" qcl_return_code qcl_set_con_attr(qcl_con_handle h, int32_t attribute,
         return set_error(c, "HY024", E_INVALID_ARGUMENT, "Invalid attribute value");
       if (v == ZSQL_AUTOCOMMIT_ON && c->logged_in && !sqlite3_get_autocommit(c->db)) {
         // Switching autocommit on ends the open transaction.
+        settle_streams(c);
         qcl_return_code rc = exec_simple(c, "COMMIT", c);
         if (rc != ZSQL_SUCCESS) return rc;
       }

@@ -123,10 +123,9 @@ TEST_F(Access, TheSessionGoesOnAfterARefusal) {
   ASSERT_EQ(qcl_set_con_attr(con, ZSQL_ATTR_AUTOCOMMIT, reinterpret_cast<void *>(intptr_t{ZSQL_AUTOCOMMIT_ON}), 0),
             ZSQL_SUCCESS);
   EXPECT_EQ(query("SELECT v FROM SALES.go ORDER BY v"), (Rows{{"1"}, {"2"}}));
-  // A refusal in a text of several statements ends the text there.
+  // A refusal in a text of several statements ends the text there and fails it.
   ASSERT_EQ(qcl_exec_direct(stmt, "INSERT INTO SALES.go VALUES (3); VACUUM; INSERT INTO SALES.go VALUES (4)"),
-            ZSQL_SUCCESS);
-  EXPECT_EQ(qcl_more_results(stmt), ZSQL_ERROR);
+            ZSQL_ERROR);
   EXPECT_EQ(sqlstate(ZSQL_HANDLE_STMT, stmt), "42000");
   EXPECT_EQ(query("SELECT count(*) FROM SALES.go"), (Rows{{"3"}}));
   // The client still attaches schemas itself, switches schemas and reads the catalog.

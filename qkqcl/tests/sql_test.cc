@@ -31,32 +31,35 @@ TEST_F(Sql, ReturnCodesAndRowCounts) {
   EXPECT_EQ(qcl_exec_direct(stmt, "INSERT INTO rc SELECT * FROM rc WHERE 1 = 0"), ZSQL_SUCCESS);
   EXPECT_EQ(qcl_exec_direct(stmt, "SELECT * FROM rc WHERE 1 = 0"), ZSQL_SUCCESS);
   EXPECT_EQ(qcl_exec_direct(stmt, "CREATE INDEX rc_i ON rc(id)"), ZSQL_SUCCESS);
-  // The row count of a result is its number of rows.
+  // The row count of a result is its number of rows: known at once with a
+  // scrollable cursor, and after the last row with a forward-only one.
+  EXPECT_EQ(qcl_exec_direct(stmt, "SELECT * FROM rc"), ZSQL_SUCCESS);
+  qcl_row_count(stmt, &n);
+  EXPECT_EQ(n, -1);
+  EXPECT_EQ(rows(stmt).size(), 3u);
+  qcl_row_count(stmt, &n);
+  EXPECT_EQ(n, 3);
+  ASSERT_EQ(qcl_set_stmt_attr(stmt, ZSQL_ATTR_CURSOR_TYPE, reinterpret_cast<void *>(intptr_t{ZSQL_CURSOR_STATIC}), 0),
+            ZSQL_SUCCESS);
   EXPECT_EQ(qcl_exec_direct(stmt, "SELECT * FROM rc"), ZSQL_SUCCESS);
   qcl_row_count(stmt, &n);
   EXPECT_EQ(n, 3);
 }
 
 TEST_F(Sql, ErrorsCarrySqlstateAndNegativeNativeCode) {
-  struct {
+  const struct {
     const char *sql;
     const char *state;
   } cases[] = {
       {"SELECT * FROM no_such_table", "42S02"},
       {"SELEC 1", "42000"},
       {"SELECT no_such_col FROM (SELECT 1 AS a)", "42S22"},
-      {"CREATE TABLE dup(a INT); CREATE TABLE dup(a INT)", nullptr},  // second fails later
+      {"CREATE TABLE dup(a INT); CREATE TABLE dup(a INT)", "42S01"},  // the second statement fails
       {"", "42000"},
       {";;", "42000"},
   };
   for (const auto &c : cases) {
     qcl_return_code rc = qcl_exec_direct(stmt, c.sql);
-    if (c.state == nullptr) {
-      EXPECT_EQ(rc, ZSQL_SUCCESS) << c.sql;
-      EXPECT_EQ(qcl_more_results(stmt), ZSQL_ERROR) << c.sql;
-      EXPECT_EQ(sqlstate(ZSQL_HANDLE_STMT, stmt), "42S01");
-      continue;
-    }
     EXPECT_EQ(rc, ZSQL_ERROR) << c.sql;
     EXPECT_EQ(sqlstate(ZSQL_HANDLE_STMT, stmt), c.state) << c.sql;
     EXPECT_LT(native_code(ZSQL_HANDLE_STMT, stmt), 0) << c.sql;
@@ -92,6 +95,44 @@ TEST_F(Sql, SeveralResultsPerText) {
   // the trailing ";" gives no further result
   EXPECT_EQ(qcl_more_results(stmt), ZSQL_NO_DATA);
   EXPECT_EQ(qcl_more_results(stmt), ZSQL_NO_DATA);
+}
+
+// A statement of a text that fails fails the execution with its own
+// diagnostics; those before it keep their effect, those after it do not run.
+TEST_F(Sql, FailingStatementOfATextFailsTheExecution) {
+  exec("CREATE TABLE ft(a INTEGER)");
+  const char *text = "INSERT INTO ft VALUES(10); INSERT INTO no_such_table VALUES(1); INSERT INTO ft VALUES(11)";
+  EXPECT_EQ(qcl_exec_direct(stmt, text), ZSQL_ERROR);
+  EXPECT_EQ(sqlstate(ZSQL_HANDLE_STMT, stmt), "42S02");
+  EXPECT_LT(native_code(ZSQL_HANDLE_STMT, stmt), 0);
+  EXPECT_NE(message(ZSQL_HANDLE_STMT, stmt).find("no_such_table"), std::string::npos);
+  EXPECT_EQ(qcl_more_results(stmt), ZSQL_NO_DATA);
+  EXPECT_EQ(query("SELECT a FROM ft"), (Rows{{"10"}}));
+  // A failure while a statement runs (not when it is prepared), and a failure
+  // after a query.
+  exec("CREATE TABLE fu(a INTEGER PRIMARY KEY)");
+  EXPECT_EQ(qcl_exec_direct(stmt, "INSERT INTO fu VALUES(1); INSERT INTO fu VALUES(1); INSERT INTO fu VALUES(2)"),
+            ZSQL_ERROR);
+  EXPECT_EQ(sqlstate(ZSQL_HANDLE_STMT, stmt), "23000");
+  EXPECT_EQ(qcl_exec_direct(stmt, "SELECT a FROM fu; UPDATE fu SET a = 1 / 0 WHERE no_col = 1"), ZSQL_ERROR);
+  EXPECT_EQ(sqlstate(ZSQL_HANDLE_STMT, stmt), "42S22");
+  EXPECT_EQ(query("SELECT a FROM fu"), (Rows{{"1"}}));
+  // Prepared and executed: the same.
+  ASSERT_EQ(qcl_prepare(stmt, "INSERT INTO ft VALUES(?); INSERT INTO ft VALUES(?); SELECT * FROM no_such_table"),
+            ZSQL_SUCCESS);
+  char a[] = "20", b[] = "21";
+  ASSERT_EQ(qcl_bind_param(stmt, 1, ZSQL_PARAM_INPUT, ZSQL_C_CHAR, ZSQL_INTEGER, 0, 0, a, 0, nullptr), ZSQL_SUCCESS);
+  ASSERT_EQ(qcl_bind_param(stmt, 2, ZSQL_PARAM_INPUT, ZSQL_C_CHAR, ZSQL_INTEGER, 0, 0, b, 0, nullptr), ZSQL_SUCCESS);
+  EXPECT_EQ(qcl_exec(stmt), ZSQL_ERROR);
+  EXPECT_EQ(sqlstate(ZSQL_HANDLE_STMT, stmt), "42S02");
+  EXPECT_EQ(query("SELECT a FROM ft ORDER BY a"), (Rows{{"10"}, {"20"}, {"21"}}));
+  // With autocommit off the statements before the failure stay in the open
+  // transaction.
+  ASSERT_EQ(qcl_set_con_attr(con, ZSQL_ATTR_AUTOCOMMIT, reinterpret_cast<void *>(intptr_t{0}), 0), ZSQL_SUCCESS);
+  EXPECT_EQ(qcl_exec_direct(stmt, "INSERT INTO ft VALUES(30); INSERT INTO no_such_table VALUES(1)"), ZSQL_ERROR);
+  EXPECT_EQ(query("SELECT COUNT(*) FROM ft"), (Rows{{"4"}}));
+  ASSERT_EQ(qcl_rollback(con), ZSQL_SUCCESS);
+  EXPECT_EQ(query("SELECT COUNT(*) FROM ft"), (Rows{{"3"}}));
 }
 
 TEST_F(Sql, PreparedTextIsDescribedBeforeItRuns) {

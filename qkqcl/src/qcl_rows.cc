@@ -1,0 +1,395 @@
+// Rows of results: the packed store of held rows, reading rows from SQLite
+// as cursors reach them, and what becomes of open results when their
+// connection does something else or their session ends.
+//
+// A query's result stays open on its SQLite statement until its last row was
+// read. While it is open, the connection's snapshot of the data stays as it
+// was when the query ran (its read transaction), and in autocommit mode a
+// write on the connection would stay uncommitted until the query's
+// statement let go. So before the connection runs another statement, ends a
+// transaction, or attaches or detaches a schema, every open result of the
+// connection is read to its end into memory (settle_streams): each result
+// shows the rows as they were when its statement ran, and nothing that the
+// connection does later waits for, or is seen by, an earlier result.
+#include "qcl_internal.h"
+
+namespace qcl {
+
+namespace {
+
+enum tag : uint8_t {
+  T_NULL,
+  T_INT8,
+  T_INT16,
+  T_INT32,
+  T_INT64,
+  T_REAL,
+  T_TEXT8,     // length in 1 byte, then the bytes
+  T_TEXT32,    // length in 4 bytes, then the bytes
+  T_TEXT_OUT,  // length in 4 bytes, then the address of the bytes (a long value)
+  T_BLOB8,
+  T_BLOB32,
+  T_BLOB_OUT,
+};
+
+// Values longer than this are kept out of the records.
+constexpr size_t out_of_line = row_store::buffer_size / 4;
+
+size_t packed_size(const cell &c) {
+  switch (c.type) {
+    case CELL_INT:
+      if (c.i == (int8_t)c.i) return 2;
+      if (c.i == (int16_t)c.i) return 3;
+      if (c.i == (int32_t)c.i) return 5;
+      return 9;
+    case CELL_REAL: return 9;
+    case CELL_TEXT:
+    case CELL_BLOB:
+      if (c.len > out_of_line) return 1 + 4 + sizeof(const char *);
+      return c.len < 256 ? 2 + (size_t)c.len : 5 + (size_t)c.len;
+    default: return 1;
+  }
+}
+
+template <typename T>
+char *put(char *p, T v) {
+  std::memcpy(p, &v, sizeof v);
+  return p + sizeof v;
+}
+
+template <typename T>
+T get(const char *&p) {
+  T v;
+  std::memcpy(&v, p, sizeof v);
+  p += sizeof v;
+  return v;
+}
+
+// Reads the current row of `st` into cells that point into SQLite's memory
+// (valid until the statement steps again or is reset).
+void read_cells(sqlite3_stmt *st, cell *row, int ncols) {
+  for (int j = 0; j < ncols; j++) {
+    cell &cl = row[j];
+    // One look-up of the column, then the value's own readers. The value is
+    // unprotected (no SQLite mutex): it is read here, under the connection's
+    // lock that every use of the connection takes.
+    sqlite3_value *v = sqlite3_column_value(st, j);
+    switch (sqlite3_value_type(v)) {
+      case SQLITE_INTEGER:
+        cl.type = CELL_INT;
+        cl.len = 0;
+        cl.i = sqlite3_value_int64(v);
+        break;
+      case SQLITE_FLOAT:
+        cl.type = CELL_REAL;
+        cl.len = 0;
+        cl.d = sqlite3_value_double(v);
+        break;
+      case SQLITE_TEXT: {
+        const unsigned char *p = sqlite3_value_text(v);
+        cl.type = CELL_TEXT;
+        cl.len = (uint32_t)sqlite3_value_bytes(v);
+        cl.p = p ? reinterpret_cast<const char *>(p) : "";
+        break;
+      }
+      case SQLITE_BLOB: {
+        const void *p = sqlite3_value_blob(v);
+        cl.type = CELL_BLOB;
+        cl.len = (uint32_t)sqlite3_value_bytes(v);
+        cl.p = p ? static_cast<const char *>(p) : "";
+        break;
+      }
+      default:
+        cl.type = CELL_NULL;
+        cl.len = 0;
+        cl.i = 0;
+        break;
+    }
+  }
+}
+
+// Reads the next row of an open result: true when there was one. At the end,
+// or when reading fails (stream_error), the SQLite statement lets go.
+bool step_row(result_set &rs) {
+  int rc = sqlite3_step(rs.live.st);
+  if (rc == SQLITE_ROW) {
+    size_t n = rs.cols.size();
+    read_cells(rs.live.st, rs.window.data(), (int)n);
+    if (rs.keep) rs.held.append(rs.window.data(), n);
+    rs.nrows++;
+    rs.window_row = rs.keep ? 0 : rs.nrows;
+    return true;
+  }
+  if (rc != SQLITE_DONE) {
+    rs.stream_failed = true;
+    rs.stream_error = sqlite_error_record(sqlite3_db_handle(rs.live.st), rc);
+  }
+  rs.end_stream();
+  rs.complete = true;
+  rs.row_count = rs.nrows;
+  return false;
+}
+
+// An open forward-only result holds its rows from the one its cursor stands
+// on from now on.
+void hold_from_window(result_set &rs) {
+  if (rs.keep) return;
+  rs.held.clear();
+  rs.unpacked_row = 0;
+  if (rs.window_row > 0) {
+    rs.held_first = rs.window_row;
+    rs.held.append(rs.window.data(), rs.cols.size());
+  } else {
+    rs.held_first = rs.nrows + 1;
+  }
+  rs.window_row = 0;
+  rs.keep = true;
+}
+
+}  // namespace
+
+// ---- row_store ------------------------------------------------------------
+
+char *row_store::new_buffer() {
+  buffers_.reserve(buffers_.size() + 1);
+  char *b = pool_ != nullptr ? pool_->take() : new char[buffer_size];
+  buffers_.push_back(b);
+  return b;
+}
+
+char *row_store::space(size_t n) {
+  if (n > buffer_size) {
+    large_.reserve(large_.size() + 1);
+    char *b = new char[n];
+    large_.push_back(b);
+    return b;
+  }
+  if (fill_used_ + n > buffer_size) {
+    fill_ = new_buffer();
+    fill_used_ = 0;
+  }
+  char *p = fill_ + fill_used_;
+  fill_used_ += n;
+  return p;
+}
+
+void row_store::append(const cell *cells, size_t n) {
+  size_t slot = (size_t)count_ % index_per_buffer;
+  if (slot == 0) {
+    index_.reserve(index_.size() + 1);
+    index_.push_back(reinterpret_cast<const char **>(new_buffer()));
+  }
+  size_t size = 0;
+  for (size_t j = 0; j < n; j++) size += packed_size(cells[j]);
+  char *record = space(size);
+  char *p = record;
+  for (size_t j = 0; j < n; j++) {
+    const cell &c = cells[j];
+    switch (c.type) {
+      case CELL_INT:
+        if (c.i == (int8_t)c.i) {
+          *p++ = (char)T_INT8;
+          p = put<int8_t>(p, (int8_t)c.i);
+        } else if (c.i == (int16_t)c.i) {
+          *p++ = (char)T_INT16;
+          p = put<int16_t>(p, (int16_t)c.i);
+        } else if (c.i == (int32_t)c.i) {
+          *p++ = (char)T_INT32;
+          p = put<int32_t>(p, (int32_t)c.i);
+        } else {
+          *p++ = (char)T_INT64;
+          p = put<int64_t>(p, c.i);
+        }
+        break;
+      case CELL_REAL:
+        *p++ = (char)T_REAL;
+        p = put<double>(p, c.d);
+        break;
+      case CELL_TEXT:
+      case CELL_BLOB: {
+        bool text = c.type == CELL_TEXT;
+        if (c.len > out_of_line) {
+          large_.reserve(large_.size() + 1);
+          char *big = new char[c.len];
+          std::memcpy(big, c.p, c.len);
+          large_.push_back(big);
+          *p++ = (char)(text ? T_TEXT_OUT : T_BLOB_OUT);
+          p = put<uint32_t>(p, c.len);
+          p = put<const char *>(p, big);
+        } else if (c.len < 256) {
+          *p++ = (char)(text ? T_TEXT8 : T_BLOB8);
+          *p++ = (char)(uint8_t)c.len;
+          copy_bytes(p, c.p, c.len);
+          p += c.len;
+        } else {
+          *p++ = (char)(text ? T_TEXT32 : T_BLOB32);
+          p = put<uint32_t>(p, c.len);
+          copy_bytes(p, c.p, c.len);
+          p += c.len;
+        }
+        break;
+      }
+      default:
+        *p++ = (char)T_NULL;
+        break;
+    }
+  }
+  index_[(size_t)count_ / index_per_buffer][slot] = record;
+  count_++;
+}
+
+void row_store::unpack(int64_t i, cell *out, size_t n) const {
+  const char *p = index_[(size_t)i / index_per_buffer][(size_t)i % index_per_buffer];
+  for (size_t j = 0; j < n; j++) {
+    cell &c = out[j];
+    uint8_t t = (uint8_t)*p++;
+    c.len = 0;
+    switch (t) {
+      case T_INT8: c.type = CELL_INT; c.i = get<int8_t>(p); break;
+      case T_INT16: c.type = CELL_INT; c.i = get<int16_t>(p); break;
+      case T_INT32: c.type = CELL_INT; c.i = get<int32_t>(p); break;
+      case T_INT64: c.type = CELL_INT; c.i = get<int64_t>(p); break;
+      case T_REAL: c.type = CELL_REAL; c.d = get<double>(p); break;
+      case T_TEXT8:
+      case T_BLOB8:
+      case T_TEXT32:
+      case T_BLOB32:
+        c.type = t == T_TEXT8 || t == T_TEXT32 ? CELL_TEXT : CELL_BLOB;
+        c.len = t == T_TEXT8 || t == T_BLOB8 ? (uint8_t)*p++ : get<uint32_t>(p);
+        c.p = p;
+        p += c.len;
+        break;
+      case T_TEXT_OUT:
+      case T_BLOB_OUT:
+        c.type = t == T_TEXT_OUT ? CELL_TEXT : CELL_BLOB;
+        c.len = get<uint32_t>(p);
+        c.p = get<const char *>(p);
+        break;
+      default:
+        c.type = CELL_NULL;
+        c.i = 0;
+        break;
+    }
+  }
+}
+
+void row_store::clear() noexcept {
+  release();
+  fill_ = nullptr;
+  fill_used_ = buffer_size;
+  count_ = 0;
+}
+
+void row_store::release() noexcept {
+  for (char *b : buffers_) {
+    if (pool_ != nullptr) pool_->give(b);
+    else delete[] b;
+  }
+  for (char *b : large_) delete[] b;
+  buffers_.clear();
+  large_.clear();
+  index_.clear();
+}
+
+void row_store::take_from(row_store &o) noexcept {
+  pool_ = o.pool_;
+  buffers_ = std::move(o.buffers_);
+  large_ = std::move(o.large_);
+  index_ = std::move(o.index_);
+  fill_ = o.fill_;
+  fill_used_ = o.fill_used_;
+  count_ = o.count_;
+  o.buffers_.clear();
+  o.large_.clear();
+  o.index_.clear();
+  o.fill_ = nullptr;
+  o.fill_used_ = buffer_size;
+  o.count_ = 0;
+}
+
+// ---- reading rows ------------------------------------------------------------
+
+void start_rows(result_set &rs, sqlite3_stmt *st, bool keep) {
+  rs.live.st = st;
+  rs.keep = keep;
+  rs.complete = false;
+  rs.held_first = 1;
+  rs.window.assign(rs.cols.empty() ? 1 : rs.cols.size(), cell());
+  step_row(rs);
+}
+
+void read_rest(result_set &rs) {
+  while (rs.open_stream() && step_row(rs)) {
+  }
+}
+
+row_reach reach_row(result_set &rs, int64_t r) {
+  if (rs.closed) return row_reach::closed;
+  if (!rs.keep) {
+    if (r == rs.window_row) return row_reach::ok;
+    if (r == rs.nrows + 1 && rs.open_stream() && step_row(rs)) return row_reach::ok;
+  } else {
+    while (rs.nrows < r && rs.open_stream() && step_row(rs)) {
+    }
+    if (r <= rs.nrows) return r >= rs.held_first ? row_reach::ok : row_reach::past_end;
+  }
+  return rs.stream_failed ? row_reach::failed : row_reach::past_end;
+}
+
+const cell *row_cells(result_set &rs, int64_t r) {
+  if (r == rs.window_row) return rs.window.data();
+  if (r < rs.held_first || r >= rs.held_first + rs.held.count()) return nullptr;
+  if (rs.unpacked_row != r) {
+    rs.unpacked.resize(rs.cols.size());
+    rs.held.unpack(r - rs.held_first, rs.unpacked.data(), rs.cols.size());
+    rs.unpacked_row = r;
+  }
+  return rs.unpacked.data();
+}
+
+int64_t rows_known(result_set &rs) {
+  if (rs.keep) read_rest(rs);
+  return rs.complete ? rs.nrows : -1;
+}
+
+void settle_streams(con *c) noexcept {
+  for (stmt *s : c->stmts) {
+    for (result_set &rs : s->results) {
+      if (!rs.open_stream()) continue;
+      try {
+        hold_from_window(rs);
+        read_rest(rs);
+      } catch (...) {
+        // Out of memory: the rows not held are lost to this result, whose
+        // next fetch past them reports it.
+        rs.end_stream();
+        rs.complete = true;
+        rs.stream_failed = true;
+        rs.stream_error.native = E_MEMORY;
+        std::memcpy(rs.stream_error.state, "HY001", 6);
+        try {
+          rs.stream_error.message = "Memory allocation error";
+        } catch (...) {
+        }
+      }
+    }
+  }
+}
+
+void end_streams(stmt *s, bool closed) {
+  for (result_set &rs : s->results) {
+    if (!rs.open_stream()) continue;
+    rs.end_stream();
+    rs.closed = closed;
+  }
+}
+
+void keep_from_start(stmt *s) {
+  for (size_t i = 0; i < s->results.size(); i++) {
+    result_set &rs = s->results[i];
+    bool fetched = s->executed && i == s->cur && s->row > 0;
+    if (rs.open_stream() && !rs.keep && !fetched && rs.window_row <= 1) hold_from_window(rs);
+  }
+}
+
+}  // namespace qcl
