@@ -1,79 +1,78 @@
 <?php
-// Row-fetching benchmark: qk_fetch_array against PDO with pdo_sqlite reading
-// the same rows (5 mixed columns) in the same run. Reports rows per second.
+// One measurement of the native module in a process of its own, so that the
+// peak memory it reports is its own. Run by qkqcl/bench/run-scale-bench,
+// which fills the tables (pdo/bench/fetch_bench.php setup) and measures
+// pdo_sqlite on the same rows beside it.
 //
-//   QK_BUILD_DIR=... tools/php 8.2-nts -d extension=pdo_sqlite native/bench/fetch_bench.php [rows] [rounds]
+//   fetch_bench.php scan DRIVER ROWS      qk_exec, qk_fetch_array of every row of bench_ROWS
+//   fetch_bench.php first10 DRIVER ROWS   qk_exec, qk_fetch_array of 10 rows
+//   fetch_bench.php connect DRIVER N      qk_connect + SELECT 1 + qk_close, N + 1 times
+// DRIVER: forward (qk.default_cursortype 0) or static (3, the default).
+// Prints "key=value" pairs on one line: seconds, rows, peak_kb (the
+// process's peak resident memory), and for connect the first connection's
+// seconds and the median of the later ones.
 //
-// Connection: QK_BENCH_HOST (default localhost), QK_BENCH_USER (default
-// QKTEST), QK_BENCH_PASSWORD; the server's data root is QKQCL_DATA_ROOT.
-$rows = isset($argv[1]) ? (int)$argv[1] : 100000;
-$rounds = isset($argv[2]) ? (int)$argv[2] : 3;
-$host = getenv('QK_BENCH_HOST') ?: 'localhost';
-$user = getenv('QK_BENCH_USER') ?: 'QKTEST';
-$password = (string)getenv('QK_BENCH_PASSWORD');
+// The server and account: QK_BENCH_HOST, QK_BENCH_USER, QK_BENCH_PASSWORD.
+
+$measure = $argv[1] ?? '';
+$driver = $argv[2] ?? '';
+$count = (int)($argv[3] ?? 0);
 
 if (!extension_loaded('qk')) exit("the qk extension is not loaded\n");
-if (!extension_loaded('pdo_sqlite')) exit("pdo_sqlite is not loaded (add -d extension=pdo_sqlite)\n");
+$cursor = array('forward' => 0, 'static' => 3);
+if (!isset($cursor[$driver])) exit("unknown driver $driver\n");
+ini_set('qk.default_cursortype', (string)$cursor[$driver]);
 
-// The same rows for both databases.
-function bench_row($i) {
-    return array($i, sprintf('name-%06d', $i), sprintf('%d.%02d', $i % 100000, $i % 100),
-                 $i / 7, str_repeat(chr(97 + $i % 26), 1 + $i % 40));
+function connect() {
+    $link = qk_connect(getenv('QK_BENCH_HOST') ?: 'localhost', getenv('QK_BENCH_USER') ?: 'BENCH',
+                       (string)getenv('QK_BENCH_PASSWORD'));
+    if (!$link) exit("cannot connect: " . qk_errormsg() . "\n");
+    return $link;
 }
 
-$link = qk_connect($host, $user, $password);
-if (!$link) exit("cannot connect: " . qk_errormsg() . "\n");
-@qk_exec($link, "DROP TABLE bench_fetch");
-qk_exec($link, "CREATE TABLE bench_fetch (id INTEGER, name VARCHAR(32), amount DECIMAL(12,2), ratio DOUBLE, note VARCHAR(64))");
-qk_autocommit($link, false);
-$insert = qk_prepare($link, "INSERT INTO bench_fetch VALUES (?, ?, ?, ?, ?)");
-
-$pdo = new PDO('sqlite::memory:');
-$pdo->setAttribute(PDO::ATTR_ERRMODE, PDO::ERRMODE_EXCEPTION);
-$pdo->exec("CREATE TABLE bench_fetch (id INTEGER, name VARCHAR(32), amount DECIMAL(12,2), ratio DOUBLE, note VARCHAR(64))");
-$pdo->beginTransaction();
-$pdo_insert = $pdo->prepare("INSERT INTO bench_fetch VALUES (?, ?, ?, ?, ?)");
-
-for ($i = 1; $i <= $rows; $i++) {
-    $values = bench_row($i);
-    if (!qk_execute($insert, $values)) exit("insert failed: " . qk_errormsg() . "\n");
-    $pdo_insert->execute($values);
-}
-qk_commit($link);
-qk_autocommit($link, true);
-$pdo->commit();
-
-function time_qk($link, $rows) {
-    $start = hrtime(true);
-    $r = qk_exec($link, "SELECT id, name, amount, ratio, note FROM bench_fetch");
-    $n = 0;
-    while ($row = qk_fetch_array($r)) $n++;
-    qk_free_result($r);
-    $seconds = (hrtime(true) - $start) / 1e9;
-    if ($n !== $rows) exit("qk: $n rows fetched, $rows expected\n");
-    return $seconds;
+// Processor time of this process (user and system), seconds.
+function cpu() {
+    $u = getrusage();
+    return $u['ru_utime.tv_sec'] + $u['ru_stime.tv_sec'] + ($u['ru_utime.tv_usec'] + $u['ru_stime.tv_usec']) / 1e6;
 }
 
-function time_pdo($pdo, $rows) {
-    $start = hrtime(true);
-    $st = $pdo->query("SELECT id, name, amount, ratio, note FROM bench_fetch");
-    $n = 0;
-    while ($row = $st->fetch(PDO::FETCH_ASSOC)) $n++;
-    $st = null;
-    $seconds = (hrtime(true) - $start) / 1e9;
-    if ($n !== $rows) exit("pdo_sqlite: $n rows fetched, $rows expected\n");
-    return $seconds;
+function peak_kb() {
+    preg_match('/^VmHWM:\s+(\d+)/m', file_get_contents('/proc/self/status'), $m);
+    return (int)$m[1];
 }
 
-$best_qk = INF;
-$best_pdo = INF;
-for ($round = 0; $round < $rounds; $round++) {
-    $best_qk = min($best_qk, time_qk($link, $rows));
-    $best_pdo = min($best_pdo, time_pdo($pdo, $rows));
+switch ($measure) {
+    case 'scan':
+    case 'first10':
+        $want = $measure === 'scan' ? $count : 10;
+        $link = connect();
+        $start = hrtime(true);
+        $cpu = cpu();
+        $r = qk_exec($link, "SELECT id, name, amount, ratio, note FROM bench_$count");
+        if (!$r) exit("query failed: " . qk_errormsg() . "\n");
+        $n = 0;
+        while ($n < $want && ($row = qk_fetch_array($r))) $n++;
+        $seconds = (hrtime(true) - $start) / 1e9;
+        $cpu = cpu() - $cpu;
+        if ($n !== $want) exit("$driver: $n rows fetched, $want expected\n");
+        printf("cpu=%.6f seconds=%.6f rows=%d peak_kb=%d\n", $cpu, $seconds, $n, peak_kb());
+        break;
+    case 'connect':
+        $times = array();
+        for ($i = 0; $i <= $count; $i++) {
+            $start = cpu();
+            $link = connect();
+            $r = qk_exec($link, 'SELECT 1');
+            $row = qk_fetch_array($r);
+            qk_free_result($r);
+            qk_close($link);
+            $times[] = cpu() - $start;
+            if ((int)reset($row) !== 1) exit("SELECT 1 failed\n");
+        }
+        $first = array_shift($times);
+        sort($times);
+        printf("first=%.6f later=%.6f peak_kb=%d\n", $first, $times[intdiv(count($times), 2)], peak_kb());
+        break;
+    default:
+        exit("usage: fetch_bench.php scan|first10|connect forward|static COUNT\n");
 }
-qk_exec($link, "DROP TABLE bench_fetch");
-
-printf("rows: %d, 5 columns, best of %d rounds\n", $rows, $rounds);
-printf("qk_fetch_array        %10.0f rows/s (%.3f s)\n", $rows / $best_qk, $best_qk);
-printf("PDO pdo_sqlite fetch  %10.0f rows/s (%.3f s)\n", $rows / $best_pdo, $best_pdo);
-printf("qk / pdo_sqlite: %.2f\n", $best_pdo / $best_qk);

@@ -1,51 +1,103 @@
 <?php
-// Fetch throughput of the qk driver against pdo_sqlite on the same data:
-// ROWS rows of five mixed columns, read back with PDOStatement::fetch().
-//   QK_BUILD_DIR=... pdo/bench/run-fetch-bench [ROWS]
-// Prints rows per second for both drivers; the qk server and account come
-// from QK_BENCH_DSN, QK_BENCH_USER and QK_BENCH_PASSWORD.
+// One measurement of the qk driver, or of pdo_sqlite reading the same rows
+// from a database file, in a process of its own so that the peak memory it
+// reports is its own. Run by qkqcl/bench/run-scale-bench, which also runs
+// native/bench/fetch_bench.php for the native module.
+//
+//   fetch_bench.php setup ROWS FILE          the table bench_ROWS, the same rows for qk and in FILE
+//   fetch_bench.php scan DRIVER ROWS FILE    execute, fetch(PDO::FETCH_ASSOC) every row
+//   fetch_bench.php first10 DRIVER ROWS FILE execute, fetch 10 rows
+//   fetch_bench.php connect DRIVER N FILE    connect + SELECT 1 + close, N + 1 times
+// DRIVER: forward (qk, forward-only cursor), static (qk, PDO::CURSOR_SCROLL),
+// sqlite (pdo_sqlite on FILE). Prints "key=value" pairs on one line: seconds,
+// rows, peak_kb (the process's peak resident memory), and for connect the
+// first connection's seconds and the median of the later ones.
+//
+// The qk server and account: QK_BENCH_DSN, QK_BENCH_USER, QK_BENCH_PASSWORD.
 
-$rows = (int)($argv[1] ?? 100000);
-$dsn = getenv('QK_BENCH_DSN') ?: 'qk:host=localhost;port=5236';
-$user = getenv('QK_BENCH_USER') ?: 'QKTEST';
-$password = getenv('QK_BENCH_PASSWORD') ?: '';
+$measure = $argv[1] ?? '';
+$driver = $argv[2] ?? '';
+$count = (int)($argv[3] ?? 0);
+$file = $argv[4] ?? '';
 
-function fill(PDO $db, $rows, $create) {
-    $db->exec('DROP TABLE IF EXISTS BENCH_ROWS');
-    $db->exec($create);
-    $db->beginTransaction();
-    $insert = $db->prepare('INSERT INTO BENCH_ROWS (ID, NAME, AMOUNT, CREATED, NOTE) VALUES (?, ?, ?, ?, ?)');
-    for ($i = 1; $i <= $rows; $i++) {
-        $insert->execute(array($i, "name-$i", sprintf('%d.%02d', $i % 100000, $i % 100),
-                               sprintf('2024-%02d-%02d', $i % 12 + 1, $i % 28 + 1), str_repeat('n', $i % 40)));
-    }
-    $db->commit();
+const COLUMNS = 'id INTEGER, name VARCHAR(32), amount DECIMAL(12,2), ratio DOUBLE, note VARCHAR(64)';
+
+// The rows, made by SQL that both databases run alike.
+function fill_sql($table, $rows) {
+    return "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < $rows)"
+         . " INSERT INTO $table SELECT x, printf('name-%08d', x), (x % 1000000) / 100.0, x / 7.0,"
+         . " substr('the quick brown fox jumps over the lazy dog, again and again', 1, 1 + x % 60) FROM n";
 }
 
-function measure(PDO $db, $rows) {
-    $best = INF;
-    for ($round = 0; $round < 3; $round++) {
+function qk_pdo(array $options = array()) {
+    $options += array(PDO::ATTR_ERRMODE => PDO::ERRMODE_EXCEPTION);
+    return new PDO(getenv('QK_BENCH_DSN') ?: 'qk:host=localhost;port=5236', getenv('QK_BENCH_USER') ?: 'BENCH',
+                   (string)getenv('QK_BENCH_PASSWORD'), $options);
+}
+
+function sqlite_pdo($file) {
+    return new PDO("sqlite:$file", null, null, array(PDO::ATTR_ERRMODE => PDO::ERRMODE_EXCEPTION));
+}
+
+// Processor time of this process (user and system), seconds.
+function cpu() {
+    $u = getrusage();
+    return $u['ru_utime.tv_sec'] + $u['ru_stime.tv_sec'] + ($u['ru_utime.tv_usec'] + $u['ru_stime.tv_usec']) / 1e6;
+}
+
+function peak_kb() {
+    preg_match('/^VmHWM:\s+(\d+)/m', file_get_contents('/proc/self/status'), $m);
+    return (int)$m[1];
+}
+
+// The statement of a measurement, executed.
+function run_query(PDO $db, $driver, $sql) {
+    if ($driver !== 'static') return $db->query($sql);
+    $st = $db->prepare($sql, array(PDO::ATTR_CURSOR => PDO::CURSOR_SCROLL));
+    $st->execute();
+    return $st;
+}
+
+switch ($measure) {
+    case 'setup':
+        $rows = (int)$argv[2];
+        $file = $argv[3];
+        $table = "bench_$rows";
+        foreach (array(qk_pdo(), sqlite_pdo($file)) as $db) {
+            $db->exec("DROP TABLE IF EXISTS $table");
+            $db->exec("CREATE TABLE $table (" . COLUMNS . ")");
+            $db->exec(fill_sql($table, $rows));
+        }
+        echo "rows=$rows\n";
+        break;
+    case 'scan':
+    case 'first10':
+        $want = $measure === 'scan' ? $count : 10;
+        $db = $driver === 'sqlite' ? sqlite_pdo($file) : qk_pdo();
         $start = hrtime(true);
-        $stmt = $db->query('SELECT ID, NAME, AMOUNT, CREATED, NOTE FROM BENCH_ROWS');
+        $cpu = cpu();
+        $st = run_query($db, $driver, "SELECT id, name, amount, ratio, note FROM bench_$count");
         $n = 0;
-        while ($row = $stmt->fetch(PDO::FETCH_NUM)) $n++;
-        $elapsed = (hrtime(true) - $start) / 1e9;
-        if ($n !== $rows) throw new RuntimeException("fetched $n rows of $rows");
-        $best = min($best, $elapsed);
-    }
-    return $rows / $best;
+        while ($n < $want && ($row = $st->fetch(PDO::FETCH_ASSOC))) $n++;
+        $seconds = (hrtime(true) - $start) / 1e9;
+        $cpu = cpu() - $cpu;
+        if ($n !== $want) exit("$driver: $n rows fetched, $want expected\n");
+        printf("cpu=%.6f seconds=%.6f rows=%d peak_kb=%d\n", $cpu, $seconds, $n, peak_kb());
+        break;
+    case 'connect':
+        $times = array();
+        for ($i = 0; $i <= $count; $i++) {
+            $start = cpu();
+            $db = $driver === 'sqlite' ? sqlite_pdo($file) : qk_pdo();
+            $one = $db->query('SELECT 1')->fetchColumn();
+            $db = null;
+            $times[] = cpu() - $start;
+            if ((int)$one !== 1) exit("SELECT 1 gave $one\n");
+        }
+        $first = array_shift($times);
+        sort($times);
+        printf("first=%.6f later=%.6f peak_kb=%d\n", $first, $times[intdiv(count($times), 2)], peak_kb());
+        break;
+    default:
+        exit("usage: fetch_bench.php setup|scan|first10|connect DRIVER COUNT FILE\n");
 }
-
-$options = array(PDO::ATTR_ERRMODE => PDO::ERRMODE_EXCEPTION);
-$columns = 'ID INTEGER, NAME VARCHAR(20), AMOUNT DECIMAL(10,2), CREATED DATE, NOTE VARCHAR(40)';
-
-$qk = new PDO($dsn, $user, $password, $options);
-fill($qk, $rows, "CREATE TABLE BENCH_ROWS ($columns)");
-$sqlite = new PDO('sqlite::memory:', null, null, $options);
-fill($sqlite, $rows, "CREATE TABLE BENCH_ROWS ($columns)");
-
-$qk_rate = measure($qk, $rows);
-$sqlite_rate = measure($sqlite, $rows);
-printf("qk:         %10.0f rows/s\n", $qk_rate);
-printf("pdo_sqlite: %10.0f rows/s\n", $sqlite_rate);
-printf("ratio:      %10.2f\n", $qk_rate / $sqlite_rate);

@@ -201,8 +201,9 @@ struct buffer_pool {
 // Rows held in memory, packed: one record per row (per column a tag byte,
 // then integers in 1, 2, 4 or 8 bytes, doubles in 8, texts and binary values
 // after their length, long ones out of line), records and the index of their
-// addresses in buffers of the pool's size. Only appended to: nothing stored
-// moves. qcl_rows.cc.
+// addresses in buffers of the pool's size. A small result takes small
+// buffers: the first record buffers grow from 2 KiB, the index's first block
+// grows with its rows. Records never move. qcl_rows.cc.
 class row_store {
  public:
   static constexpr size_t buffer_size = buffer_pool::buffer_size;
@@ -230,6 +231,7 @@ class row_store {
 
  private:
   static constexpr size_t index_per_buffer = buffer_size / sizeof(const char *);
+  static constexpr size_t first_buffer_size = 2048;
   char *new_buffer();
   char *space(size_t n);
   void release() noexcept;
@@ -237,10 +239,12 @@ class row_store {
 
   buffer_pool *pool_ = nullptr;
   std::vector<char *> buffers_;  // buffer_size each: records and index blocks
-  std::vector<char *> large_;    // long values and records longer than a buffer
-  std::vector<const char **> index_;
+  std::vector<char *> large_;    // smaller first buffers, long values, records longer than a buffer
+  std::vector<const char *> first_index_;  // rows 0 .. index_per_buffer - 1
+  std::vector<const char **> index_;       // the rows after those, a block per buffer
   char *fill_ = nullptr;
-  size_t fill_used_ = buffer_size;
+  size_t fill_size_ = 0;
+  size_t fill_used_ = 0;
   int64_t count_ = 0;
 };
 

@@ -13,6 +13,8 @@
 // connection does later waits for, or is seen by, an earlier result.
 #include "qcl_internal.h"
 
+#include <algorithm>
+
 namespace qcl {
 
 namespace {
@@ -49,6 +51,13 @@ size_t packed_size(const cell &c) {
       return c.len < 256 ? 2 + (size_t)c.len : 5 + (size_t)c.len;
     default: return 1;
   }
+}
+
+// Room for one more element, so that the push_back after an allocation
+// cannot fail (and lose it); grows by doubling.
+template <typename V>
+void room_for_one(V &v) {
+  if (v.size() == v.capacity()) v.reserve(std::max<size_t>(8, 2 * v.capacity()));
 }
 
 template <typename T>
@@ -151,21 +160,25 @@ void hold_from_window(result_set &rs) {
 // ---- row_store ------------------------------------------------------------
 
 char *row_store::new_buffer() {
-  buffers_.reserve(buffers_.size() + 1);
+  room_for_one(buffers_);
   char *b = pool_ != nullptr ? pool_->take() : new char[buffer_size];
   buffers_.push_back(b);
   return b;
 }
 
 char *row_store::space(size_t n) {
-  if (n > buffer_size) {
-    large_.reserve(large_.size() + 1);
-    char *b = new char[n];
-    large_.push_back(b);
-    return b;
-  }
-  if (fill_used_ + n > buffer_size) {
-    fill_ = new_buffer();
+  if (fill_used_ + n > fill_size_) {
+    // The next buffer: twice the last one (the pool's size at most), and
+    // never smaller than the record.
+    size_t size = std::max(std::min(fill_size_ == 0 ? first_buffer_size : 2 * fill_size_, buffer_size), n);
+    if (size == buffer_size) {
+      fill_ = new_buffer();
+    } else {
+      room_for_one(large_);
+      fill_ = new char[size];
+      large_.push_back(fill_);
+    }
+    fill_size_ = size;
     fill_used_ = 0;
   }
   char *p = fill_ + fill_used_;
@@ -175,8 +188,11 @@ char *row_store::space(size_t n) {
 
 void row_store::append(const cell *cells, size_t n) {
   size_t slot = (size_t)count_ % index_per_buffer;
-  if (slot == 0) {
-    index_.reserve(index_.size() + 1);
+  bool first_block = (size_t)count_ < index_per_buffer;
+  if (first_block) {
+    room_for_one(first_index_);
+  } else if (slot == 0) {
+    room_for_one(index_);
     index_.push_back(reinterpret_cast<const char **>(new_buffer()));
   }
   size_t size = 0;
@@ -209,7 +225,7 @@ void row_store::append(const cell *cells, size_t n) {
       case CELL_BLOB: {
         bool text = c.type == CELL_TEXT;
         if (c.len > out_of_line) {
-          large_.reserve(large_.size() + 1);
+          room_for_one(large_);
           char *big = new char[c.len];
           std::memcpy(big, c.p, c.len);
           large_.push_back(big);
@@ -234,12 +250,14 @@ void row_store::append(const cell *cells, size_t n) {
         break;
     }
   }
-  index_[(size_t)count_ / index_per_buffer][slot] = record;
+  if (first_block) first_index_.push_back(record);
+  else index_[(size_t)count_ / index_per_buffer - 1][slot] = record;
   count_++;
 }
 
 void row_store::unpack(int64_t i, cell *out, size_t n) const {
-  const char *p = index_[(size_t)i / index_per_buffer][(size_t)i % index_per_buffer];
+  size_t k = (size_t)i;
+  const char *p = k < index_per_buffer ? first_index_[k] : index_[k / index_per_buffer - 1][k % index_per_buffer];
   for (size_t j = 0; j < n; j++) {
     cell &c = out[j];
     uint8_t t = (uint8_t)*p++;
@@ -276,7 +294,8 @@ void row_store::unpack(int64_t i, cell *out, size_t n) const {
 void row_store::clear() noexcept {
   release();
   fill_ = nullptr;
-  fill_used_ = buffer_size;
+  fill_size_ = 0;
+  fill_used_ = 0;
   count_ = 0;
 }
 
@@ -288,6 +307,8 @@ void row_store::release() noexcept {
   for (char *b : large_) delete[] b;
   buffers_.clear();
   large_.clear();
+  first_index_.clear();
+  first_index_.shrink_to_fit();
   index_.clear();
 }
 
@@ -295,15 +316,19 @@ void row_store::take_from(row_store &o) noexcept {
   pool_ = o.pool_;
   buffers_ = std::move(o.buffers_);
   large_ = std::move(o.large_);
+  first_index_ = std::move(o.first_index_);
   index_ = std::move(o.index_);
   fill_ = o.fill_;
+  fill_size_ = o.fill_size_;
   fill_used_ = o.fill_used_;
   count_ = o.count_;
   o.buffers_.clear();
   o.large_.clear();
+  o.first_index_.clear();
   o.index_.clear();
   o.fill_ = nullptr;
-  o.fill_used_ = buffer_size;
+  o.fill_size_ = 0;
+  o.fill_used_ = 0;
   o.count_ = 0;
 }
 

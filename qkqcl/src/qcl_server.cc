@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -57,14 +59,14 @@ struct db_handle {
   }
 };
 
-bool open_catalog(const std::string &server_dir, bool write, db_handle &h, std::string &error) {
+// Opens a server's catalog for writing.
+bool open_catalog(const std::string &server_dir, db_handle &h, std::string &error) {
   std::string path = catalog_file(server_dir);
   if (!is_file(path)) {
     error = "server does not exist";
     return false;
   }
-  int flags = write ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
-  if (sqlite3_open_v2(path.c_str(), &h.db, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+  if (sqlite3_open_v2(path.c_str(), &h.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
     error = "cannot open the server catalog: " + std::string(h.db ? sqlite3_errmsg(h.db) : "out of memory");
     return false;
   }
@@ -225,7 +227,7 @@ bool create_schema(const std::string &root, const std::string &host, const std::
   if (!check_names(host, "schema", schema, error)) return false;
   std::string dir = server_directory(root, host);
   db_handle h;
-  if (!open_catalog(dir, true, h, error)) return false;
+  if (!open_catalog(dir, h, error)) return false;
   if (!exec(h.db, "BEGIN IMMEDIATE", error)) return false;
   if (!insert_schema(h.db, schema, owner, error)) {
     exec(h.db, "ROLLBACK", error);
@@ -252,7 +254,7 @@ bool create_user(const std::string &root, const std::string &host, const std::st
   }
   std::string dir = server_directory(root, host);
   db_handle h;
-  if (!open_catalog(dir, true, h, error)) return false;
+  if (!open_catalog(dir, h, error)) return false;
   uint8_t salt[16], hash[32];
   if (!random_bytes(salt, sizeof salt)) {
     error = "no random bytes for the salt";
@@ -297,46 +299,98 @@ bool create_user(const std::string &root, const std::string &host, const std::st
   return true;
 }
 
+namespace {
+
+// Catalogs are read through one connection per server, kept open for the
+// life of the process, so that a login neither opens the file nor parses its
+// schema again. SQLite sees what other connections (qkqcl-admin) committed
+// at each read; a catalog file that was replaced (a server made again) is
+// opened again, and a missing one is a missing server.
+struct catalog_reader {
+  std::mutex mu;
+  sqlite3 *db = nullptr;
+  dev_t dev = 0;
+  ino_t ino = 0;
+};
+
+catalog_reader &reader_of(const std::string &server_dir) {
+  static std::mutex readers_mu;
+  static auto *readers = new std::map<std::string, catalog_reader>();  // never destroyed: threads may read at exit
+  std::lock_guard<std::mutex> lock(readers_mu);
+  return (*readers)[server_dir];
+}
+
+// Runs read(db) on a server's catalog under its reader's lock; false when
+// the server does not exist or its catalog cannot be opened.
+template <typename Read>
+bool read_catalog(const std::string &server_dir, Read read) {
+  catalog_reader &r = reader_of(server_dir);
+  std::lock_guard<std::mutex> lock(r.mu);
+  std::string path = catalog_file(server_dir);
+  struct stat st;
+  bool present = stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  if (r.db != nullptr && (!present || st.st_dev != r.dev || st.st_ino != r.ino)) {
+    sqlite3_close_v2(r.db);
+    r.db = nullptr;
+  }
+  if (!present) return false;
+  if (r.db == nullptr) {
+    if (sqlite3_open_v2(path.c_str(), &r.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+      sqlite3_close_v2(r.db);
+      r.db = nullptr;
+      return false;
+    }
+    sqlite3_busy_timeout(r.db, 5000);
+    r.dev = st.st_dev;
+    r.ino = st.st_ino;
+  }
+  return read(r.db);
+}
+
+}  // namespace
+
 bool read_server(const std::string &server_dir, server_facts &facts) {
-  db_handle h;
-  std::string error;
-  if (!open_catalog(server_dir, false, h, error)) return false;
-  sqlite3_stmt *st = nullptr;
-  if (sqlite3_prepare_v2(h.db, "SELECT value FROM server WHERE key = 'port'", -1, &st, nullptr) != SQLITE_OK)
-    return false;
-  if (sqlite3_step(st) == SQLITE_ROW) facts.port = sqlite3_column_int(st, 0);
-  sqlite3_finalize(st);
-  if (sqlite3_prepare_v2(h.db, "SELECT name FROM schemas ORDER BY rowid", -1, &st, nullptr) != SQLITE_OK)
-    return false;
-  facts.schemas.clear();
-  while (sqlite3_step(st) == SQLITE_ROW)
-    facts.schemas.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
-  sqlite3_finalize(st);
-  return true;
+  return read_catalog(server_dir, [&](sqlite3 *db) {
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM server WHERE key = 'port'", -1, &st, nullptr) != SQLITE_OK)
+      return false;
+    if (sqlite3_step(st) == SQLITE_ROW) facts.port = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    if (sqlite3_prepare_v2(db, "SELECT name FROM schemas ORDER BY rowid", -1, &st, nullptr) != SQLITE_OK)
+      return false;
+    facts.schemas.clear();
+    while (sqlite3_step(st) == SQLITE_ROW)
+      facts.schemas.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    return true;
+  });
 }
 
 login_result read_account(const std::string &server_dir, const std::string &user, account_entry &entry) {
-  db_handle h;
-  std::string error;
-  if (!open_catalog(server_dir, false, h, error)) return login_result::no_server;
-  sqlite3_stmt *st = nullptr;
-  if (sqlite3_prepare_v2(h.db, "SELECT name, salt, iterations, hash FROM users WHERE name = ?", -1, &st,
-                         nullptr) != SQLITE_OK)
-    return login_result::io_error;
-  sqlite3_bind_text(st, 1, user.c_str(), -1, SQLITE_TRANSIENT);
-  bool found = sqlite3_step(st) == SQLITE_ROW;
-  if (found) {
-    const unsigned char *name = sqlite3_column_text(st, 0);
-    entry.name = name ? reinterpret_cast<const char *>(name) : "";
-    const void *salt = sqlite3_column_blob(st, 1);
-    entry.salt.assign(salt ? static_cast<const char *>(salt) : "", (size_t)sqlite3_column_bytes(st, 1));
-    sqlite3_int64 iterations = sqlite3_column_int64(st, 2);
-    entry.iterations = iterations > 0 && iterations <= INT32_MAX ? (unsigned)iterations : 0;
-    const void *hash = sqlite3_column_blob(st, 3);
-    entry.hash.assign(hash ? static_cast<const char *>(hash) : "", (size_t)sqlite3_column_bytes(st, 3));
-  }
-  sqlite3_finalize(st);
-  return found ? login_result::ok : login_result::bad_login;
+  login_result result = login_result::no_server;
+  read_catalog(server_dir, [&](sqlite3 *db) {
+    sqlite3_stmt *st = nullptr;
+    result = login_result::io_error;
+    if (sqlite3_prepare_v2(db, "SELECT name, salt, iterations, hash FROM users WHERE name = ?", -1, &st,
+                           nullptr) != SQLITE_OK)
+      return false;
+    sqlite3_bind_text(st, 1, user.c_str(), -1, SQLITE_TRANSIENT);
+    bool found = sqlite3_step(st) == SQLITE_ROW;
+    if (found) {
+      const unsigned char *name = sqlite3_column_text(st, 0);
+      entry.name = name ? reinterpret_cast<const char *>(name) : "";
+      const void *salt = sqlite3_column_blob(st, 1);
+      entry.salt.assign(salt ? static_cast<const char *>(salt) : "", (size_t)sqlite3_column_bytes(st, 1));
+      sqlite3_int64 iterations = sqlite3_column_int64(st, 2);
+      entry.iterations = iterations > 0 && iterations <= INT32_MAX ? (unsigned)iterations : 0;
+      const void *hash = sqlite3_column_blob(st, 3);
+      entry.hash.assign(hash ? static_cast<const char *>(hash) : "", (size_t)sqlite3_column_bytes(st, 3));
+    }
+    sqlite3_finalize(st);
+    result = found ? login_result::ok : login_result::bad_login;
+    return true;
+  });
+  return result;
 }
 
 bool has_user_schema(const std::string &server_dir, const std::string &user) {
