@@ -41,7 +41,8 @@ echo "rows: ", values($db), "\n";
 $db->setAttribute(PDO::ATTR_ERRMODE, PDO::ERRMODE_SILENT);
 var_dump($db->exec('INSERT INTO TF_ROWS VALUES (15); DROP TABLE NO_SUCH_TABLE; INSERT INTO TF_ROWS VALUES (16)'));
 $info = $db->errorInfo();
-echo "errorInfo: ", $info[0], " ", pdoqk_parse_error($info[2])['message'], "\n";
+$parts = pdoqk_parse_error($info[2]);
+echo "errorInfo: ", $info[0], " ", $parts['message'], "\n";
 $db->setAttribute(PDO::ATTR_ERRMODE, PDO::ERRMODE_EXCEPTION);
 
 // In a transaction the statements before the failure stay in it.
