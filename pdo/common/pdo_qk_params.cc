@@ -301,8 +301,9 @@ int pdo_qk_serve_data(pdo_stmt_t *stmt, qcl_return_code *final_rc TSRMLS_DC) {
 
 }  // namespace
 
-int pdo_qk_param_hook(pdo_stmt_t *stmt, struct pdo_bound_param_data *param,
-                      enum pdo_param_event event, const pdo_qk_param_rules *rules TSRMLS_DC) {
+int qk_stmt_param_hook(pdo_stmt_t *stmt, struct pdo_bound_param_data *param,
+                       enum pdo_param_event event TSRMLS_DC) {
+  const pdo_qk_param_rules *rules = &pdo_qk_tree_param_rules;
   if (!param->is_param) return 1;
   switch (event) {
     case PDO_PARAM_EVT_ALLOC:

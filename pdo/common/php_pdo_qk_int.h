@@ -177,8 +177,11 @@ struct pdo_qk_param_rules {
   int out_extra;               /* bytes an output buffer has beyond the parameter's length */
   bool announce_string_length; /* a string sent at execution announces its length */
 };
-int pdo_qk_param_hook(pdo_stmt_t *stmt, struct pdo_bound_param_data *param,
-                      enum pdo_param_event event, const struct pdo_qk_param_rules *rules TSRMLS_DC);
+/* The rules of the tree (defined by its qk_stmt.cc). */
+extern const struct pdo_qk_param_rules pdo_qk_tree_param_rules;
+/* The param_hook method, the same shape in every tree. */
+int qk_stmt_param_hook(pdo_stmt_t *stmt, struct pdo_bound_param_data *param,
+                       enum pdo_param_event event TSRMLS_DC);
 int pdo_qk_execute(pdo_stmt_t *stmt TSRMLS_DC);
 int pdo_qk_describe(pdo_stmt_t *stmt, int colno, enum pdo_qk_column_kind (*kind_of)(int16_t sql_type) TSRMLS_DC);
 int pdo_qk_fetch(pdo_stmt_t *stmt, enum pdo_fetch_orientation ori, zend_long offset, bool record_pieces TSRMLS_DC);

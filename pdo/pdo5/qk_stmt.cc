@@ -53,12 +53,7 @@ static int qk_stmt_get_col(pdo_stmt_t *stmt, int colno, char **ptr, unsigned lon
 /* Output buffers have one byte beyond the parameter's length: the zero byte
  * that ends the value the client writes. A string sent at execution
  * announces its length. */
-static const struct pdo_qk_param_rules pdo_qk_tree_param_rules = {1, true};
-
-static int qk_stmt_param_hook(pdo_stmt_t *stmt, struct pdo_bound_param_data *param,
-                              enum pdo_param_event event TSRMLS_DC) {
-  return pdo_qk_param_hook(stmt, param, event, &pdo_qk_tree_param_rules TSRMLS_CC);
-}
+const struct pdo_qk_param_rules pdo_qk_tree_param_rules = {1, true};
 
 static int qk_stmt_set_attribute(pdo_stmt_t *stmt, long attr, zval *value TSRMLS_DC) {
   return pdo_qk_stmt_set_attribute(stmt, attr, value, nullptr TSRMLS_CC);

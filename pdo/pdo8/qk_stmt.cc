@@ -44,12 +44,7 @@ static int qk_stmt_get_col(pdo_stmt_t *stmt, int colno, zval *result, enum pdo_p
  * writes that last byte; output buffers of this tree have always been this
  * size, and it is kept so that its memory use stays what it was. Strings sent
  * at execution do not announce their length. */
-static const struct pdo_qk_param_rules pdo_qk_tree_param_rules = {2, false};
-
-static int qk_stmt_param_hook(pdo_stmt_t *stmt, struct pdo_bound_param_data *param,
-                              enum pdo_param_event event) {
-  return pdo_qk_param_hook(stmt, param, event, &pdo_qk_tree_param_rules);
-}
+const struct pdo_qk_param_rules pdo_qk_tree_param_rules = {2, false};
 
 static int qk_stmt_set_attribute(pdo_stmt_t *stmt, zend_long attr, zval *value) {
   return pdo_qk_stmt_set_attribute(stmt, attr, value, "IM001");
