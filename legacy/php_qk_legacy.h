@@ -112,6 +112,9 @@ typedef struct qk_legacy_link {
   uint16_t port;
   int64_t insert_id;      /* what qk_insert_id_ex returns */
   int32_t name_case;      /* QK_LEGACY_CASE_* */
+  /* 1 once the script asked for autocommit off, 0 again when it switched
+   * it back on: the request's end then rolls back (persistent links). */
+  int manual_commit;
   /* The schema made current on this session (empty: the user's own), made
    * current again after qk_ping logs in anew. */
   char current_schema[QK_LEGACY_NAME_SIZE];
@@ -193,6 +196,15 @@ void qk_legacy_link_logout(qcl_con_handle con);
 int qk_legacy_apply_schema(qk_legacy_link *link, const char *name, size_t len TSRMLS_DC);
 /* Checks and applies a schema as qk_select_db does; warns on a bad name. */
 int qk_legacy_select_schema(qk_legacy_link *link, const char *name, size_t len TSRMLS_DC);
+/* At the end of a request: every persistent link of the process (thread)
+ * left in manual-commit mode gets its open work rolled back and autocommit
+ * switched on again, as a new link has it; a link where that fails is
+ * closed. Links in autocommit mode are not touched; nothing is reported. */
+void qk_legacy_plinks_end_request(TSRMLS_D);
+/* Notes a client call that set the link's autocommit attribute: asking for
+ * off marks the link as in manual-commit mode even when the call failed (the
+ * session may have switched), only a switch on that succeeded clears it. */
+void qk_legacy_note_autocommit(qk_legacy_link *link, int on, int succeeded);
 
 /* Results (qk_query.cc). */
 qk_legacy_result *qk_legacy_fetch_result(zval **arg TSRMLS_DC);

@@ -187,6 +187,35 @@ static int qk_legacy_plink_matches(void *entry, void *id TSRMLS_DC) {
   return ZEND_HASH_APPLY_KEEP;
 }
 
+/* ---- the end of a request -------------------------------------------------------------- */
+
+void qk_legacy_note_autocommit(qk_legacy_link *link, int on, int succeeded) {
+  if (!on) link->manual_commit = 1;
+  else if (succeeded) link->manual_commit = 0;
+}
+
+/* A link left in manual-commit mode: rolls its work back and switches
+ * autocommit on again, reading no diagnostics and giving no warning. An
+ * entry removed here closes its link. */
+static int qk_legacy_plink_end_request(void *entry TSRMLS_DC) {
+  zend_rsrc_list_entry *le = static_cast<zend_rsrc_list_entry *>(entry);
+  if (le->type != le_qk_legacy_plink || le->ptr == NULL) return ZEND_HASH_APPLY_KEEP;
+  qk_legacy_link *link = static_cast<qk_legacy_link *>(le->ptr);
+  if (!link->manual_commit) return ZEND_HASH_APPLY_KEEP;
+  /* The rollback comes first: switching autocommit on commits open work. */
+  if (QCL_SUCCEEDED(QCL(qcl_rollback)(link->con)) &&
+      QCL_SUCCEEDED(QCL(qcl_set_con_attr)(link->con, ZSQL_ATTR_AUTOCOMMIT,
+                                          (void *)(uintptr_t)ZSQL_AUTOCOMMIT_ON, 0))) {
+    link->manual_commit = 0;
+    return ZEND_HASH_APPLY_KEEP;
+  }
+  return ZEND_HASH_APPLY_REMOVE;
+}
+
+void qk_legacy_plinks_end_request(TSRMLS_D) {
+  zend_hash_apply(&EG(persistent_list), qk_legacy_plink_end_request TSRMLS_CC);
+}
+
 /* ---- connect ---------------------------------------------------------------------------- */
 
 namespace {

@@ -197,8 +197,10 @@ static PHP_RINIT_FUNCTION(qk_legacy) {
 }
 
 /* After this the engine empties and destroys the request's resource list;
- * links ended from then on do not walk it. */
+ * links ended from then on do not walk it. Persistent links are reset
+ * before, while a link closed there can still close its results. */
 static PHP_RSHUTDOWN_FUNCTION(qk_legacy) {
+  qk_legacy_plinks_end_request(TSRMLS_C);
   QK_G(in_request) = 0;
   return SUCCESS;
 }

@@ -15,6 +15,7 @@ static void qk_legacy_transaction(INTERNAL_FUNCTION_PARAMETERS, qk_tran_call cal
     default:
       rc = QCL(qcl_set_con_attr)(link->con, ZSQL_ATTR_AUTOCOMMIT,
                                  (void *)(uintptr_t)ZSQL_AUTOCOMMIT_OFF, 0);
+      qk_legacy_note_autocommit(link, 0, QCL_SUCCEEDED(rc));
       break;
   }
   if (!QCL_SUCCEEDED(rc)) {
@@ -48,6 +49,7 @@ PHP_FUNCTION(qk_autocommit) {
   convert_to_long_ex(args[1]);
   uintptr_t on = Z_LVAL_PP(args[1]) != 0 ? ZSQL_AUTOCOMMIT_ON : ZSQL_AUTOCOMMIT_OFF;
   qcl_return_code rc = QCL(qcl_set_con_attr)(link->con, ZSQL_ATTR_AUTOCOMMIT, (void *)on, 0);
+  qk_legacy_note_autocommit(link, on == ZSQL_AUTOCOMMIT_ON, QCL_SUCCEEDED(rc));
   if (!QCL_SUCCEEDED(rc)) {
     qk_legacy_error_fetch(link, ZSQL_HANDLE_CON, link->con TSRMLS_CC);
     RETURN_FALSE;
@@ -62,6 +64,7 @@ PHP_FUNCTION(qk_set_connect) {
   qk_legacy_link *link = qk_legacy_fetch_link(argc == 3 ? args[2] : NULL TSRMLS_CC);
   if (link == NULL) RETURN_FALSE;
   qcl_return_code rc;
+  int on = 0;  /* what an autocommit attribute was set to */
   if (Z_TYPE_PP(args[1]) == IS_STRING) {
     // The client reads the text up to its zero byte: one inside would cut it.
     if (qk_legacy_has_zero_byte(Z_STRVAL_PP(args[1]), (size_t)Z_STRLEN_PP(args[1]))) {
@@ -72,8 +75,10 @@ PHP_FUNCTION(qk_set_connect) {
   } else {
     convert_to_long_ex(args[1]);
     intptr_t value = (int32_t)Z_LVAL_PP(args[1]);
+    on = value == ZSQL_AUTOCOMMIT_ON;
     rc = QCL(qcl_set_con_attr)(link->con, attribute, (void *)value, ZSQL_IS_INTEGER);
   }
+  if (attribute == ZSQL_ATTR_AUTOCOMMIT) qk_legacy_note_autocommit(link, on, QCL_SUCCEEDED(rc));
   if (!QCL_SUCCEEDED(rc)) {
     qk_legacy_error_fetch(link, ZSQL_HANDLE_CON, link->con TSRMLS_CC);
     RETURN_FALSE;

@@ -160,6 +160,8 @@ typedef struct qk_link {
   int32_t persistent;       /* 1 persistent, 0 regular */
   int64_t affected;         /* affected-row count of the last statement, -1 unknown */
   int32_t name_case;        /* QK_NAME_CASE_* */
+  int32_t manual_commit;    /* 1 once the script asked for autocommit off, 0 again
+                               when it was switched back on */
   char *server;             /* whole data source text as given, any length */
   char *user;
   char *password;
@@ -321,6 +323,12 @@ void qk_link_close_results(const qk_link *link);
 /* True when the engine ended the request by its time-out: the client is then
  * not called any more. */
 int qk_request_timed_out(void);
+/* At the end of a request: every persistent link of the process (thread)
+ * that the script left in manual-commit mode gets its open work rolled back
+ * and autocommit switched on again, as a new link has it; a link where that
+ * fails, or after a time-out, is closed. Links in autocommit mode are not
+ * touched. Nothing is reported: the request is over. */
+void qk_plinks_end_request(void);
 
 /* Results (qk_result.cc). */
 /* Describes and binds the result's columns: 1 success, 0 when a column could

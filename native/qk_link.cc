@@ -268,6 +268,31 @@ static int qk_plink_remove_matching(zval *entry, void *res) {
              : ZEND_HASH_APPLY_KEEP;
 }
 
+/* ---- the end of a request ------------------------------------------------------------ */
+
+/* A link left in manual-commit mode: rolls its work back and switches
+ * autocommit on again, reading no diagnostics and giving no warning. An
+ * entry removed here closes its link. */
+static int qk_plink_end_request(zval *entry) {
+  zend_resource *le = static_cast<zend_resource *>(Z_PTR_P(entry));
+  if (le->type != le_qk_plink || le->ptr == NULL) return ZEND_HASH_APPLY_KEEP;
+  qk_link *link = static_cast<qk_link *>(le->ptr);
+  if (!link->manual_commit) return ZEND_HASH_APPLY_KEEP;
+  void *on = reinterpret_cast<void *>(static_cast<intptr_t>(ZSQL_AUTOCOMMIT_ON));
+  /* The rollback comes first: switching autocommit on commits open work. */
+  if (!qk_request_timed_out() && QCL_SUCCEEDED(QCL(qcl_rollback)(link->con)) &&
+      QCL_SUCCEEDED(QCL(qcl_set_con_attr)(link->con, ZSQL_ATTR_AUTOCOMMIT, on,
+                                          QK_INTEGER_VALUE_LENGTH))) {
+    link->manual_commit = 0;
+    return ZEND_HASH_APPLY_KEEP;
+  }
+  return ZEND_HASH_APPLY_REMOVE;
+}
+
+void qk_plinks_end_request(void) {
+  zend_hash_apply(&EG(persistent_list), qk_plink_end_request);
+}
+
 /* ---- qk_connect, qk_pconnect --------------------------------------------------------- */
 
 static void qk_warn_too_many_links(void) {

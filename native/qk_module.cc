@@ -201,7 +201,10 @@ ZEND_RINIT_FUNCTION(qk) {
   return SUCCESS;
 }
 
-ZEND_RSHUTDOWN_FUNCTION(qk) { return SUCCESS; }
+ZEND_RSHUTDOWN_FUNCTION(qk) {
+  qk_plinks_end_request();
+  return SUCCESS;
+}
 
 ZEND_MINFO_FUNCTION(qk) {
   char buffer[32];

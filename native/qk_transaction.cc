@@ -19,12 +19,16 @@ PHP_FUNCTION(qk_autocommit) {
   /* The number of arguments decides between setting and reading. */
   if (ZEND_NUM_ARGS() >= 2) {
     intptr_t value = enable ? ZSQL_AUTOCOMMIT_ON : ZSQL_AUTOCOMMIT_OFF;
+    /* Noted before the call: a failed switch may still have left the
+     * session in manual mode, and the request's end then rolls back. */
+    if (!enable) link->manual_commit = 1;
     qcl_return_code rc = QCL(qcl_set_con_attr)(link->con, ZSQL_ATTR_AUTOCOMMIT, (void *)value,
                                                QK_INTEGER_VALUE_LENGTH);
     if (!QCL_SUCCEEDED(rc)) {
       qk_error_fetch(link, NULL, qk_build.transaction.autocommit_set);
       RETURN_FALSE;
     }
+    if (enable) link->manual_commit = 0;
     RETURN_TRUE;
   }
 
