@@ -69,6 +69,7 @@ fclose($probe);
 
 putenv('QK_LEGACY_TEST_INC=' . __DIR__ . '/connect.inc');
 $module = getenv('QK_LEGACY_MODULE');
+// exec: the shell becomes the server, which proc_terminate then ends.
 $cmd = 'exec ' . implode(' ', array_map('escapeshellarg', array(
     getenv('TEST_PHP_EXECUTABLE'), '-n', '-dextension_dir=' . dirname($module),
     '-dextension=' . basename($module), '-dlog_errors=1', '-S', "127.0.0.1:$port", '-t', $dir)));

@@ -63,7 +63,8 @@ fclose($probe);
 
 $env = getenv();
 $env['QK_TEST_INC'] = __DIR__ . '/qk_test.inc';
-$cmd = implode(' ', array_map('escapeshellarg', array(
+// exec: the shell becomes the server, which proc_terminate then ends.
+$cmd = 'exec ' . implode(' ', array_map('escapeshellarg', array(
     getenv('TEST_PHP_EXECUTABLE'), '-n', '-dextension=' . getenv('QK_NATIVE_MODULE'),
     '-dlog_errors=1', '-S', "127.0.0.1:$port", '-t', $dir)));
 $server = proc_open($cmd, array(0 => array('file', '/dev/null', 'r'), 1 => array('file', "$dir/server.log", 'a'),
