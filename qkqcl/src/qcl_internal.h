@@ -162,12 +162,14 @@ struct column_info {
   std::string schema_name;
 };
 
-// Memory of result sets comes in buffers of one size. A connection keeps a
-// few buffers of the results it released for its next results, so that
-// reading rows does not fault fresh pages in for every query.
+// Memory of result sets comes in buffers of one size, each on its own huge
+// page where the system gives them: filling a large result then takes a
+// page fault per 2 MiB, not per 4 KiB. A connection keeps a few buffers of
+// the results it released for its next results, so that reading rows does
+// not fault fresh pages in for every query. qcl_rows.cc.
 struct buffer_pool {
-  static constexpr size_t buffer_size = 256 * 1024;
-  static constexpr size_t max_spare = 64;  // 16 MiB
+  static constexpr size_t buffer_size = 2 * 1024 * 1024;
+  static constexpr size_t max_spare = 8;  // 16 MiB
 
   std::vector<char *> spare;
 
@@ -176,8 +178,12 @@ struct buffer_pool {
   buffer_pool &operator=(const buffer_pool &) = delete;
   ~buffer_pool() { clear(); }
 
+  // A fresh buffer (std::bad_alloc when there is none) and its release.
+  static char *allocate();
+  static void release(char *b) noexcept;
+
   char *take() {
-    if (spare.empty()) return new char[buffer_size];
+    if (spare.empty()) return allocate();
     char *b = spare.back();
     spare.pop_back();
     return b;
@@ -190,10 +196,10 @@ struct buffer_pool {
       } catch (...) {
       }
     }
-    delete[] b;
+    release(b);
   }
   void clear() noexcept {
-    for (char *b : spare) delete[] b;
+    for (char *b : spare) release(b);
     spare.clear();
   }
 };

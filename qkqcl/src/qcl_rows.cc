@@ -14,6 +14,9 @@
 #include "qcl_internal.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <new>
+#include <sys/mman.h>
 
 namespace qcl {
 
@@ -35,7 +38,7 @@ enum tag : uint8_t {
 };
 
 // Values longer than this are kept out of the records.
-constexpr size_t out_of_line = row_store::buffer_size / 4;
+constexpr size_t out_of_line = 64 * 1024;
 
 size_t packed_size(const cell &c) {
   switch (c.type) {
@@ -157,11 +160,33 @@ void hold_from_window(result_set &rs) {
 
 }  // namespace
 
+// ---- buffers --------------------------------------------------------------
+
+#if defined(__SANITIZE_ADDRESS__)
+// Under AddressSanitizer from the heap, so that every access is checked.
+char *buffer_pool::allocate() { return new char[buffer_size]; }
+void buffer_pool::release(char *b) noexcept { delete[] b; }
+#else
+// Mapped on a boundary of its size, then offered for a huge page (where the
+// system has none to give, small pages serve as before).
+char *buffer_pool::allocate() {
+  void *m = mmap(nullptr, 2 * buffer_size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (m == MAP_FAILED) throw std::bad_alloc();
+  char *start = static_cast<char *>(m);
+  char *b = reinterpret_cast<char *>((reinterpret_cast<uintptr_t>(start) + buffer_size - 1) & ~(uintptr_t)(buffer_size - 1));
+  if (b > start) munmap(start, (size_t)(b - start));
+  if (b + buffer_size < start + 2 * buffer_size) munmap(b + buffer_size, (size_t)(start + 2 * buffer_size - (b + buffer_size)));
+  madvise(b, buffer_size, MADV_HUGEPAGE);
+  return b;
+}
+void buffer_pool::release(char *b) noexcept { munmap(b, buffer_size); }
+#endif
+
 // ---- row_store ------------------------------------------------------------
 
 char *row_store::new_buffer() {
   room_for_one(buffers_);
-  char *b = pool_ != nullptr ? pool_->take() : new char[buffer_size];
+  char *b = pool_ != nullptr ? pool_->take() : buffer_pool::allocate();
   buffers_.push_back(b);
   return b;
 }
@@ -302,7 +327,7 @@ void row_store::clear() noexcept {
 void row_store::release() noexcept {
   for (char *b : buffers_) {
     if (pool_ != nullptr) pool_->give(b);
-    else delete[] b;
+    else buffer_pool::release(b);
   }
   for (char *b : large_) delete[] b;
   buffers_.clear();
