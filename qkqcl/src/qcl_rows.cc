@@ -129,7 +129,7 @@ bool step_row(result_set &rs) {
     read_cells(rs.live.st, rs.window.data(), (int)n);
     if (rs.keep) rs.held.append(rs.window.data(), n);
     rs.nrows++;
-    rs.window_row = rs.keep ? 0 : rs.nrows;
+    rs.window_row = rs.nrows;  // served from SQLite's memory until the next step
     return true;
   }
   if (rc != SQLITE_DONE) {
