@@ -49,7 +49,8 @@ $pdo = ini_get('extension_dir') . '/pdo.so';
 if (is_file($pdo)) $args[] = '-dextension=' . $pdo;
 $args[] = '-dextension=' . getenv('QK_PDO_MODULE');
 array_push($args, '-S', "127.0.0.1:$port", '-t', $dir);
-$server = proc_open(implode(' ', array_map('escapeshellarg', $args)),
+// exec: the shell becomes the server, which proc_terminate then ends.
+$server = proc_open('exec ' . implode(' ', array_map('escapeshellarg', $args)),
                     array(0 => array('pipe', 'r'), 1 => array('file', "$dir/server.log", 'a'), 2 => array('file', "$dir/server.log", 'a')),
                     $pipes);
 // Up to a minute: under valgrind the server starts slowly.
