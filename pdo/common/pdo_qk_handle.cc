@@ -310,7 +310,9 @@ int pdo_qk_relogin_if_dead(pdo_dbh_t *dbh TSRMLS_DC) {
   if (pdo_qk_cut_argument(TSRMLS_C) != nullptr) return -1;
   int32_t dead = 0;
   QCL(qcl_get_con_attr)(H->con, ZSQL_ATTR_CONNECTION_DEAD, &dead, sizeof(dead), nullptr);
-  if (dead != 1) return 0;
+  // A stale handle counts as dead: logging out ends the session and the work
+  // it may still hold.
+  if (dead != 1 && !H->stale) return 0;
 
   struct pdo_data_src_parser vars[] = {{"host", (char *)"localhost", 0}};
   php_pdo_parse_data_source(dbh->data_source, dbh->data_source_len, vars, 1);
@@ -318,6 +320,7 @@ int pdo_qk_relogin_if_dead(pdo_dbh_t *dbh TSRMLS_DC) {
   qcl_return_code rc = QCL(qcl_login)(H->con, vars[0].optval, dbh->username ? dbh->username : "",
                                       dbh->password ? dbh->password : "");
   if (vars[0].freeme) efree(vars[0].optval);
+  H->stale = 0;
   if (!QCL_SUCCEEDED(rc)) {
     qk_record_error(dbh, nullptr, nullptr, "qcl_login", PDO_QK_SITE TSRMLS_CC);
     return -1;
@@ -326,4 +329,17 @@ int pdo_qk_relogin_if_dead(pdo_dbh_t *dbh TSRMLS_DC) {
   // schema current again.
   if (H->schema != nullptr && !pdo_qk_apply_schema(dbh, H->schema TSRMLS_CC)) return -1;
   return 1;
+}
+
+void pdo_qk_persistent_shutdown(pdo_dbh_t *dbh TSRMLS_DC) {
+  qk_db_handle *H = PDO_QK_DBH(dbh);
+  // In autocommit mode nothing is left open. In manual-commit mode the work
+  // of this request must not reach the next one, whose commit would commit it;
+  // the handle keeps its mode, as the next request asks for the same options.
+  if (H == nullptr || H->con == nullptr || dbh->auto_commit) return;
+  qcl_return_code rc = QCL(qcl_rollback)(H->con);
+  // Nothing is raised here: a handle whose work may still be open fails its
+  // next liveness check, which logs in again (or has the engine open a new
+  // connection).
+  if (!QCL_SUCCEEDED(rc)) H->stale = 1;
 }

@@ -63,6 +63,7 @@ typedef struct {
   qk_error_info error;
   int32_t charset_code;
   char *schema;         /* schema made current after login, applied again after a re-login */
+  unsigned stale : 1;   /* open work could not be rolled back at the end of a request */
 } qk_db_handle;
 
 /* Kinds of result column: character (bound), integer (8 bytes bound as
@@ -168,8 +169,11 @@ bool pdo_qk_set_attribute(pdo_dbh_t *dbh, zend_long attr, zval *value, const cha
 int qk_handle_get_attribute(pdo_dbh_t *dbh, zend_long attr, zval *value TSRMLS_DC);
 bool pdo_qk_last_identity(pdo_dbh_t *dbh, int64_t *value TSRMLS_DC);
 /* A persistent handle about to be reused: 0 alive, 1 logged in again after
- * the client reported it dead, -1 not usable (recorded). */
+ * the client reported it dead (or the handle was stale), -1 not usable (recorded). */
 int pdo_qk_relogin_if_dead(pdo_dbh_t *dbh TSRMLS_DC);
+/* A persistent handle released at the end of a request: in manual-commit mode
+ * its open work is rolled back, so that the next request starts clean. */
+void pdo_qk_persistent_shutdown(pdo_dbh_t *dbh TSRMLS_DC);
 
 /* ---- statements (pdo_qk_params.cc, pdo_qk_columns.cc) ---- */
 /* How a tree binds and sends parameters. */
@@ -205,7 +209,8 @@ int pdo_qk_stmt_get_attribute(pdo_stmt_t *stmt, zend_long attr, zval *value, con
 #define PDO_QK_HANDLE_METHOD_SLOTS \
   qk_handle_closer, qk_handle_preparer, qk_handle_doer, qk_handle_quoter, qk_handle_begin, \
   qk_handle_commit, qk_handle_rollback, qk_handle_set_attribute, qk_handle_last_id, \
-  qk_handle_fetch_error, qk_handle_get_attribute, qk_handle_check_liveness
+  qk_handle_fetch_error, qk_handle_get_attribute, qk_handle_check_liveness, nullptr, \
+  pdo_qk_persistent_shutdown
 #define PDO_QK_STMT_METHOD_SLOTS \
   qk_stmt_dtor, qk_stmt_executer, qk_stmt_fetcher, qk_stmt_describer, qk_stmt_get_col, \
   qk_stmt_param_hook, qk_stmt_set_attribute, qk_stmt_get_attribute, qk_stmt_get_column_meta, \

@@ -31,6 +31,7 @@ function names($dsn, $user, $password) {
 switch ($_GET["step"]) {
     case "create":
         $other = new PDO("$dsn;schema=SALES", $user, $password, array(PDO::ATTR_ERRMODE => PDO::ERRMODE_EXCEPTION));
+        try { $other->exec("DROP TABLE PPO_T"); } catch (PDOException $e) {}
         $other->exec("CREATE TABLE PPO_T (NAME VARCHAR(10))");
         echo "created";
         break;
@@ -43,6 +44,7 @@ switch ($_GET["step"]) {
     case "reuse":
         $db = persistent($dsn, $user, $password);
         echo "sees ", $db->query("SELECT COUNT(*) FROM PPO_T")->fetchColumn(), " rows; ";
+        $db->beginTransaction();
         $db->exec("INSERT INTO PPO_T (NAME) VALUES (\'b\')");
         $db->commit();
         // Still in manual-commit mode: this row is left open again.
@@ -59,6 +61,7 @@ switch ($_GET["step"]) {
         break;
     case "after":
         $db = persistent($dsn, $user, $password);
+        $db->beginTransaction();
         $db->exec("INSERT INTO PPO_T (NAME) VALUES (\'e\')");
         $db->commit();
         echo "committed e, others see ", names($dsn, $user, $password);
