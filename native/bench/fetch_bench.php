@@ -30,48 +30,28 @@ function connect() {
     return $link;
 }
 
-// Processor time of this process (user and system), seconds.
-function cpu() {
-    $u = getrusage();
-    return $u['ru_utime.tv_sec'] + $u['ru_stime.tv_sec'] + ($u['ru_utime.tv_usec'] + $u['ru_stime.tv_usec']) / 1e6;
-}
-
-function peak_kb() {
-    preg_match('/^VmHWM:\s+(\d+)/m', file_get_contents('/proc/self/status'), $m);
-    return (int)$m[1];
-}
+require __DIR__ . '/../../qkqcl/bench/measure.php';
 
 switch ($measure) {
     case 'scan':
     case 'first10':
         $want = $measure === 'scan' ? $count : 10;
         $link = connect();
-        $start = hrtime(true);
-        $cpu = cpu();
-        $r = qk_exec($link, "SELECT id, name, amount, ratio, note FROM bench_$count");
-        if (!$r) exit("query failed: " . qk_errormsg() . "\n");
-        $n = 0;
-        while ($n < $want && ($row = qk_fetch_array($r))) $n++;
-        $seconds = (hrtime(true) - $start) / 1e9;
-        $cpu = cpu() - $cpu;
-        if ($n !== $want) exit("$driver: $n rows fetched, $want expected\n");
-        printf("cpu=%.6f seconds=%.6f rows=%d peak_kb=%d\n", $cpu, $seconds, $n, peak_kb());
+        measure_rows($driver, $want, function () use ($link, $count) {
+            $r = qk_exec($link, "SELECT id, name, amount, ratio, note FROM bench_$count");
+            if (!$r) exit("query failed: " . qk_errormsg() . "\n");
+            return $r;
+        }, 'qk_fetch_array');
         break;
     case 'connect':
-        $times = array();
-        for ($i = 0; $i <= $count; $i++) {
-            $start = cpu();
+        measure_connections($count, function () {
             $link = connect();
             $r = qk_exec($link, 'SELECT 1');
             $row = qk_fetch_array($r);
             qk_free_result($r);
             qk_close($link);
-            $times[] = cpu() - $start;
-            if ((int)reset($row) !== 1) exit("SELECT 1 failed\n");
-        }
-        $first = array_shift($times);
-        sort($times);
-        printf("first=%.6f later=%.6f peak_kb=%d\n", $first, $times[intdiv(count($times), 2)], peak_kb());
+            return reset($row);
+        });
         break;
     default:
         exit("usage: fetch_bench.php scan|first10|connect forward|static COUNT\n");

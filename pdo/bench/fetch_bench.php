@@ -39,16 +39,7 @@ function sqlite_pdo($file) {
     return new PDO("sqlite:$file", null, null, array(PDO::ATTR_ERRMODE => PDO::ERRMODE_EXCEPTION));
 }
 
-// Processor time of this process (user and system), seconds.
-function cpu() {
-    $u = getrusage();
-    return $u['ru_utime.tv_sec'] + $u['ru_stime.tv_sec'] + ($u['ru_utime.tv_usec'] + $u['ru_stime.tv_usec']) / 1e6;
-}
-
-function peak_kb() {
-    preg_match('/^VmHWM:\s+(\d+)/m', file_get_contents('/proc/self/status'), $m);
-    return (int)$m[1];
-}
+require __DIR__ . '/../../qkqcl/bench/measure.php';
 
 // The statement of a measurement, executed.
 function run_query(PDO $db, $driver, $sql) {
@@ -74,29 +65,15 @@ switch ($measure) {
     case 'first10':
         $want = $measure === 'scan' ? $count : 10;
         $db = $driver === 'sqlite' ? sqlite_pdo($file) : qk_pdo();
-        $start = hrtime(true);
-        $cpu = cpu();
-        $st = run_query($db, $driver, "SELECT id, name, amount, ratio, note FROM bench_$count");
-        $n = 0;
-        while ($n < $want && ($row = $st->fetch(PDO::FETCH_ASSOC))) $n++;
-        $seconds = (hrtime(true) - $start) / 1e9;
-        $cpu = cpu() - $cpu;
-        if ($n !== $want) exit("$driver: $n rows fetched, $want expected\n");
-        printf("cpu=%.6f seconds=%.6f rows=%d peak_kb=%d\n", $cpu, $seconds, $n, peak_kb());
+        measure_rows($driver, $want, function () use ($db, $driver, $count) {
+            return run_query($db, $driver, "SELECT id, name, amount, ratio, note FROM bench_$count");
+        }, function (PDOStatement $st) { return $st->fetch(PDO::FETCH_ASSOC); });
         break;
     case 'connect':
-        $times = array();
-        for ($i = 0; $i <= $count; $i++) {
-            $start = cpu();
+        measure_connections($count, function () use ($driver, $file) {
             $db = $driver === 'sqlite' ? sqlite_pdo($file) : qk_pdo();
-            $one = $db->query('SELECT 1')->fetchColumn();
-            $db = null;
-            $times[] = cpu() - $start;
-            if ((int)$one !== 1) exit("SELECT 1 gave $one\n");
-        }
-        $first = array_shift($times);
-        sort($times);
-        printf("first=%.6f later=%.6f peak_kb=%d\n", $first, $times[intdiv(count($times), 2)], peak_kb());
+            return $db->query('SELECT 1')->fetchColumn();
+        });
         break;
     default:
         exit("usage: fetch_bench.php setup|scan|first10|connect DRIVER COUNT FILE\n");
