@@ -187,8 +187,6 @@ static inline zend_string *zend_string_realloc(zend_string *s, size_t len, int p
   return s;
 }
 static inline void zend_string_release(zend_string *s) { efree(s); }
-#define zend_string_equals_literal_ci(s, literal) \
-  (zend_binary_strcasecmp(ZSTR_VAL(s), (uint)ZSTR_LEN(s), (literal), sizeof(literal) - 1) == 0)
 
 /* A copy of a value as a string, or as an integer; the value is not changed. */
 static inline zend_string *zval_get_string(zval *value) {

@@ -74,15 +74,15 @@ bool pdo_qk_run_once(pdo_dbh_t *dbh, const char *sql TSRMLS_DC) {
   return ok;
 }
 
-bool pdo_qk_set_charset_option(qk_db_handle *H, zend_string *charset) {
-  if (zend_string_equals_literal_ci(charset, "UTF8")) {
-    H->charset_code = PDO_QK_CHARSET_UTF8;
-    QCL(qcl_set_env_attr)(H->env, ZSQL_ATTR_CHARSET, (void *)(intptr_t)1, 0);
-  } else if (zend_string_equals_literal_ci(charset, "GBK")) {
-    H->charset_code = PDO_QK_CHARSET_GBK;
-    QCL(qcl_set_env_attr)(H->env, ZSQL_ATTR_CHARSET, (void *)(intptr_t)PDO_QK_CHARSET_GBK_CLIENT, 0);
-  }
-  return true;
+// The character set given as a driver option; any other text leaves the
+// client's default.
+void pdo_qk_set_charset_option(qk_db_handle *H, zend_string *charset) {
+  int32_t code = pdo_qk_charset_code_of(ZSTR_VAL(charset), ZSTR_LEN(charset));
+  if (code == PDO_QK_CHARSET_NONE) return;
+  H->charset_code = code;
+  // The client's own code of GBK differs from the driver's.
+  int32_t client_code = code == PDO_QK_CHARSET_GBK ? PDO_QK_CHARSET_GBK_CLIENT : code;
+  QCL(qcl_set_env_attr)(H->env, ZSQL_ATTR_CHARSET, (void *)(intptr_t)client_code, 0);
 }
 
 // A text attribute given as a driver option; the option is released (and a

@@ -43,14 +43,13 @@ bool pdo_qk_set_autocommit(qk_db_handle *H, int on, int32_t length) {
          ZSQL_SUCCESS;
 }
 
-// "UTF8" or "GBK" without regard to case: the driver's character-set code, or 0.
+}  // namespace
+
 int32_t pdo_qk_charset_code_of(const char *text, size_t length) {
   if (zend_binary_strcasecmp(text, length, "UTF8", 4) == 0) return PDO_QK_CHARSET_UTF8;
   if (zend_binary_strcasecmp(text, length, "GBK", 3) == 0) return PDO_QK_CHARSET_GBK;
   return PDO_QK_CHARSET_NONE;
 }
-
-}  // namespace
 
 void pdo_qk_close(pdo_dbh_t *dbh) {
   qk_db_handle *H = PDO_QK_DBH(dbh);
@@ -88,13 +87,11 @@ bool pdo_qk_prepare(pdo_dbh_t *dbh, pdo_stmt_t *stmt, const char *sql, size_t le
                           PDO_QK_SITE TSRMLS_CC);
     return false;
   }
-  qk_stmt_data *S = (qk_stmt_data *)ecalloc(1, sizeof(qk_stmt_data));
   stmt->supports_placeholders = style;
 
   char *rewritten = nullptr;
   if (pdo_qk_rewrite_backquotes(sql, length, &rewritten) < 0) {
     pdo_qk_record_failure(dbh, nullptr, "qk_handle_preparer: Integrated syntax item!", "", PDO_QK_SITE TSRMLS_CC);
-    efree(S);
     return false;
   }
   zend_string *text = rewritten != nullptr
@@ -103,10 +100,10 @@ bool pdo_qk_prepare(pdo_dbh_t *dbh, pdo_stmt_t *stmt, const char *sql, size_t le
   if (rewritten != nullptr) efree(rewritten);
   if (text == nullptr) {
     strcpy(dbh->error_code, stmt->error_code);
-    efree(S);
     return false;
   }
 
+  qk_stmt_data *S = (qk_stmt_data *)ecalloc(1, sizeof(qk_stmt_data));
   qcl_return_code rc = QCL(qcl_alloc_stmt)(H->con, &S->stmt);
   if (rc == ZSQL_ERROR || rc == ZSQL_INVALID_HANDLE) {
     zend_string_release(text);

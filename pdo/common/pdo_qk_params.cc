@@ -29,9 +29,9 @@ qcl_desc_handle pdo_qk_param_descriptor(qk_stmt_data *S) {
   return descriptor;
 }
 
-// Positions (from 0) of the markers named like the parameter; 0 when none.
-int pdo_qk_positions_by_name(pdo_stmt_t *stmt, struct pdo_bound_param_data *param, int *fixed,
-                             int **positions) {
+// Positions (from 0) of the markers named like the parameter, into a new
+// array *positions (release with efree); 0 (and no array) when none.
+int pdo_qk_positions_by_name(pdo_stmt_t *stmt, struct pdo_bound_param_data *param, int **positions) {
   qk_stmt_data *S = PDO_QK_STMT(stmt);
   const char *wanted = QK_PDO_PARAM_NAME(param);
   size_t wanted_length = QK_PDO_PARAM_NAME_LEN(param);
@@ -44,7 +44,7 @@ int pdo_qk_positions_by_name(pdo_stmt_t *stmt, struct pdo_bound_param_data *para
   int32_t length = 0;
   QCL(qcl_get_desc_field)(descriptor, 0, ZSQL_DESC_COUNT, &count, sizeof(count), &length);
   if (count <= 0) return 0;
-  *positions = count <= PDO_QK_BIND_BY_NAME_FIXED ? fixed : (int *)safe_emalloc(count, sizeof(int), 0);
+  *positions = (int *)safe_emalloc(count, sizeof(int), 0);
 
   int found = 0;
   for (int i = 1; i <= count; ++i) {
@@ -55,6 +55,10 @@ int pdo_qk_positions_by_name(pdo_stmt_t *stmt, struct pdo_bound_param_data *para
     if ((size_t)name_length == wanted_length && strlen(name) == wanted_length &&
         zend_binary_strcasecmp(name, wanted_length, wanted, wanted_length) == 0)
       (*positions)[found++] = i - 1;
+  }
+  if (found == 0) {
+    efree(*positions);
+    *positions = nullptr;
   }
   return found;
 }
@@ -159,29 +163,26 @@ int pdo_qk_param_alloc(pdo_stmt_t *stmt, struct pdo_bound_param_data *param, int
       return 0;
     }
   }
-  int fixed[PDO_QK_BIND_BY_NAME_FIXED];
-  int single = (int)param->paramno;
-  int *positions = &single;
+  int *positions = nullptr;
   int count = 1;
   if (param->paramno < 0) {
     if (param->name == nullptr) {
       pdo_qk_record_failure(stmt->dbh, stmt, pdo_qk_cannot_bind_by_name, "", PDO_QK_SITE TSRMLS_CC);
       return 0;
     }
-    positions = nullptr;
-    count = pdo_qk_positions_by_name(stmt, param, fixed, &positions);
+    count = pdo_qk_positions_by_name(stmt, param, &positions);
     if (count == 0) {
-      if (positions != nullptr && positions != fixed) efree(positions);
       pdo_qk_record_failure(stmt->dbh, stmt, pdo_qk_cannot_bind_by_name, "", PDO_QK_SITE TSRMLS_CC);
       return 0;
     }
+  } else {
+    positions = (int *)emalloc(sizeof(int));
+    positions[0] = (int)param->paramno;
   }
   qk_param *P = (qk_param *)ecalloc(1, sizeof(qk_param));
   param->driver_data = P;
-  P->positions = (int *)safe_emalloc(count, sizeof(int), 0);
-  memcpy(P->positions, positions, sizeof(int) * count);
+  P->positions = positions;
   P->position_count = count;
-  if (positions != fixed && positions != &single) efree(positions);
   return pdo_qk_bind_positions(stmt, param, out_extra TSRMLS_CC) ? 1 : 0;
 }
 

@@ -44,7 +44,6 @@ extern const char pdo_qk_unit_stmt[];
 #define PDO_QK_LONG_PIECE     256   /* buffer of a long column's first piece */
 #define PDO_QK_STREAM_PIECE   8192  /* piece of a stream sent at execution */
 #define PDO_QK_NAME_BUFFER    129   /* column name buffer of qcl_desc_column */
-#define PDO_QK_BIND_BY_NAME_FIXED 100
 
 /* The driver's error record, one per connection and one per statement. */
 typedef struct {
@@ -165,6 +164,9 @@ zend_long pdo_qk_do(pdo_dbh_t *dbh, const char *sql, size_t length TSRMLS_DC);
 size_t pdo_qk_quote_into(char *out, const char *text, size_t length);
 bool pdo_qk_begin(pdo_dbh_t *dbh TSRMLS_DC);
 bool pdo_qk_end_transaction(pdo_dbh_t *dbh, bool commit, int32_t autocommit_length TSRMLS_DC);
+/* "UTF8" or "GBK" without regard to case: the driver's character-set code,
+ * or PDO_QK_CHARSET_NONE. */
+int32_t pdo_qk_charset_code_of(const char *text, size_t length);
 bool pdo_qk_set_attribute(pdo_dbh_t *dbh, zend_long attr, zval *value, const char *sqlstate);
 int qk_handle_get_attribute(pdo_dbh_t *dbh, zend_long attr, zval *value TSRMLS_DC);
 bool pdo_qk_last_identity(pdo_dbh_t *dbh, int64_t *value TSRMLS_DC);
