@@ -3,6 +3,7 @@
 // diagnostics read twice, the statements it sends itself and its table
 // listing over SYS.SYSOBJECTS.
 #include "qkqcl_fixture.h"
+#include "qk_legacy_core.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,47 +16,15 @@ using Rows = std::vector<std::vector<std::string>>;
 
 void *as_value(intptr_t v) { return reinterpret_cast<void *>(v); }
 
-// The fixed listing text: its fragments, each followed by its count of blanks.
-std::string listing_text() {
-  static const struct {
-    const char *fragment;
-    int blanks;
-  } parts[] = {
-      {"SELECT CUR_DATABASE as TABLE_CAT, T_SCH.NAME as TABLE_SCHEM,T_TAB.NAME as TABLE_NAME,", 27},
-      {"CASE", 131},
-      {"WHEN T_TAB.SUBTYPE$ =", 2},
-      {"'UTAB' THEN 'USER TABLE'", 81},
-      {"WHEN T_TAB.SUBTYPE$ =", 2},
-      {"'STAB' THEN 'SYSTEM TABLE'", 80},
-      {"WHEN T_TAB.SUBTYPE$ =", 2},
-      {"'VIEW' THEN 'VIEW'", 84},
-      {"ELSE", 131},
-      {"T_TAB.SUBTYPE$", 115},
-      {"END", 129},
-      {"as TABLE_TYPE,", 118},
-      {"CAST(NULL AS VARCHAR(128)) as REMARKS", 95},
-      {"from SYS.SYSOBJECTS T_TAB, SYS.SYSOBJECTS", 2},
-      {"T_SCH", 84},
-      {"where", 2},
-      {"T_TAB.SUBTYPE$ in('UTAB','STAB','VIEW') AND", 2},
-      {"T_TAB.schid = T_SCH.id and T_SCH.TYPE$='SCH' ", 0},
-  };
-  std::string text;
-  for (const auto &p : parts) text += std::string(p.fragment) + std::string((size_t)p.blanks, ' ');
-  return text;
-}
-
-// The listing narrowed by a schema and a table pattern (nullptr: none).
-std::string listing_text(const char *schema_pattern, const char *table_pattern) {
-  auto literal = [](const char *pattern) {
-    std::string out = "'%";
-    for (const char *p = pattern; *p; p++) out += *p == '\'' ? std::string("''") : std::string(1, *p);
-    return out + "%'";
-  };
-  std::string text = listing_text();
-  if (schema_pattern) text += " AND T_SCH.NAME like " + literal(schema_pattern) + " ";
-  if (table_pattern) text += " AND T_TAB.NAME like " + literal(table_pattern) + " ";
-  return text;
+// The listing text as the legacy extension builds it, narrowed by a schema
+// and a table pattern (nullptr: none).
+std::string listing_text(const char *schema_pattern = nullptr, const char *table_pattern = nullptr) {
+  char text[8192];
+  bool fits = qk_legacy_table_listing(text, sizeof(text), schema_pattern,
+                                      schema_pattern ? strlen(schema_pattern) : 0, table_pattern,
+                                      table_pattern ? strlen(table_pattern) : 0);
+  EXPECT_TRUE(fits);
+  return fits ? std::string(text) : std::string();
 }
 
 struct Legacy : Session {
