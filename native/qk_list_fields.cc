@@ -7,11 +7,6 @@
 
 static const char qk_list_fields_error[] = "list_fields function param error";
 
-/* A name written into the statement text: one identifier, no zero byte. */
-static bool qk_list_fields_name_ok(const char *name, size_t length) {
-  return !memchr(name, '\0', length) && qk_check_identifier(name, length);
-}
-
 static bool qk_is_blank(char c) { return c == ' ' || c == '\t'; }
 
 /* A comma-separated list whose every item, without the blanks around it,
@@ -29,7 +24,7 @@ static bool qk_list_fields_columns_ok(const char *list, size_t length) {
       last--;
     }
     bool star = last - first == 1 && list[first] == '*';
-    if (!star && !qk_list_fields_name_ok(list + first, last - first)) {
+    if (!star && !qk_name_usable(list + first, last - first)) {
       return false;
     }
     if (!comma) {
@@ -109,8 +104,8 @@ PHP_FUNCTION(qk_list_fields) {
 
   /* The catalog is not used. Nothing is prepared unless every name is one identifier. */
   zend_string *text = NULL;
-  if (!qk_list_fields_name_ok(table, table_len) ||
-      (schema && !qk_list_fields_name_ok(schema, schema_len)) ||
+  if (!qk_name_usable(table, table_len) ||
+      (schema && !qk_name_usable(schema, schema_len)) ||
       (columns && !qk_list_fields_columns_ok(columns, columns_len)) ||
       !(text = qk_list_fields_text(table, table_len, schema, schema_len, columns, columns_len))) {
     qk_list_fields_message();
