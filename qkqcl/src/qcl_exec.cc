@@ -472,9 +472,8 @@ qcl_return_code run_sqlite(con *c, sqlite3_stmt *st, result_set &rs, verb_kind v
     for (const column_info &col : rs.cols) open = open && col.has_declared_type;
     start_rows(rs, st, open ? keep : true);
     if (!open) read_rest(rs);
-    if (rs.stream_failed) {
+    if (rs.stream_failed) {  // the statement let go already
       rs.error = rs.stream_error;
-      rs.end_stream();
       return ZSQL_ERROR;
     }
     rs.row_count = rs.complete ? rs.nrows : -1;

@@ -357,6 +357,8 @@ struct marker_info {
 // `error` (SQLSTATE in error.state) on a malformed text.
 bool parse_sql_text(const std::string &text, bool test_hooks, std::vector<sub_statement> &out,
                     std::vector<marker_info> &markers, diag_record &error);
+// A name as a double-quoted SQL identifier (inner quotes doubled).
+std::string quote_ident(const std::string &name);
 
 // Finds the column that a marker is compared with or assigned to, for
 // qcl_desc_param: fills schema ("" when unqualified), table and column.
@@ -507,6 +509,8 @@ inline int effective_charset(const con *c) { return c->charset != 0 ? c->charset
 // Runs "BEGIN" when autocommit is off and no transaction is open.
 qcl_return_code begin_implicit(con *c, handle_base *target);
 qcl_return_code switch_schema(con *c, const std::string &schema, handle_base *target);
+// True when the session reaches the schema already (its main one or attached).
+bool is_attached(const con *c, const std::string &schema);
 bool ensure_attached(con *c, const std::string &schema);
 // A file name as an SQLite URI (opened read-write, never created).
 std::string file_uri(const std::string &path);

@@ -143,10 +143,15 @@ std::string find_schema(con *c, const std::string &name) {
   return std::string();
 }
 
-bool ensure_attached(con *c, const std::string &schema) {
+bool is_attached(const con *c, const std::string &schema) {
   if (iequals(schema, c->main_name)) return true;
   for (const std::string &a : c->attached)
     if (iequals(a, schema)) return true;
+  return false;
+}
+
+bool ensure_attached(con *c, const std::string &schema) {
+  if (is_attached(c, schema)) return true;
   if (!sqlite3_get_autocommit(c->db)) return false;  // no ATTACH inside a transaction
   settle_streams(c);
   if (c->attached.size() >= attach_limit) {

@@ -132,6 +132,8 @@ std::string ident_value(const std::string &tok) {
   return tok;
 }
 
+}  // namespace
+
 std::string quote_ident(const std::string &name) {
   std::string out = "\"";
   for (char ch : name) {
@@ -140,6 +142,8 @@ std::string quote_ident(const std::string &name) {
   }
   return out + "\"";
 }
+
+namespace {
 
 bool is_constraint_word(const std::string &u) {
   static const char *const words[] = {"CONSTRAINT", "PRIMARY", "NOT", "NULL", "UNIQUE", "CHECK", "DEFAULT",

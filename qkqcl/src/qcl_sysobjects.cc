@@ -48,9 +48,8 @@ struct object_entry {
 
 // The tables and views of the schema that `db` calls `db_name`, by name.
 bool read_objects(sqlite3 *db, const std::string &db_name, std::vector<object_entry> &out) {
-  std::string sql = "SELECT name, type = 'view' FROM \"";
-  for (char ch : db_name) sql += ch == '"' ? std::string("\"\"") : std::string(1, ch);
-  sql += "\".sqlite_master WHERE type IN ('table', 'view') ORDER BY name";
+  std::string sql = "SELECT name, type = 'view' FROM " + quote_ident(db_name) +
+                    ".sqlite_master WHERE type IN ('table', 'view') ORDER BY name";
   sqlite3_stmt *st = nullptr;
   if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) return false;
   int rc;
@@ -78,13 +77,6 @@ bool read_objects_from_file(const con *c, const std::string &schema, std::vector
   return ok;
 }
 
-bool attached(const con *c, const std::string &schema) {
-  if (iequals(schema, c->main_name)) return true;
-  for (const std::string &a : c->attached)
-    if (iequals(a, schema)) return true;
-  return false;
-}
-
 bool load(con *c, std::vector<sysobject> &rows) {
   rows.clear();
   std::vector<std::string> schemas = list_schemas(c);
@@ -95,7 +87,7 @@ bool load(con *c, std::vector<sysobject> &rows) {
     s.id = (int64_t)i + 1;
     rows.push_back(s);
     std::vector<object_entry> objects;
-    bool ok = attached(c, schema) ? read_objects(c->db, schema, objects) : read_objects_from_file(c, schema, objects);
+    bool ok = is_attached(c, schema) ? read_objects(c->db, schema, objects) : read_objects_from_file(c, schema, objects);
     if (!ok) return false;
     int64_t n = 0;
     for (const object_entry &o : objects) {
