@@ -191,7 +191,7 @@ int pdo_qk_fetch(pdo_stmt_t *stmt, enum pdo_fetch_orientation ori, zend_long off
                           "The columns of the result could not be described", PDO_QK_SITE TSRMLS_CC);
     return 0;
   }
-  pdo_qk_release_long_values(S);
+  if (S->going_long) pdo_qk_release_long_values(S);
   qcl_length rows = 0;
   qcl_return_code rc = QCL(qcl_fetch_scroll)(S->stmt, orientation, (qcl_length)offset, &rows);
   if (rc == ZSQL_NO_DATA) {
@@ -219,21 +219,6 @@ int pdo_qk_fetch(pdo_stmt_t *stmt, enum pdo_fetch_orientation ori, zend_long off
       return 0;
   }
   return 1;
-}
-
-const char *pdo_qk_column_value(qk_stmt_data *S, int colno, size_t *length) {
-  *length = 0;
-  if (S->columns == nullptr || colno < 0 || colno >= S->column_count) return nullptr;
-  qk_column *col = &S->columns[colno];
-  if (col->kind == PDO_QK_COLUMN_LONG) {
-    if (col->long_value == nullptr) return nullptr;
-    *length = ZSTR_LEN(col->long_value);
-    return ZSTR_VAL(col->long_value);
-  }
-  if (col->buffer == nullptr || col->indicator < 0) return nullptr;
-  size_t room = col->kind == PDO_QK_COLUMN_CHAR ? col->buffer_size - 1 : col->buffer_size;
-  *length = (size_t)col->indicator < room ? (size_t)col->indicator : room;
-  return (const char *)col->buffer;
 }
 
 bool pdo_qk_new_columns(pdo_stmt_t *stmt TSRMLS_DC) {

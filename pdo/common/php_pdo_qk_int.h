@@ -197,8 +197,22 @@ void qk_stmt_free_columns(qk_stmt_data *S);
 /* A fresh, undescribed column array for the current result; false (recorded)
  * when the client cannot count the columns. */
 bool pdo_qk_new_columns(pdo_stmt_t *stmt TSRMLS_DC);
-/* The current row's value of column colno: NULL for SQL NULL, else *length bytes. */
-const char *pdo_qk_column_value(qk_stmt_data *S, int colno, size_t *length);
+/* The current row's value of column colno: NULL for SQL NULL, else *length
+ * bytes. Called for every column of every row, hence inline. */
+static inline const char *pdo_qk_column_value(qk_stmt_data *S, int colno, size_t *length) {
+  *length = 0;
+  if (S->columns == nullptr || colno < 0 || colno >= S->column_count) return nullptr;
+  qk_column *col = &S->columns[colno];
+  if (col->kind == PDO_QK_COLUMN_LONG) {
+    if (col->long_value == nullptr) return nullptr;
+    *length = ZSTR_LEN(col->long_value);
+    return ZSTR_VAL(col->long_value);
+  }
+  if (col->buffer == nullptr || col->indicator < 0) return nullptr;
+  size_t room = col->kind == PDO_QK_COLUMN_CHAR ? col->buffer_size - 1 : col->buffer_size;
+  *length = (size_t)col->indicator < room ? (size_t)col->indicator : room;
+  return (const char *)col->buffer;
+}
 /* Column metadata: false for a statement not executed (or whose columns were
  * not described) and a column out of range; else the array is made. */
 bool pdo_qk_column_meta_start(pdo_stmt_t *stmt, zend_long colno, zval *meta);

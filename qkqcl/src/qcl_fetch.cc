@@ -53,14 +53,15 @@ bool bytes_as_stored(const cell &c, int16_t c_type, bool utf8) {
 
 qcl_return_code write_bound(stmt *s, const result_set &rs, const cell *cells) {
   qcl_return_code result = ZSQL_SUCCESS;
-  size_t ncols = rs.cols.size();
-  size_t nbound = std::min(s->bindings.size(), ncols);
+  size_t nbound = std::min(s->bindings.size(), rs.cols.size());
   if (nbound == 0) return result;
   bool utf8 = effective_charset(s->owner) == ZSQL_CHARSET_UTF8;
+  const column_binding *bindings = s->bindings.data();
+  const column_info *cols = rs.cols.data();
   char number[number_text_max];
   for (size_t j = 0; j < nbound; j++) {
-    const column_binding &b = s->bindings[j];
-    if (!b.bound) continue;
+    const column_binding &b = bindings[j];
+    if (b.form == bind_form::none) continue;
     const cell &c = cells[j];
     if (c.type == CELL_NULL) {
       if (b.indicator == nullptr)
@@ -69,37 +70,37 @@ qcl_return_code write_bound(stmt *s, const result_set &rs, const cell *cells) {
       *b.indicator = ZSQL_NULL_DATA;
       continue;
     }
-    if (is_char(b.c_type) || b.c_type == ZSQL_C_BINARY) {
-      const char *data;
-      size_t len;
-      if (c.type == CELL_INT || c.type == CELL_REAL) {
-        len = number_text(rs.cols[j], c, number);
-        data = number;
-      } else if (bytes_as_stored(c, b.c_type, utf8)) {
-        data = c.p;
-        len = c.len;
-      } else {
-        transfer_bytes(s, rs, j, c, b.c_type, s->scratch);
-        data = s->scratch.data();
-        len = s->scratch.size();
+    if (b.form == bind_form::fixed) {
+      if (b.buffer == nullptr) continue;
+      if (c.type == CELL_INT && b.c_type == ZSQL_C_BIGINT) {
+        std::memcpy(b.buffer, &c.i, sizeof c.i);
+        if (b.indicator) *b.indicator = sizeof c.i;
+        continue;
       }
-      size_t room;
-      if (is_char(b.c_type))
-        room = b.buffer_length > 0 ? (size_t)b.buffer_length - 1 : 0;
-      else
-        room = b.buffer_length > 0 ? (size_t)b.buffer_length : 0;
-      size_t n = len < room ? len : room;
-      if (b.buffer != nullptr) {
-        copy_bytes(b.buffer, data, n);
-        if (is_char(b.c_type) && b.buffer_length > 0) static_cast<char *>(b.buffer)[n] = '\0';
-      }
-      if (b.indicator) *b.indicator = (qcl_length)len;
-      if (n < len) result = warn_truncated(s);
+      qcl_return_code rc = cell_fixed(s, c, b.c_type, b.buffer, b.indicator);
+      if (rc != ZSQL_SUCCESS) return rc;
       continue;
     }
-    if (b.buffer == nullptr) continue;
-    qcl_return_code rc = cell_fixed(s, c, b.c_type, b.buffer, b.indicator);
-    if (rc != ZSQL_SUCCESS) return rc;
+    const char *data;
+    size_t len;
+    if (c.type == CELL_INT || c.type == CELL_REAL) {
+      len = number_text(cols[j], c, number);
+      data = number;
+    } else if (c.type == CELL_BLOB || utf8 || b.form == bind_form::binary) {
+      data = c.p;  // the stored bytes, unchanged
+      len = c.len;
+    } else {
+      transfer_bytes(s, rs, j, c, b.c_type, s->scratch);
+      data = s->scratch.data();
+      len = s->scratch.size();
+    }
+    size_t n = len < b.room ? len : b.room;
+    if (b.buffer != nullptr) {
+      copy_bytes(b.buffer, data, n);
+      if (b.form == bind_form::text && b.buffer_length > 0) static_cast<char *>(b.buffer)[n] = '\0';
+    }
+    if (b.indicator) *b.indicator = (qcl_length)len;
+    if (n < len) result = warn_truncated(s);
   }
   return result;
 }
@@ -246,10 +247,12 @@ extern "C" qcl_return_code qcl_bind_col(qcl_stmt_handle h, uint16_t column, int1
     b = column_binding();  // unbinds the column
     return ZSQL_SUCCESS;
   }
-  b.bound = true;
+  b.form = is_char(c_type) ? bind_form::text : c_type == ZSQL_C_BINARY ? bind_form::binary : bind_form::fixed;
   b.c_type = c_type;
   b.buffer = buffer;
   b.buffer_length = buffer_length;
+  // A text keeps a byte of its buffer for the zero that ends it.
+  b.room = b.form == bind_form::text ? (buffer_length > 0 ? (size_t)buffer_length - 1 : 0) : (size_t)buffer_length;
   b.indicator = indicator;
   return ZSQL_SUCCESS;
   QCL_CATCH(s)

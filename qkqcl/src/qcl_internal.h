@@ -208,8 +208,11 @@ struct buffer_pool {
 // then integers in 1, 2, 4 or 8 bytes, doubles in 8, texts and binary values
 // after their length, long ones out of line), records and the index of their
 // addresses in buffers of the pool's size. A small result takes small
-// buffers: the first record buffers grow from 2 KiB, the index's first block
-// grows with its rows. Records never move. qcl_rows.cc.
+// buffers: the first record buffers grow from 2 KiB to 64 KiB, and the index
+// of its first 4,096 rows grows with them. A larger result goes on in the
+// pool's buffers, whose pages come a huge page at a time: page faults of
+// small pages cost far more than the rows they hold. Records never move.
+// qcl_rows.cc.
 class row_store {
  public:
   static constexpr size_t buffer_size = buffer_pool::buffer_size;
@@ -238,16 +241,22 @@ class row_store {
  private:
   static constexpr size_t index_per_buffer = buffer_size / sizeof(const char *);
   static constexpr size_t first_buffer_size = 2048;
+  static constexpr size_t last_small_buffer_size = 64 * 1024;
+  static constexpr size_t small_index = 4096;
   char *new_buffer();
   char *space(size_t n);
+  void index_room();
+  const char *record(size_t k) const {
+    return index_.empty() ? first_index_[k] : index_[k / index_per_buffer][k % index_per_buffer];
+  }
   void release() noexcept;
   void take_from(row_store &o) noexcept;
 
   buffer_pool *pool_ = nullptr;
   std::vector<char *> buffers_;  // buffer_size each: records and index blocks
   std::vector<char *> large_;    // smaller first buffers, long values, records longer than a buffer
-  std::vector<const char *> first_index_;  // rows 0 .. index_per_buffer - 1
-  std::vector<const char **> index_;       // the rows after those, a block per buffer
+  std::vector<const char *> first_index_;  // rows 0 .. small_index - 1, while index_ is empty
+  std::vector<const char **> index_;       // every row once there are more, a block per buffer
   char *fill_ = nullptr;
   size_t fill_size_ = 0;
   size_t fill_used_ = 0;
@@ -411,11 +420,16 @@ struct param_binding {
   qcl_length *indicator = nullptr;
 };
 
+// How a bound column takes its values, settled when it is bound: every
+// fetch writes every bound column.
+enum class bind_form : uint8_t { none, text, binary, fixed };
+
 struct column_binding {
-  bool bound = false;
+  bind_form form = bind_form::none;
   int16_t c_type = ZSQL_C_CHAR;
   void *buffer = nullptr;
   qcl_length buffer_length = 0;
+  size_t room = 0;  // text and binary: the bytes of a value the buffer takes
   qcl_length *indicator = nullptr;
 };
 

@@ -284,33 +284,33 @@ size_t normal_g(double d, char *out) {
 // 0 when the exact rounding cannot be told from the product. d * 10^scale is
 // rounded once (10^scale is exact), so it is within 2^-13 of the exact
 // product; the nearest integer is the exactly rounded one unless the product
-// lies that close to a half.
+// lies that close to a half. The digits are written sixteen at a time and
+// the point put in by arithmetic: the lengths of the values of a column
+// vary from row to row, and branches on them would mostly guess wrong.
 size_t scaled_fixed(double d, int scale, char *out) {
+  static_assert(number_text_max >= 1 + 16 + 1 + 16, "room for the fixed-size copies");
   if (scale > 15) return 0;
   double v = std::fabs(d) * (double)pow10_u64[scale];
   if (!(v < 1099511627776.0)) return 0;  // 2^40
   uint64_t q = (uint64_t)v;
   double frac = v - (double)q;  // exact
   const double margin = 1.0 / 1024;
-  if (frac > 0.5 + margin) q++;
-  else if (!(frac < 0.5 - margin)) return 0;
-  char digits[24];
-  int n = write_uint(q, digits);
+  if (!(frac < 0.5 - margin) && !(frac > 0.5 + margin)) return 0;
+  q += frac > 0.5 ? 1 : 0;
+  // q < 10^13 as sixteen digits, leading zeros included; the digits before
+  // the point are at least one.
+  char digits[16 + 16];
+  write_digits(q, 16, digits);
+  int n = digit_count(q);
+  int whole = n > scale ? n - scale : 1;
   char *o = out;
-  if (std::signbit(d)) *o++ = '-';
-  if (n <= scale) {
-    *o++ = '0';
-    *o++ = '.';
-    for (int i = n; i < scale; i++) *o++ = '0';
-    copy_bytes(o, digits, (size_t)n);
-    o += n;
-  } else {
-    copy_bytes(o, digits, (size_t)(n - scale));
-    o += n - scale;
-    *o++ = '.';
-    copy_bytes(o, digits + n - scale, (size_t)scale);
-    o += scale;
-  }
+  *o = '-';
+  o += std::signbit(d) ? 1 : 0;
+  std::memcpy(o, digits + 16 - scale - whole, 16);
+  o += whole;
+  *o++ = '.';
+  std::memcpy(o, digits + 16 - scale, 16);
+  o += scale;
   return (size_t)(o - out);
 }
 

@@ -193,9 +193,11 @@ char *row_store::new_buffer() {
 
 char *row_store::space(size_t n) {
   if (fill_used_ + n > fill_size_) {
-    // The next buffer: twice the last one (the pool's size at most), and
-    // never smaller than the record.
-    size_t size = std::max(std::min(fill_size_ == 0 ? first_buffer_size : 2 * fill_size_, buffer_size), n);
+    // The next buffer: twice the last one while they are small, then the
+    // pool's, and never smaller than the record.
+    size_t size = fill_size_ == 0 ? first_buffer_size : 2 * fill_size_;
+    if (size > last_small_buffer_size) size = buffer_size;
+    size = std::max(size, n);
     if (size == buffer_size) {
       fill_ = new_buffer();
     } else {
@@ -211,15 +213,29 @@ char *row_store::space(size_t n) {
   return p;
 }
 
-void row_store::append(const cell *cells, size_t n) {
-  size_t slot = (size_t)count_ % index_per_buffer;
-  bool first_block = (size_t)count_ < index_per_buffer;
-  if (first_block) {
-    room_for_one(first_index_);
-  } else if (slot == 0) {
+// Room in the index for one more row.
+void row_store::index_room() {
+  size_t k = (size_t)count_;
+  if (index_.empty()) {
+    if (k < small_index) {
+      room_for_one(first_index_);
+      return;
+    }
+    // The index leaves its vector for the pool's buffers.
+    room_for_one(index_);
+    const char **block = reinterpret_cast<const char **>(new_buffer());
+    std::memcpy(block, first_index_.data(), k * sizeof(const char *));
+    index_.push_back(block);
+    first_index_.clear();
+    first_index_.shrink_to_fit();
+  } else if (k % index_per_buffer == 0) {
     room_for_one(index_);
     index_.push_back(reinterpret_cast<const char **>(new_buffer()));
   }
+}
+
+void row_store::append(const cell *cells, size_t n) {
+  index_room();
   size_t size = 0;
   for (size_t j = 0; j < n; j++) size += packed_size(cells[j]);
   char *record = space(size);
@@ -275,14 +291,14 @@ void row_store::append(const cell *cells, size_t n) {
         break;
     }
   }
-  if (first_block) first_index_.push_back(record);
-  else index_[(size_t)count_ / index_per_buffer - 1][slot] = record;
+  size_t k = (size_t)count_;
+  if (index_.empty()) first_index_.push_back(record);
+  else index_[k / index_per_buffer][k % index_per_buffer] = record;
   count_++;
 }
 
 void row_store::unpack(int64_t i, cell *out, size_t n) const {
-  size_t k = (size_t)i;
-  const char *p = k < index_per_buffer ? first_index_[k] : index_[k / index_per_buffer - 1][k % index_per_buffer];
+  const char *p = record((size_t)i);
   for (size_t j = 0; j < n; j++) {
     cell &c = out[j];
     uint8_t t = (uint8_t)*p++;
