@@ -236,8 +236,16 @@ void row_store::index_room() {
 
 void row_store::append(const cell *cells, size_t n) {
   index_room();
-  size_t size = 0;
-  for (size_t j = 0; j < n; j++) size += packed_size(cells[j]);
+  // Room for the record: a bound that needs one look at each value (a tag
+  // and the widest fixed value, and a text's bytes after its length), or the
+  // exact size when long values make the bound too loose. What the record
+  // leaves of its room is given back below.
+  size_t size = 9 * n;
+  for (size_t j = 0; j < n; j++) size += cells[j].len;
+  if (size > out_of_line) {
+    size = 0;
+    for (size_t j = 0; j < n; j++) size += packed_size(cells[j]);
+  }
   char *record = space(size);
   char *p = record;
   for (size_t j = 0; j < n; j++) {
@@ -291,6 +299,7 @@ void row_store::append(const cell *cells, size_t n) {
         break;
     }
   }
+  fill_used_ -= size - (size_t)(p - record);
   size_t k = (size_t)count_;
   if (index_.empty()) first_index_.push_back(record);
   else index_[k / index_per_buffer][k % index_per_buffer] = record;
