@@ -297,19 +297,21 @@ size_t scaled_fixed(double d, int scale, char *out) {
   const double margin = 1.0 / 1024;
   if (!(frac < 0.5 - margin) && !(frac > 0.5 + margin)) return 0;
   q += frac > 0.5 ? 1 : 0;
-  // q < 10^13 as sixteen digits, leading zeros included; the digits before
-  // the point are at least one.
+  // q < 10^13 as w digits, leading zeros included: eight where q and the
+  // scale allow (the values of a column mostly agree on that), else
+  // sixteen. The digits before the point are at least one.
   char digits[16 + 16];
-  write_digits(q, 16, digits);
+  int w = q < 100000000 && scale < 8 ? 8 : 16;
+  write_digits(q, w, digits);
   int n = digit_count(q);
   int whole = n > scale ? n - scale : 1;
   char *o = out;
   *o = '-';
   o += std::signbit(d) ? 1 : 0;
-  std::memcpy(o, digits + 16 - scale - whole, 16);
+  std::memcpy(o, digits + w - scale - whole, 16);
   o += whole;
   *o++ = '.';
-  std::memcpy(o, digits + 16 - scale, 16);
+  std::memcpy(o, digits + w - scale, 16);
   o += scale;
   return (size_t)(o - out);
 }
