@@ -205,6 +205,9 @@ int pdo_qk_fetch(pdo_stmt_t *stmt, enum pdo_fetch_orientation ori, zend_long off
     qk_record_error(stmt->dbh, stmt, nullptr, pdo_qk_label(PDO_QK_LABEL_FETCH), PDO_QK_SITE TSRMLS_CC);
     if (rc != ZSQL_SUCCESS_WITH_INFO) return 0;
   }
+  // A value cut to its buffer comes with a warning (01004), and long columns
+  // are read for every row: a row with neither is complete as it is.
+  if (rc == ZSQL_SUCCESS && !S->going_long) return 1;
   for (int i = 0; i < S->column_count && S->columns != nullptr; ++i) {
     qk_column *col = &S->columns[i];
     if (col->buffer == nullptr) continue;
