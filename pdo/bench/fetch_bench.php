@@ -6,6 +6,9 @@
 //
 //   fetch_bench.php setup ROWS FILE          the table bench_ROWS, the same rows for qk and in FILE
 //   fetch_bench.php scan DRIVER ROWS FILE    execute, fetch(PDO::FETCH_ASSOC) every row
+//   fetch_bench.php textscan DRIVER ROWS FILE the same without the DECIMAL and DOUBLE
+//                                            columns, whose values the qk driver hands
+//                                            out as texts and pdo_sqlite as floats
 //   fetch_bench.php first10 DRIVER ROWS FILE execute, fetch 10 rows
 //   fetch_bench.php connect DRIVER N FILE    connect + SELECT 1 + close, N + 1 times
 // DRIVER: forward (qk, forward-only cursor), static (qk, PDO::CURSOR_SCROLL),
@@ -62,11 +65,13 @@ switch ($measure) {
         echo "rows=$rows\n";
         break;
     case 'scan':
+    case 'textscan':
     case 'first10':
-        $want = $measure === 'scan' ? $count : 10;
+        $want = $measure === 'first10' ? 10 : $count;
+        $columns = $measure === 'textscan' ? 'id, name, note' : 'id, name, amount, ratio, note';
         $db = $driver === 'sqlite' ? sqlite_pdo($file) : qk_pdo();
-        measure_rows($driver, $want, function () use ($db, $driver, $count) {
-            return run_query($db, $driver, "SELECT id, name, amount, ratio, note FROM bench_$count");
+        measure_rows($driver, $want, function () use ($db, $driver, $count, $columns) {
+            return run_query($db, $driver, "SELECT $columns FROM bench_$count");
         }, function (PDOStatement $st) { return $st->fetch(PDO::FETCH_ASSOC); });
         break;
     case 'connect':
@@ -76,5 +81,5 @@ switch ($measure) {
         });
         break;
     default:
-        exit("usage: fetch_bench.php setup|scan|first10|connect DRIVER COUNT FILE\n");
+        exit("usage: fetch_bench.php setup|scan|textscan|first10|connect DRIVER COUNT FILE\n");
 }

@@ -182,6 +182,29 @@ size_t exact_g17(bool negative, double d, int x, char *out) {
   return g_text(negative, digits, (size_t)n, x, 17, out);
 }
 
+// %g's text of the digits at d (k of them without the zeros at their end,
+// at least x + 1 with them) whose first digit is at 10^x, for -4 <= x, where
+// it writes no exponent: the digits before the point, or "0." and zeros
+// before them. The copies are of a fixed size, which needs no branch on the
+// lengths: 24 bytes from d on are readable, and out has room for 44.
+size_t fixed_g_text(bool negative, const char *d, int k, int x, char *out) {
+  static_assert(number_text_max >= 44, "room for the fixed-size copies");
+  char *o = out;
+  *o = '-';
+  o += negative ? 1 : 0;
+  if (x < 0) {
+    std::memcpy(o, "0.000000", 8);
+    o += 1 - x;  // "0." and -x - 1 zeros
+    std::memcpy(o, d, 24);
+    return (size_t)(o + k - out);
+  }
+  std::memcpy(o, d, 24);  // the x + 1 digits before the point, zeros included
+  if (k <= x + 1) return (size_t)(o + x + 1 - out);
+  o[x + 1] = '.';
+  std::memcpy(o + x + 2, d + x + 1, 24);
+  return (size_t)(o + k + 1 - out);
+}
+
 // "%.15g", or "%.17g" when fifteen digits do not give d back, for
 // 1e-5 <= |d| < 1e15, with exact integer arithmetic: |d| = m * 2^-s, and
 // the digits are |d| * 10^k rounded half to even. 0 when out of range.
@@ -237,12 +260,22 @@ size_t plain_g(double d, char *out) {
       else break;
     }
   }
-  char digits[24];
+  char digits[24 + 24];
   int n = q >= pow10_u64[precision] ? precision + 1 : precision;
   write_digits(q, n, digits);
   if (n > precision) x++;  // rounded up to the next power of ten
-  while (n > 1 && digits[n - 1] == '0') n--;
-  return g_text(std::signbit(d), digits, (size_t)n, x, precision, out);
+  // The zeros at the end of the digits, counted in the last eight of them
+  // without a loop (a loop's end, different from row to row, is mostly
+  // guessed wrong); only q ending in eight zeros looks further.
+  uint64_t last;
+  std::memcpy(&last, digits + n - 8, sizeof last);
+  uint64_t z = last ^ 0x3030303030303030ULL;  // a '0' digit becomes a zero byte
+  int significant = n - (z != 0 ? __builtin_clzll(z) / 8 : 8);
+  while (significant > 1 && digits[significant - 1] == '0') significant--;
+  if (x < -4 || x >= precision)
+    return g_text(std::signbit(d), digits, (size_t)significant, x, precision, out);
+  std::memset(digits + n, '0', 24);
+  return fixed_g_text(std::signbit(d), digits, significant, x, out);
 }
 
 // "%.15g", or "%.17g" when that does not give d back, for a normal double.
