@@ -1,4 +1,5 @@
-// The one rule for names that a module writes into a statement text.
+// The one rule for names that a module writes into a statement text. A zero
+// byte is in no name: the statement text would end at it.
 #include "qk_client.h"
 
 extern "C" int qk_check_identifier(const char *text, size_t length) {
@@ -8,6 +9,7 @@ extern "C" int qk_check_identifier(const char *text, size_t length) {
     // Delimited: opens and closes with a double quote; inner quotes doubled.
     if (length < 2 || text[length - 1] != '"') return 0;
     for (size_t i = 1; i + 1 < length; i++) {
+      if (text[i] == '\0') return 0;
       if (text[i] != '"') continue;
       if (i + 2 < length && text[i + 1] == '"') {
         i++;

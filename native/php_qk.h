@@ -298,12 +298,8 @@ int qk_stmt_alloc(qk_link *link, qcl_stmt_handle *stmt);
 void qk_dsn_split(const char *dsn, size_t dsn_len, size_t *server_len, const char **schema,
                   size_t *schema_len);
 
-/* True when a name may be written into a statement text: one identifier
- * (qk_check_identifier) without a zero byte, which would end the text. */
-bool qk_name_usable(const char *name, size_t len);
-
 /* True when a schema name of len bytes may be written into "set schema ":
- * 1 to 128 characters and qk_name_usable. */
+ * 1 to 128 characters and one identifier (qk_check_identifier). */
 int qk_schema_name_valid(const char *schema, size_t len);
 
 /* Makes a schema current on the link's logged-in session with the statement

@@ -123,15 +123,9 @@ void qk_dsn_split(const char *dsn, size_t dsn_len, size_t *server_len, const cha
   *schema_len = dsn_len - *server_len - 1;
 }
 
-bool qk_name_usable(const char *name, size_t len) {
-  /* The statement text ends at a zero byte, so a name holding one would be
-   * sent cut short. */
-  return memchr(name, '\0', len) == NULL && qk_check_identifier(name, len);
-}
-
 int qk_schema_name_valid(const char *schema, size_t len) {
   if (len == 0 || len > QK_MAX_SCHEMA_LENGTH) return 0;
-  return qk_name_usable(schema, len) ? 1 : 0;
+  return qk_check_identifier(schema, len) ? 1 : 0;
 }
 
 int qk_link_apply_schema(qk_link *link, const char *schema, size_t len) {

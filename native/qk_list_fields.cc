@@ -24,7 +24,7 @@ static bool qk_list_fields_columns_ok(const char *list, size_t length) {
       last--;
     }
     bool star = last - first == 1 && list[first] == '*';
-    if (!star && !qk_name_usable(list + first, last - first)) {
+    if (!star && !qk_check_identifier(list + first, last - first)) {
       return false;
     }
     if (!comma) {
@@ -104,8 +104,8 @@ PHP_FUNCTION(qk_list_fields) {
 
   /* The catalog is not used. Nothing is prepared unless every name is one identifier. */
   zend_string *text = NULL;
-  if (!qk_name_usable(table, table_len) ||
-      (schema && !qk_name_usable(schema, schema_len)) ||
+  if (!qk_check_identifier(table, table_len) ||
+      (schema && !qk_check_identifier(schema, schema_len)) ||
       (columns && !qk_list_fields_columns_ok(columns, columns_len)) ||
       !(text = qk_list_fields_text(table, table_len, schema, schema_len, columns, columns_len))) {
     qk_list_fields_message();

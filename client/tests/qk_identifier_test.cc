@@ -47,6 +47,7 @@ const Case kCases[] = {
     {"\"a\"\"\"", true},
     {"\"a\"\"\"\"", false},
     {"\"x\"; drop table t; \"y\"", false},
+    {std::string("\"ab\0cd\"", 7), false},  // the text would end at the zero byte
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, IdentifierTest, ::testing::ValuesIn(kCases),

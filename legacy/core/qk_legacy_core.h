@@ -173,11 +173,6 @@ bool qk_legacy_row_position(int64_t row, int64_t max_position, int64_t *position
 /* True when a text holds a zero byte. */
 bool qk_legacy_has_zero_byte(const char *text, size_t len);
 
-/* True when a name may be written into a statement text: one SQL
- * identifier (qk_check_identifier) without a zero byte, which would end
- * the text inside a delimited name. */
-bool qk_legacy_identifier(const char *name, size_t len);
-
 /* True for a statement run that counts as success: 0, 1, and 100 (a
  * statement that touched no row). */
 bool qk_legacy_exec_succeeded(int16_t rc);

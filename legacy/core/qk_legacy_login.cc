@@ -72,7 +72,7 @@ uint16_t qk_legacy_timeout_ms(int64_t seconds) {
 }
 
 bool qk_legacy_schema_usable(const char *name, size_t len) {
-  return len >= 1 && len <= QK_LEGACY_MAX_NAME && qk_legacy_identifier(name, len);
+  return len >= 1 && len <= QK_LEGACY_MAX_NAME && qk_check_identifier(name, len);
 }
 
 namespace {
@@ -141,7 +141,7 @@ qk_legacy_login_fault qk_legacy_prepare_login(const char *host, size_t host_len,
   if (schema != NULL) {
     bool same_as_user = schema_len == user_len && memcmp(schema, user, user_len) == 0;
     if (schema_len == 0 || schema_len > QK_LEGACY_MAX_NAME ||
-        (!same_as_user && !qk_legacy_identifier(schema, schema_len)))
+        (!same_as_user && !qk_check_identifier(schema, schema_len)))
       return QK_LEGACY_LOGIN_SCHEMA;
   }
   copy_text(login->password, password, password_len);

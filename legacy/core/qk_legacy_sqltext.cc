@@ -11,10 +11,6 @@ bool qk_legacy_has_zero_byte(const char *text, size_t len) {
   return memchr(text, '\0', len) != NULL;
 }
 
-bool qk_legacy_identifier(const char *name, size_t len) {
-  return !qk_legacy_has_zero_byte(name, len) && qk_check_identifier(name, len);
-}
-
 bool qk_legacy_exec_succeeded(int16_t rc) {
   return QCL_SUCCEEDED(rc) || rc == ZSQL_NO_DATA;
 }
@@ -263,7 +259,7 @@ bool column_list_usable(const char *list, size_t len) {
     while (a < z && list[a] == ' ') a++;
     while (z > a && list[z - 1] == ' ') z--;
     bool star = z - a == 1 && list[a] == '*';
-    if (!star && !qk_legacy_identifier(list + a, z - a)) return false;
+    if (!star && !qk_check_identifier(list + a, z - a)) return false;
     if (comma == NULL) break;
     start = end + 1;
   }
@@ -277,8 +273,8 @@ qk_legacy_listing_fault qk_legacy_field_listing(char *buf, size_t size, const ch
                                                 size_t schema_len, const char *columns,
                                                 size_t columns_len) {
   if (size > 0) buf[0] = '\0';
-  if ((schema != NULL && !qk_legacy_identifier(schema, schema_len)) ||
-      !qk_legacy_identifier(table, table_len) ||
+  if ((schema != NULL && !qk_check_identifier(schema, schema_len)) ||
+      !qk_check_identifier(table, table_len) ||
       (columns != NULL && !column_list_usable(columns, columns_len)))
     return QK_LEGACY_LISTING_NAME;
   text_builder b = builder(buf, size);
