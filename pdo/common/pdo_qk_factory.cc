@@ -5,9 +5,10 @@
 
 #define PDO_QK_UNIT pdo_qk_unit_driver
 
+const char pdo_qk_default_host[] = "localhost";
+
 namespace {
 
-const char pdo_qk_default_host[] = "localhost";
 const char pdo_qk_default_port[] = "5236";
 
 struct pdo_qk_factory_options {

@@ -311,7 +311,7 @@ int pdo_qk_relogin_if_dead(pdo_dbh_t *dbh TSRMLS_DC) {
   // it may still hold.
   if (dead != 1 && !H->stale) return 0;
 
-  struct pdo_data_src_parser vars[] = {{"host", (char *)"localhost", 0}};
+  struct pdo_data_src_parser vars[] = {{"host", (char *)pdo_qk_default_host, 0}};
   php_pdo_parse_data_source(dbh->data_source, dbh->data_source_len, vars, 1);
   QCL(qcl_logout)(H->con);
   qcl_return_code rc = QCL(qcl_login)(H->con, vars[0].optval, dbh->username ? dbh->username : "",

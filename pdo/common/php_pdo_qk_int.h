@@ -29,6 +29,9 @@ extern const char pdo_qk_unit_driver[];
 extern const char pdo_qk_unit_stmt[];
 #define PDO_QK_SITE PDO_QK_UNIT, __LINE__
 
+/* The server a data source names when it names no host. */
+extern const char pdo_qk_default_host[];
+
 /* Driver-option keys, declared as class constants of PDO. */
 #define PDO_QK_ATTR_SSL_PATH      1000
 #define PDO_QK_ATTR_SSL_PWD       1001
