@@ -84,10 +84,6 @@ constexpr uint64_t pow10_u64[] = {1ULL,
                                   1000000000000000000ULL,
                                   10000000000000000000ULL};
 
-// 10^-5 ... 10^15 as doubles (those below 1 rounded).
-constexpr double pow10_from_minus5[] = {1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0,  1e1,  1e2,  1e3,  1e4, 1e5,
-                                        1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-
 // The two-digit groups "00" ... "99".
 constexpr char digit_pairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
@@ -145,14 +141,13 @@ unsigned __int128 times_pow10(uint64_t m, int k) {
   return p;
 }
 
-// p / 2^s rounded half to even, 1 <= s <= 126, for a quotient below 2^64.
-// Up when the rest is over half, or half and the quotient odd: one
-// comparison and no branch, for the rest is as good as random.
+// p / 2^s rounded half to even, 1 <= s <= 126.
 uint64_t shift_round(unsigned __int128 p, int s) {
   unsigned __int128 half = (unsigned __int128)1 << (s - 1);
   unsigned __int128 rest = p & (2 * half - 1);
   uint64_t q = (uint64_t)(p >> s);
-  return q + (uint64_t)(rest + (q & 1) > half);
+  if (rest > half || (rest == half && (q & 1))) q++;
+  return q;
 }
 
 // "%.17g" of a positive normal double d with d >= 10^x and d < 10^(x+1),
@@ -203,13 +198,11 @@ size_t fixed_g_text(bool negative, const char *d, int k, int x, char *out) {
     std::memcpy(o, d, 24);
     return (size_t)(o + k - out);
   }
-  // The x + 1 digits before the point, zeros included, the point, and the
-  // digits after it; with none after it, the text ends before the point.
-  std::memcpy(o, d, 24);
+  std::memcpy(o, d, 24);  // the x + 1 digits before the point, zeros included
+  if (k <= x + 1) return (size_t)(o + x + 1 - out);
   o[x + 1] = '.';
   std::memcpy(o + x + 2, d + x + 1, 24);
-  int length = k <= x + 1 ? x + 1 : k + 1;
-  return (size_t)(o - out) + (size_t)length;
+  return (size_t)(o + k + 1 - out);
 }
 
 // "%.15g", or "%.17g" when fifteen digits do not give d back, for
@@ -224,12 +217,9 @@ size_t plain_g(double d, char *out) {
   const uint64_t hidden = (uint64_t)1 << 52;
   uint64_t m = (bits & (hidden - 1)) | hidden;
   int s = 1075 - biased;  // 3 ... 69 in this range
-  // x: the decimal exponent, 10^x <= a < 10^(x+1). From the binary one it
-  // is x or x - 1 (floor((biased - 1023) * log10(2))); a comparison with the
-  // power of ten above settles it without a branch, which the values of a
-  // column would take either way. The size of the digits confirms it.
-  int x = ((biased - 1023) * 78913) >> 18;  // -6 ... 14 in this range
-  x += a >= pow10_from_minus5[x + 6] ? 1 : 0;
+  // x: the decimal exponent, 10^x <= a < 10^(x+1); estimated from the
+  // binary one and settled by the size of the fifteen digits.
+  int x = ((biased - 1023) * 78913) >> 18;  // floor((biased - 1023) * log10(2))
   int k = 0;
   uint64_t q = 0;
   unsigned __int128 p = 0;
@@ -246,28 +236,33 @@ size_t plain_g(double d, char *out) {
   // Does q * 10^-k read back as d? Only when it is nearer to d than the
   // neighbouring doubles (half a unit in the last place either side; a
   // quarter below a power of two); a tie goes to the even significand.
-  // Computed without branches: the answer differs from value to value.
   unsigned __int128 back = (unsigned __int128)q << s;
   bool below = back < p;
   unsigned __int128 diff = below ? p - back : back - p;
   unsigned __int128 unit = pow10_u64[k];
-  bool narrow = below & (m == hidden);
-  bool reads_back = (narrow & (4 * diff <= unit)) |
-                    ((!narrow) & ((2 * diff < unit) | ((2 * diff == unit) & ((m & 1) == 0))));
-  // The seventeen digits, made whether they are needed or not, and the
-  // choice made without a branch. The decade x holds for them too unless
-  // rounding to fifteen digits carried into the next one; the general way
-  // (normal_g) takes those.
-  uint64_t q17 = shift_round(p * 100, s);  // m * 10^(16 - x), below 2^124
-  if (!reads_back && (q17 < pow10_u64[16] || q17 > pow10_u64[17])) return 0;
-  int precision = reads_back ? 15 : 17;
-  q = reads_back ? q : q17;
-  // q (at most 10^17) as eighteen digits, leading zeros included: the same
-  // work for every value. Its n digits are the last ones.
-  char buffer[18 + 24];
-  write_digits(q, 18, buffer);
+  bool reads_back;
+  if (below && m == hidden)
+    reads_back = 4 * diff <= unit;
+  else
+    reads_back = 2 * diff < unit || (2 * diff == unit && (m & 1) == 0);
+  int precision = 15;
+  if (!reads_back) {
+    precision = 17;
+    unsigned __int128 p17 = p * 100;  // m * 10^(16 - x), below 2^124
+    for (int tries = 0;; tries++) {
+      if (tries == 3) return 0;
+      k = 16 - x;
+      if (k < 0 || k > 22) return 0;
+      if (tries > 0) p17 = times_pow10(m, k);
+      q = shift_round(p17, s);
+      if (q < pow10_u64[16]) x--;
+      else if (q > pow10_u64[17]) x++;
+      else break;
+    }
+  }
+  char digits[24 + 24];
   int n = q >= pow10_u64[precision] ? precision + 1 : precision;
-  char *digits = buffer + 18 - n;
+  write_digits(q, n, digits);
   if (n > precision) x++;  // rounded up to the next power of ten
   // The zeros at the end of the digits, counted in the last eight of them
   // without a loop (a loop's end, different from row to row, is mostly
@@ -279,7 +274,7 @@ size_t plain_g(double d, char *out) {
   while (significant > 1 && digits[significant - 1] == '0') significant--;
   if (x < -4 || x >= precision)
     return g_text(std::signbit(d), digits, (size_t)significant, x, precision, out);
-  std::memset(buffer + 18, '0', 24);
+  std::memset(digits + n, '0', 24);
   return fixed_g_text(std::signbit(d), digits, significant, x, out);
 }
 
