@@ -689,7 +689,7 @@ extern "C" qcl_return_code qcl_row_count(qcl_stmt_handle h, qcl_length *count) {
     *count = (qcl_length)rs->row_count;
     return ZSQL_SUCCESS;
   }
-  if (rs->closed) return set_error(s, "24000", E_CURSOR_STATE, "Invalid cursor state: the session of the cursor ended");
+  if (rs->closed) return closed_cursor(s);
   *count = (qcl_length)rows_known(*rs);
   if (rs->stream_failed && *count >= 0) {
     *count = -1;

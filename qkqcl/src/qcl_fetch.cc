@@ -86,8 +86,8 @@ qcl_return_code write_bound(stmt *s, const result_set &rs, const cell *cells) {
     if (c.type == CELL_INT || c.type == CELL_REAL) {
       len = number_text(cols[j], c, number);
       data = number;
-    } else if (c.type == CELL_BLOB || utf8 || b.form == bind_form::binary) {
-      data = c.p;  // the stored bytes, unchanged
+    } else if (bytes_as_stored(c, b.c_type, utf8)) {
+      data = c.p;
       len = c.len;
     } else {
       transfer_bytes(s, rs, j, c, b.c_type, s->scratch);
@@ -103,10 +103,6 @@ qcl_return_code write_bound(stmt *s, const result_set &rs, const cell *cells) {
     if (n < len) result = warn_truncated(s);
   }
   return result;
-}
-
-qcl_return_code closed_cursor(stmt *s) {
-  return set_error(s, "24000", E_CURSOR_STATE, "Invalid cursor state: the session of the cursor ended");
 }
 
 // Moves the cursor. Rows are read from SQLite as the cursor first reaches

@@ -599,6 +599,8 @@ void settle_streams(con *c) noexcept;
 // Ends the open results of a statement; `closed` marks them as ended by
 // the end of their session.
 void end_streams(stmt *s, bool closed);
+// The error of a cursor asked for rows after its session ended them.
+qcl_return_code closed_cursor(stmt *s);
 // An open forward-only result of which no row was fetched yet keeps its rows
 // from now on (its statement's cursor became scrollable).
 void keep_from_start(stmt *s);

@@ -317,9 +317,10 @@ size_t normal_g(double d, char *out) {
 // 0 when the exact rounding cannot be told from the product. d * 10^scale is
 // rounded once (10^scale is exact), so it is within 2^-13 of the exact
 // product; the nearest integer is the exactly rounded one unless the product
-// lies that close to a half. The digits are written sixteen at a time and
-// the point put in by arithmetic: the lengths of the values of a column
-// vary from row to row, and branches on them would mostly guess wrong.
+// lies that close to a half. The digits are written in a fixed width (eight
+// or sixteen) and the point put in by arithmetic: the lengths of the values
+// of a column vary from row to row, and branches on them would mostly guess
+// wrong.
 size_t scaled_fixed(double d, int scale, char *out) {
   static_assert(number_text_max >= 1 + 16 + 1 + 16, "room for the fixed-size copies");
   if (scale > 15) return 0;

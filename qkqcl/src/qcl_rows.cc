@@ -459,6 +459,10 @@ void end_streams(stmt *s, bool closed) {
   }
 }
 
+qcl_return_code closed_cursor(stmt *s) {
+  return set_error(s, "24000", E_CURSOR_STATE, "Invalid cursor state: the session of the cursor ended");
+}
+
 void keep_from_start(stmt *s) {
   for (size_t i = 0; i < s->results.size(); i++) {
     result_set &rs = s->results[i];
