@@ -84,7 +84,12 @@ bool exec(sqlite3 *db, const char *sql, std::string &error) {
   return true;
 }
 
-// Creates an empty schema file (write-ahead log mode); false when it exists.
+// Creates an empty schema file (write-ahead log mode, 8 KiB pages); false
+// when it exists. A scan reads its table a page at a time, each page a read
+// from the file: twice SQLite's usual 4 KiB halves those reads, which makes
+// a full scan of a large table markedly faster, while opening the file and
+// reading its first rows cost little more. Files made before keep the page
+// size they were made with.
 bool create_schema_file(const std::string &path, std::string &error) {
   if (is_file(path)) {
     error = "schema file already exists";
@@ -95,7 +100,7 @@ bool create_schema_file(const std::string &path, std::string &error) {
     error = "cannot create " + path;
     return false;
   }
-  return exec(h.db, "PRAGMA journal_mode=WAL;", error);
+  return exec(h.db, "PRAGMA page_size=8192; PRAGMA journal_mode=WAL;", error);
 }
 
 bool insert_schema(sqlite3 *db, const std::string &schema, const std::string &owner, std::string &error) {

@@ -137,6 +137,41 @@ TEST_F(Login, CatalogOfEarlierBuildsStillLogsIn) {
   EXPECT_EQ(state, "28000");
 }
 
+// Schema files made before keep their page size (SQLite's 4 KiB; new ones
+// take 8 KiB): a table in one takes and gives back rows over many pages.
+TEST_F(Login, SchemaFileOfEarlierBuildsHoldsRows) {
+  make_old_server();
+  qcl_set_con_attr(con, ZSQL_ATTR_LOGIN_PORT, reinterpret_cast<void *>(intptr_t{5240}), 0);
+  ASSERT_EQ(qcl_login(con, "oldhost", "OLDUSER", "Old p4ss-word"), ZSQL_SUCCESS);
+  qcl_stmt_handle s = nullptr;
+  ASSERT_EQ(qcl_alloc_stmt(con, &s), ZSQL_SUCCESS);
+  for (const char *sql : {"CREATE TABLE kept (id INTEGER, v VARCHAR(200))",
+                          "INSERT INTO kept WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n"
+                          " WHERE x < 3000) SELECT x, printf('%0200d', x) FROM n"})
+    ASSERT_TRUE(QCL_SUCCEEDED(qcl_exec_direct(s, sql))) << sql << ": " << message(ZSQL_HANDLE_STMT, s);
+  ASSERT_EQ(qcl_exec_direct(s, "SELECT count(*), sum(id), min(v), max(v) FROM kept"), ZSQL_SUCCESS);
+  ASSERT_EQ(qcl_fetch(s, nullptr), ZSQL_SUCCESS);
+  char text[256];
+  qcl_length length = 0;
+  std::vector<std::string> got;
+  for (uint16_t c = 1; c <= 4; c++) {
+    ASSERT_EQ(qcl_get_data(s, c, ZSQL_C_CHAR, text, sizeof(text), &length), ZSQL_SUCCESS);
+    got.emplace_back(text);
+  }
+  EXPECT_EQ(got, (std::vector<std::string>{"3000", "4501500", std::string(199, '0') + "1",
+                                           std::string(196, '0') + "3000"}));
+  qcl_free_stmt(s);
+  qcl_logout(con);
+  sqlite3 *db = nullptr;
+  ASSERT_EQ(sqlite3_open((data_root() + "/oldhost/OLDUSER.db").c_str(), &db), SQLITE_OK);
+  sqlite3_stmt *st = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &st, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(st, 0), 4096);
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+}
+
 // With the slow hash made to fail (test hook), a login can pass only from
 // what the process remembers of an earlier successful login.
 TEST_F(Login, RepeatLoginsSkipTheSlowHashUntilTheAccountChanges) {
