@@ -205,14 +205,16 @@ struct buffer_pool {
 };
 
 // Rows held in memory, packed: one record per row (per column a tag byte,
-// then integers in 1, 2, 4 or 8 bytes, doubles in 8, texts and binary values
-// after their length, long ones out of line), records and the index of their
-// addresses in buffers of the pool's size. A small result takes small
-// buffers: the first record buffers grow from 2 KiB to 64 KiB, and the index
-// of its first 4,096 rows grows with them. A larger result goes on in the
-// pool's buffers, whose pages come a huge page at a time: page faults of
-// small pages cost far more than the rows they hold. Records never move.
-// qcl_rows.cc.
+// then integers in 1, 2, 4 or 8 bytes, doubles in 8, short texts and binary
+// values with their length in the tag, longer ones after their length, long
+// ones out of line), one after the other in buffers. A small result takes
+// small buffers: the first grow from 2 KiB to 64 KiB. A larger result goes
+// on in the pool's buffers, whose pages come a huge page at a time: page
+// faults of small pages cost far more than the rows they hold. Where the
+// records go on in another buffer, a jump to it ends the last one. Only
+// every sixteenth row's address is kept (a mark): a row is found from its
+// mark by passing over the records before it, and the row after the last
+// one unpacked directly. Records never move. qcl_rows.cc.
 class row_store {
  public:
   static constexpr size_t buffer_size = buffer_pool::buffer_size;
@@ -232,35 +234,32 @@ class row_store {
 
   void set_pool(buffer_pool *p) { pool_ = p; }
   int64_t count() const { return count_; }
-  // Copies a row of n cells.
+  // Copies a row of n cells; every row of a store has the same n.
   void append(const cell *cells, size_t n);
   // Unpacks row i (0-based) into n cells, which point into the store.
   void unpack(int64_t i, cell *out, size_t n) const;
   void clear() noexcept;
 
  private:
-  static constexpr size_t index_per_buffer = buffer_size / sizeof(const char *);
+  static constexpr size_t rows_per_mark = 16;
   static constexpr size_t first_buffer_size = 2048;
   static constexpr size_t last_small_buffer_size = 64 * 1024;
-  static constexpr size_t small_index = 4096;
-  char *new_buffer();
   char *space(size_t n);
-  void index_room();
-  const char *record(size_t k) const {
-    return index_.empty() ? first_index_[k] : index_[k / index_per_buffer][k % index_per_buffer];
-  }
+  const char *record(size_t k, size_t n) const;
   void release() noexcept;
   void take_from(row_store &o) noexcept;
 
   buffer_pool *pool_ = nullptr;
-  std::vector<char *> buffers_;  // buffer_size each: records and index blocks
-  std::vector<char *> large_;    // smaller first buffers, long values, records longer than a buffer
-  std::vector<const char *> first_index_;  // rows 0 .. small_index - 1, while index_ is empty
-  std::vector<const char **> index_;       // every row once there are more, a block per buffer
+  std::vector<char *> buffers_;      // buffer_size each
+  std::vector<char *> large_;        // smaller first buffers, long values, records longer than a buffer
+  std::vector<const char *> marks_;  // the record of every sixteenth row
   char *fill_ = nullptr;
   size_t fill_size_ = 0;
   size_t fill_used_ = 0;
   int64_t count_ = 0;
+  // Where the row after the last one unpacked starts.
+  mutable int64_t next_row_ = -1;
+  mutable const char *next_record_ = nullptr;
 };
 
 // The SQLite statement whose rows a result still reads; reset (its read

@@ -35,7 +35,15 @@ enum tag : uint8_t {
   T_BLOB8,
   T_BLOB32,
   T_BLOB_OUT,
+  T_JUMP,             // not a value: the records go on at the address that follows
+  T_SHORT_TEXT = 64,  // + length (up to short_value): the bytes follow
+  T_SHORT_BLOB = 160,
 };
+
+constexpr size_t short_value = 95;
+static_assert(T_SHORT_TEXT + short_value < T_SHORT_BLOB && T_SHORT_BLOB + short_value <= 255,
+              "a short value's length fits its tag");
+constexpr size_t jump_size = 1 + sizeof(const char *);
 
 // Values longer than this are kept out of the records.
 constexpr size_t out_of_line = 64 * 1024;
@@ -51,6 +59,7 @@ size_t packed_size(const cell &c) {
     case CELL_TEXT:
     case CELL_BLOB:
       if (c.len > out_of_line) return 1 + 4 + sizeof(const char *);
+      if (c.len <= short_value) return 1 + (size_t)c.len;
       return c.len < 256 ? 2 + (size_t)c.len : 5 + (size_t)c.len;
     default: return 1;
   }
@@ -75,6 +84,56 @@ T get(const char *&p) {
   std::memcpy(&v, p, sizeof v);
   p += sizeof v;
   return v;
+}
+
+// Reads the value at p of a record into c (pointing into the record);
+// returns where the next value starts.
+const char *read_value(const char *p, cell &c) {
+  uint8_t t = (uint8_t)*p++;
+  c.len = 0;
+  if (t >= T_SHORT_TEXT) {
+    c.type = t >= T_SHORT_BLOB ? CELL_BLOB : CELL_TEXT;
+    c.len = t - (t >= T_SHORT_BLOB ? T_SHORT_BLOB : T_SHORT_TEXT);
+    c.p = p;
+    return p + c.len;
+  }
+  switch (t) {
+    case T_INT8: c.type = CELL_INT; c.i = get<int8_t>(p); break;
+    case T_INT16: c.type = CELL_INT; c.i = get<int16_t>(p); break;
+    case T_INT32: c.type = CELL_INT; c.i = get<int32_t>(p); break;
+    case T_INT64: c.type = CELL_INT; c.i = get<int64_t>(p); break;
+    case T_REAL: c.type = CELL_REAL; c.d = get<double>(p); break;
+    case T_TEXT8:
+    case T_BLOB8:
+    case T_TEXT32:
+    case T_BLOB32:
+      c.type = t == T_TEXT8 || t == T_TEXT32 ? CELL_TEXT : CELL_BLOB;
+      c.len = t == T_TEXT8 || t == T_BLOB8 ? (uint8_t)*p++ : get<uint32_t>(p);
+      c.p = p;
+      p += c.len;
+      break;
+    case T_TEXT_OUT:
+    case T_BLOB_OUT:
+      c.type = t == T_TEXT_OUT ? CELL_TEXT : CELL_BLOB;
+      c.len = get<uint32_t>(p);
+      c.p = get<const char *>(p);
+      break;
+    default:
+      c.type = CELL_NULL;
+      c.i = 0;
+      break;
+  }
+  return p;
+}
+
+// Where a record at p starts: past the jumps to other buffers, if any are
+// there (a buffer may have been left empty, by a record not kept).
+const char *past_jump(const char *p) {
+  while ((uint8_t)*p == T_JUMP) {
+    ++p;
+    p = get<const char *>(p);
+  }
+  return p;
 }
 
 // Reads the current row of `st` into cells that point into SQLite's memory
@@ -184,27 +243,30 @@ void buffer_pool::release(char *b) noexcept { munmap(b, buffer_size); }
 
 // ---- row_store ------------------------------------------------------------
 
-char *row_store::new_buffer() {
-  room_for_one(buffers_);
-  char *b = pool_ != nullptr ? pool_->take() : buffer_pool::allocate();
-  buffers_.push_back(b);
-  return b;
-}
-
 char *row_store::space(size_t n) {
-  if (fill_used_ + n > fill_size_) {
+  // Every buffer keeps room for a jump after its last record.
+  if (fill_used_ + n + jump_size > fill_size_) {
     // The next buffer: twice the last one while they are small, then the
     // pool's, and never smaller than the record.
     size_t size = fill_size_ == 0 ? first_buffer_size : 2 * fill_size_;
     if (size > last_small_buffer_size) size = buffer_size;
-    size = std::max(size, n);
+    size = std::max(size, n + jump_size);
+    char *next;
     if (size == buffer_size) {
-      fill_ = new_buffer();
+      room_for_one(buffers_);
+      next = pool_ != nullptr ? pool_->take() : buffer_pool::allocate();
+      buffers_.push_back(next);
     } else {
       room_for_one(large_);
-      fill_ = new char[size];
-      large_.push_back(fill_);
+      next = new char[size];
+      large_.push_back(next);
     }
+    if (fill_ != nullptr) {
+      char *jump = fill_ + fill_used_;
+      *jump = (char)T_JUMP;
+      put<const char *>(jump + 1, next);
+    }
+    fill_ = next;
     fill_size_ = size;
     fill_used_ = 0;
   }
@@ -213,29 +275,9 @@ char *row_store::space(size_t n) {
   return p;
 }
 
-// Room in the index for one more row.
-void row_store::index_room() {
-  size_t k = (size_t)count_;
-  if (index_.empty()) {
-    if (k < small_index) {
-      room_for_one(first_index_);
-      return;
-    }
-    // The index leaves its vector for the pool's buffers.
-    room_for_one(index_);
-    const char **block = reinterpret_cast<const char **>(new_buffer());
-    std::memcpy(block, first_index_.data(), k * sizeof(const char *));
-    index_.push_back(block);
-    first_index_.clear();
-    first_index_.shrink_to_fit();
-  } else if (k % index_per_buffer == 0) {
-    room_for_one(index_);
-    index_.push_back(reinterpret_cast<const char **>(new_buffer()));
-  }
-}
-
 void row_store::append(const cell *cells, size_t n) {
-  index_room();
+  bool marked = (size_t)count_ % rows_per_mark == 0;
+  if (marked) room_for_one(marks_);
   // Room for the record: a bound that needs one look at each value (a tag
   // and the widest fixed value, and a text's bytes after its length), or the
   // exact size when long values make the bound too loose. What the record
@@ -248,97 +290,94 @@ void row_store::append(const cell *cells, size_t n) {
   }
   char *record = space(size);
   char *p = record;
-  for (size_t j = 0; j < n; j++) {
-    const cell &c = cells[j];
-    switch (c.type) {
-      case CELL_INT:
-        if (c.i == (int8_t)c.i) {
-          *p++ = (char)T_INT8;
-          p = put<int8_t>(p, (int8_t)c.i);
-        } else if (c.i == (int16_t)c.i) {
-          *p++ = (char)T_INT16;
-          p = put<int16_t>(p, (int16_t)c.i);
-        } else if (c.i == (int32_t)c.i) {
-          *p++ = (char)T_INT32;
-          p = put<int32_t>(p, (int32_t)c.i);
-        } else {
-          *p++ = (char)T_INT64;
-          p = put<int64_t>(p, c.i);
-        }
-        break;
-      case CELL_REAL:
-        *p++ = (char)T_REAL;
-        p = put<double>(p, c.d);
-        break;
-      case CELL_TEXT:
-      case CELL_BLOB: {
-        bool text = c.type == CELL_TEXT;
-        if (c.len > out_of_line) {
-          room_for_one(large_);
-          char *big = new char[c.len];
-          std::memcpy(big, c.p, c.len);
-          large_.push_back(big);
-          *p++ = (char)(text ? T_TEXT_OUT : T_BLOB_OUT);
-          p = put<uint32_t>(p, c.len);
-          p = put<const char *>(p, big);
-        } else if (c.len < 256) {
-          *p++ = (char)(text ? T_TEXT8 : T_BLOB8);
-          *p++ = (char)(uint8_t)c.len;
+  try {
+    for (size_t j = 0; j < n; j++) {
+      const cell &c = cells[j];
+      switch (c.type) {
+        case CELL_INT:
+          if (c.i == (int8_t)c.i) {
+            *p++ = (char)T_INT8;
+            p = put<int8_t>(p, (int8_t)c.i);
+          } else if (c.i == (int16_t)c.i) {
+            *p++ = (char)T_INT16;
+            p = put<int16_t>(p, (int16_t)c.i);
+          } else if (c.i == (int32_t)c.i) {
+            *p++ = (char)T_INT32;
+            p = put<int32_t>(p, (int32_t)c.i);
+          } else {
+            *p++ = (char)T_INT64;
+            p = put<int64_t>(p, c.i);
+          }
+          break;
+        case CELL_REAL:
+          *p++ = (char)T_REAL;
+          p = put<double>(p, c.d);
+          break;
+        case CELL_TEXT:
+        case CELL_BLOB: {
+          bool text = c.type == CELL_TEXT;
+          if (c.len > out_of_line) {
+            room_for_one(large_);
+            char *big = new char[c.len];
+            std::memcpy(big, c.p, c.len);
+            large_.push_back(big);
+            *p++ = (char)(text ? T_TEXT_OUT : T_BLOB_OUT);
+            p = put<uint32_t>(p, c.len);
+            p = put<const char *>(p, big);
+            break;
+          }
+          if (c.len <= short_value) {
+            *p++ = (char)((text ? T_SHORT_TEXT : T_SHORT_BLOB) + c.len);
+          } else if (c.len < 256) {
+            *p++ = (char)(text ? T_TEXT8 : T_BLOB8);
+            *p++ = (char)(uint8_t)c.len;
+          } else {
+            *p++ = (char)(text ? T_TEXT32 : T_BLOB32);
+            p = put<uint32_t>(p, c.len);
+          }
           copy_bytes(p, c.p, c.len);
           p += c.len;
-        } else {
-          *p++ = (char)(text ? T_TEXT32 : T_BLOB32);
-          p = put<uint32_t>(p, c.len);
-          copy_bytes(p, c.p, c.len);
-          p += c.len;
+          break;
         }
-        break;
+        default:
+          *p++ = (char)T_NULL;
+          break;
       }
-      default:
-        *p++ = (char)T_NULL;
-        break;
     }
+  } catch (...) {
+    // A long value found no memory: the record is not kept, and the next
+    // one takes its place (the rows are found by passing over records).
+    fill_used_ = (size_t)(record - fill_);
+    throw;
   }
   fill_used_ -= size - (size_t)(p - record);
-  size_t k = (size_t)count_;
-  if (index_.empty()) first_index_.push_back(record);
-  else index_[k / index_per_buffer][k % index_per_buffer] = record;
+  if (marked) marks_.push_back(record);
   count_++;
 }
 
-void row_store::unpack(int64_t i, cell *out, size_t n) const {
-  const char *p = record((size_t)i);
-  for (size_t j = 0; j < n; j++) {
-    cell &c = out[j];
-    uint8_t t = (uint8_t)*p++;
-    c.len = 0;
-    switch (t) {
-      case T_INT8: c.type = CELL_INT; c.i = get<int8_t>(p); break;
-      case T_INT16: c.type = CELL_INT; c.i = get<int16_t>(p); break;
-      case T_INT32: c.type = CELL_INT; c.i = get<int32_t>(p); break;
-      case T_INT64: c.type = CELL_INT; c.i = get<int64_t>(p); break;
-      case T_REAL: c.type = CELL_REAL; c.d = get<double>(p); break;
-      case T_TEXT8:
-      case T_BLOB8:
-      case T_TEXT32:
-      case T_BLOB32:
-        c.type = t == T_TEXT8 || t == T_TEXT32 ? CELL_TEXT : CELL_BLOB;
-        c.len = t == T_TEXT8 || t == T_BLOB8 ? (uint8_t)*p++ : get<uint32_t>(p);
-        c.p = p;
-        p += c.len;
-        break;
-      case T_TEXT_OUT:
-      case T_BLOB_OUT:
-        c.type = t == T_TEXT_OUT ? CELL_TEXT : CELL_BLOB;
-        c.len = get<uint32_t>(p);
-        c.p = get<const char *>(p);
-        break;
-      default:
-        c.type = CELL_NULL;
-        c.i = 0;
-        break;
-    }
+// The record of row k of rows of n values: from the row after the last one
+// unpacked when k is that one or comes a little after it, else from the
+// mark before k.
+const char *row_store::record(size_t k, size_t n) const {
+  size_t at = k - k % rows_per_mark;
+  const char *p = marks_[k / rows_per_mark];
+  if (next_row_ >= (int64_t)at && next_row_ <= (int64_t)k) {
+    at = (size_t)next_row_;
+    p = next_record_;
   }
+  cell passed;
+  for (;; at++) {
+    p = past_jump(p);
+    if (at == k) return p;
+    for (size_t j = 0; j < n; j++) p = read_value(p, passed);
+  }
+}
+
+void row_store::unpack(int64_t i, cell *out, size_t n) const {
+  const char *p = record((size_t)i, n);
+  for (size_t j = 0; j < n; j++) p = read_value(p, out[j]);
+  next_row_ = i + 1;
+  next_record_ = p;
 }
 
 void row_store::clear() noexcept {
@@ -357,25 +396,28 @@ void row_store::release() noexcept {
   for (char *b : large_) delete[] b;
   buffers_.clear();
   large_.clear();
-  first_index_.clear();
-  first_index_.shrink_to_fit();
-  index_.clear();
+  marks_.clear();
+  marks_.shrink_to_fit();
+  next_row_ = -1;
+  next_record_ = nullptr;
 }
 
 void row_store::take_from(row_store &o) noexcept {
   pool_ = o.pool_;
   buffers_ = std::move(o.buffers_);
   large_ = std::move(o.large_);
-  first_index_ = std::move(o.first_index_);
-  index_ = std::move(o.index_);
+  marks_ = std::move(o.marks_);
   fill_ = o.fill_;
   fill_size_ = o.fill_size_;
   fill_used_ = o.fill_used_;
   count_ = o.count_;
+  next_row_ = o.next_row_;
+  next_record_ = o.next_record_;
   o.buffers_.clear();
   o.large_.clear();
-  o.first_index_.clear();
-  o.index_.clear();
+  o.marks_.clear();
+  o.next_row_ = -1;
+  o.next_record_ = nullptr;
   o.fill_ = nullptr;
   o.fill_size_ = 0;
   o.fill_used_ = 0;

@@ -112,31 +112,33 @@ void Session::exec(qcl_stmt_handle s, const std::string &sql) {
 
 void Session::exec(const std::string &sql) { exec(stmt, sql); }
 
-std::vector<std::vector<std::string>> Session::rows(qcl_stmt_handle s) {
-  std::vector<std::vector<std::string>> out;
+std::vector<std::string> Session::current_row(qcl_stmt_handle s) {
   int16_t ncols = 0;
   qcl_number_columns(s, &ncols);
-  while (qcl_fetch(s, nullptr) == ZSQL_SUCCESS) {
-    std::vector<std::string> row;
-    for (uint16_t c = 1; c <= (uint16_t)ncols; c++) {
-      std::string value;
-      char buf[256];
-      qcl_length ind = 0;
-      qcl_return_code rc;
-      bool null = false;
-      while ((rc = qcl_get_data(s, c, ZSQL_C_CHAR, buf, sizeof buf, &ind)) == ZSQL_SUCCESS ||
-             rc == ZSQL_SUCCESS_WITH_INFO) {
-        if (ind == ZSQL_NULL_DATA) {
-          null = true;
-          break;
-        }
-        value += buf;
-        if (rc == ZSQL_SUCCESS) break;
+  std::vector<std::string> row;
+  for (uint16_t c = 1; c <= (uint16_t)ncols; c++) {
+    std::string value;
+    char buf[256];
+    qcl_length ind = 0;
+    qcl_return_code rc;
+    bool null = false;
+    while ((rc = qcl_get_data(s, c, ZSQL_C_CHAR, buf, sizeof buf, &ind)) == ZSQL_SUCCESS ||
+           rc == ZSQL_SUCCESS_WITH_INFO) {
+      if (ind == ZSQL_NULL_DATA) {
+        null = true;
+        break;
       }
-      row.push_back(null ? "<null>" : value);
+      value += buf;
+      if (rc == ZSQL_SUCCESS) break;
     }
-    out.push_back(row);
+    row.push_back(null ? "<null>" : value);
   }
+  return row;
+}
+
+std::vector<std::vector<std::string>> Session::rows(qcl_stmt_handle s) {
+  std::vector<std::vector<std::string>> out;
+  while (qcl_fetch(s, nullptr) == ZSQL_SUCCESS) out.push_back(current_row(s));
   return out;
 }
 

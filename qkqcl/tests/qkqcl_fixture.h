@@ -40,6 +40,8 @@ class Session : public ::testing::Test {
   void exec(const std::string &sql);
   void exec(qcl_stmt_handle s, const std::string &sql);
   qcl_stmt_handle new_stmt();
+  // The values of the row the cursor stands on as text (NULL as "<null>").
+  std::vector<std::string> current_row(qcl_stmt_handle s);
   // All rows of the current result as text (NULL as "<null>").
   std::vector<std::vector<std::string>> rows(qcl_stmt_handle s);
   std::vector<std::vector<std::string>> query(const std::string &sql);

@@ -140,6 +140,46 @@ TEST_F(Stream, ScrollableCursorsReadRowsAsTheyReachThem) {
   }
 }
 
+// Held rows of every kind of value (integers of every width, texts whose
+// length takes no byte, one or four, long values kept apart, doubles, NULL),
+// enough of them to fill several buffers, read back in any order: each is
+// the row a forward-only cursor read straight from SQLite.
+TEST_F(Stream, HeldRowsOfEveryKindScrollBothWays) {
+  exec("CREATE TABLE kinds(id INTEGER, i BIGINT, t VARCHAR(400), d DOUBLE, b BLOB)");
+  exec("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 16000)"
+       " INSERT INTO kinds SELECT x,"
+       " CASE x % 5 WHEN 0 THEN NULL WHEN 1 THEN x % 100 - 50 WHEN 2 THEN x * 7 WHEN 3 THEN -x * 100003"
+       " ELSE x * 4000000007 END,"
+       " CASE WHEN x % 11 = 0 THEN NULL ELSE substr(printf('%.*c', 390, 'a'), 1, x % 390) || x END,"
+       " x / 3.0,"
+       " CASE WHEN x % 4000 = 7 THEN zeroblob(70000 + x) WHEN x % 2 = 0 THEN CAST(printf('b%d', x) AS BLOB) END"
+       " FROM n");
+  const char *sql = "SELECT id, i, t, d, b FROM kinds ORDER BY id";
+  Rows expected = query(sql);
+  ASSERT_EQ(expected.size(), 16000u);
+  cursor(stmt, ZSQL_CURSOR_STATIC);
+  ASSERT_EQ(qcl_exec_direct(stmt, sql), ZSQL_SUCCESS);
+  for (size_t r = 0; r < 40; r++) {
+    ASSERT_EQ(qcl_fetch_scroll(stmt, ZSQL_FETCH_NEXT, 0, nullptr), ZSQL_SUCCESS);
+    ASSERT_EQ(current_row(stmt), expected[r]) << r;
+  }
+  // The rest at once, then every row backwards.
+  ASSERT_EQ(qcl_fetch_scroll(stmt, ZSQL_FETCH_LAST, 0, nullptr), ZSQL_SUCCESS);
+  for (size_t r = expected.size(); r-- > 0;) {
+    ASSERT_EQ(current_row(stmt), expected[r]) << r;
+    ASSERT_EQ(qcl_fetch_scroll(stmt, ZSQL_FETCH_PRIOR, 0, nullptr), r > 0 ? ZSQL_SUCCESS : ZSQL_NO_DATA) << r;
+  }
+  for (qcl_length at : {1, 16, 17, 16000, 8000, 32, 33, 12345, 12346, 12344, 3, 15999}) {
+    ASSERT_EQ(qcl_fetch_scroll(stmt, ZSQL_FETCH_ABSOLUTE, at, nullptr), ZSQL_SUCCESS) << at;
+    ASSERT_EQ(current_row(stmt), expected[at - 1]) << at;
+  }
+  ASSERT_EQ(qcl_fetch_scroll(stmt, ZSQL_FETCH_ABSOLUTE, 3990, nullptr), ZSQL_SUCCESS);
+  for (size_t r = 3990; r < 4100; r++) {
+    ASSERT_EQ(current_row(stmt), expected[r - 1]) << r;
+    ASSERT_EQ(qcl_fetch_scroll(stmt, ZSQL_FETCH_NEXT, 0, nullptr), ZSQL_SUCCESS) << r;
+  }
+}
+
 // Long values in pieces, from a forward-only cursor's current row and from
 // a scrollable cursor's held rows, also when the connection reads the rest
 // of an open result between two pieces.
