@@ -32,6 +32,9 @@ typedef void *qcl_con_handle;
 typedef void *qcl_stmt_handle;
 typedef void *qcl_desc_handle;
 
+/* Answers non-zero when the statement running should stop (ZSQL_ATTR_INTERRUPT_CHECK). */
+typedef int (*qcl_interrupt_check_fn)(void);
+
 /* ---- return codes -------------------------------------------------- */
 #define ZSQL_SUCCESS            0
 #define ZSQL_SUCCESS_WITH_INFO  1
@@ -69,6 +72,15 @@ typedef void *qcl_desc_handle;
 #define ZSQL_ATTR_SSL_PATH            12401
 #define ZSQL_ATTR_SSL_PWD             12402
 #define ZSQL_ATTR_CLIENT_VERSION      12407
+/* This library's own connection attributes:
+ * ZSQL_ATTR_IN_TRANSACTION (read only) is 1 while the session holds an open
+ * transaction, whatever opened it (manual-commit mode or an SQL BEGIN), else 0.
+ * ZSQL_ATTR_INTERRUPT_CHECK takes a pointer to a qcl_interrupt_check_fn
+ * (value length: its size), or NULL to remove it: while a statement runs, the
+ * client asks it now and then, and a non-zero answer stops the statement with
+ * SQLSTATE HY008. */
+#define ZSQL_ATTR_IN_TRANSACTION      12460
+#define ZSQL_ATTR_INTERRUPT_CHECK     12461
 
 #define ZSQL_AUTOCOMMIT_OFF  0
 #define ZSQL_AUTOCOMMIT_ON   1
@@ -305,14 +317,18 @@ extern qcl_api qcl_api_table;
 #define QCL(name) (qcl_api_table.name)
 
 /* Loads "libqkqcl.so" and resolves every entry point into qcl_api_table.
- * Returns 0 when the library and all 53 entry points were found, -1 otherwise.
- * Writes no message; never unloads the library. */
+ * Returns 0 when the library and all 53 entry points were found, -1 otherwise
+ * (qk_load_error then says why). Never unloads the library. */
 int qk_load_client_library(void);
 
 /* Loads another outside library by file name (the loader's default search
- * rules apply) and resolves one entry point; NULL when either is missing.
- * The library is never unloaded. */
+ * rules apply) and resolves one entry point; NULL when either is missing
+ * (qk_load_error then says why). The library is never unloaded. */
 void *qk_load_entry_point(const char *library, const char *entry_point);
+
+/* Why the last failed load of this module failed: the library's name and the
+ * system loader's reason, or the entry point it lacks; "" before any failure. */
+const char *qk_load_error(void);
 
 /* True (1) when text[0..length) is one SQL identifier: a regular identifier
  * of letters, digits, '_', '$' and '#' (every byte above 127 counts as a

@@ -3,6 +3,7 @@
 #include "qk_client.h"
 
 #include <dlfcn.h>
+#include <stdio.h>
 
 extern "C" {
 
@@ -35,11 +36,33 @@ constexpr size_t qcl_repeat_after = offsetof(qcl_api, qcl_exec_direct);
 constexpr size_t qcl_repeated_slot = offsetof(qcl_api, qcl_fetch);
 constexpr const char qcl_repeated_name[] = "qcl_fetch";
 
+// Why the last load failed (modules start one at a time, before any thread
+// of the engine runs a request).
+char load_error[512];
+
+// The system loader's reason names the library (and its path, when found).
+void note_dl_failure(const char *library_name) {
+  const char *reason = dlerror();
+  if (reason != nullptr)
+    snprintf(load_error, sizeof load_error, "%s", reason);
+  else
+    snprintf(load_error, sizeof load_error, "%s: cannot be loaded", library_name);
+}
+
+void note_missing_entry_point(const char *library_name, const char *entry_point) {
+  snprintf(load_error, sizeof load_error, "%s: the entry point %s is missing", library_name,
+           entry_point);
+}
+
 }  // namespace
 
 int qk_load_client_library(void) {
-  void *library = dlopen("libqkqcl.so", RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) return -1;
+  static const char name[] = "libqkqcl.so";
+  void *library = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) {
+    note_dl_failure(name);
+    return -1;
+  }
 
   // Every look-up is made, found or not.
   for (const qcl_slot &slot : qcl_slots) {
@@ -47,15 +70,26 @@ int qk_load_client_library(void) {
     if (slot.offset == qcl_repeat_after)
       slot_at(qcl_repeated_slot) = dlsym(library, qcl_repeated_name);
   }
-  for (const qcl_slot &slot : qcl_slots)
-    if (slot_at(slot.offset) == nullptr) return -1;
+  for (const qcl_slot &slot : qcl_slots) {
+    if (slot_at(slot.offset) == nullptr) {
+      note_missing_entry_point(name, slot.name);
+      return -1;
+    }
+  }
   return 0;
 }
 
 void *qk_load_entry_point(const char *library_name, const char *entry_point) {
   void *library = dlopen(library_name, RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) return nullptr;
-  return dlsym(library, entry_point);
+  if (library == nullptr) {
+    note_dl_failure(library_name);
+    return nullptr;
+  }
+  void *found = dlsym(library, entry_point);
+  if (found == nullptr) note_missing_entry_point(library_name, entry_point);
+  return found;
 }
+
+const char *qk_load_error(void) { return load_error; }
 
 }  // extern "C"

@@ -25,6 +25,20 @@ extern "C" {
 }
 #endif
 
+/* True once the engine's time limit fired in this request. From PHP 7 on
+ * the timer's signal only marks the request and the running code is asked to
+ * stop (ZTS engines have no hard time-out behind it); PHP 5 ends the request
+ * from the signal itself, so nothing is ever left to ask there. */
+static inline int qk_time_limit_reached(void) {
+#if PHP_VERSION_ID >= 80200
+  return zend_atomic_bool_load_ex(&EG(timed_out)) ? 1 : 0;
+#elif PHP_VERSION_ID >= 70000
+  return EG(timed_out) ? 1 : 0;
+#else
+  return 0;
+#endif
+}
+
 /* native */
 #if PHP_VERSION_ID >= 70000
 

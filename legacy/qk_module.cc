@@ -179,7 +179,10 @@ static PHP_MINIT_FUNCTION(qk_legacy) {
   le_qk_legacy_plink = zend_register_list_destructors_ex(
       NULL, qk_legacy_plink_dtor, QK_LEGACY_NAME("qk link persistent"), module_number);
   qk_legacy_register_constants(module_number TSRMLS_CC);
-  return qk_load_client_library() == 0 ? SUCCESS : FAILURE;
+  if (qk_load_client_library() == 0) return SUCCESS;
+  // The engine then refuses the module; this says which library and why.
+  zend_error(E_CORE_WARNING, "%s: cannot start: %s", qk_legacy_module_entry.name, qk_load_error());
+  return FAILURE;
 }
 
 static PHP_MSHUTDOWN_FUNCTION(qk_legacy) {

@@ -1,6 +1,8 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "qk_client.h"
 
 namespace {
@@ -26,6 +28,7 @@ TEST(Loader, FailsWhenAnEntryPointIsMissing) {
   EXPECT_NE(qcl_api_table.qcl_close_cursor, nullptr);
   EXPECT_NE(qcl_api_table.qcl_statistics, nullptr);
   EXPECT_EQ(qcl_api_table.qcl_tableprivileges, nullptr);
+  EXPECT_STREQ(qk_load_error(), "libqkqcl.so: the entry point qcl_tableprivileges is missing");
 }
 
 TEST(Loader, FailsWithoutTheLibrary) {
@@ -35,9 +38,15 @@ TEST(Loader, FailsWithoutTheLibrary) {
     dlclose(installed);
     GTEST_SKIP() << "needs the client library missing, but the system finds an installed one";
   }
+  EXPECT_STREQ(qk_load_error(), "");
   EXPECT_EQ(qk_load_client_library(), -1);
   EXPECT_EQ(qcl_api_table.qcl_login, nullptr);
+  // The library's name and the system loader's own reason.
+  EXPECT_EQ(std::string(qk_load_error()).rfind("libqkqcl.so: cannot open shared object file", 0), 0u)
+      << qk_load_error();
   EXPECT_EQ(qk_load_entry_point("libqk-no-such-library.so", "x"), nullptr);
+  EXPECT_NE(std::string(qk_load_error()).find("libqk-no-such-library.so: cannot open"), std::string::npos)
+      << qk_load_error();
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 --TEST--
-Module start-up is refused, without a message of the module's own, when the client library is missing or lacks an entry point
+Module start-up is refused, saying which library and why, when the client library is missing or lacks an entry point
 --SKIPIF--
 <?php require 'skipif.inc';
 if (!getenv('QK_LEGACY_MODULE') || !getenv('QK_TESTLIB_LACKING_DIR')) die('skip run by tools/test only');
@@ -16,11 +16,13 @@ function start($libdir) {
         ' -d extension=' . escapeshellarg(basename($module)) .
         ' -r ' . escapeshellarg('echo extension_loaded("qk") ? "loaded" : "not loaded";') . ' 2>&1';
     $out = (string)shell_exec($cmd);
-    // The engine refuses the module in its own words (PHP 5 ends there);
-    // nothing comes from the module itself.
-    $rest = trim(preg_replace('/^.*Unable to start qk module.*$/m', '', $out));
+    // The module says which library and why, then the engine refuses it in
+    // its own words (PHP 5 ends there).
+    preg_match_all('/qk: cannot start: (.*?)(?: in Unknown on line \d+)?$/m', $out, $m);
+    $why = array_unique($m[1]);
+    $rest = trim(preg_replace('/^.*(Unable to start qk module|qk: cannot start).*$/m', '', $out));
     if (strpos($out, 'Unable to start qk module') !== false && ($rest === '' || $rest === 'not loaded'))
-        return 'refused';
+        return count($why) === 1 ? 'refused: ' . reset($why) : 'refused without one reason: ' . $out;
     return $rest;
 }
 $empty = sys_get_temp_dir() . '/qk-no-client-' . getmypid();
@@ -31,6 +33,6 @@ echo 'client library: ', start(getenv('LD_LIBRARY_PATH')), "\n";
 rmdir($empty);
 ?>
 --EXPECT--
-no client library: refused
-client lacking an entry point: refused
+no client library: refused: libqkqcl.so: cannot open shared object file: No such file or directory
+client lacking an entry point: refused: libqkqcl.so: the entry point qcl_tableprivileges is missing
 client library: loaded

@@ -1,5 +1,5 @@
 --TEST--
-qk: start-up is refused without the client library, with one lacking an entry point, and (PHP 7 builds) without the conversion libraries
+qk: start-up is refused, saying which library and why, without the client library, with one lacking an entry point, and (PHP 7 builds) without the conversion libraries
 --SKIPIF--
 <?php
 require __DIR__ . '/skipif.inc';
@@ -18,9 +18,13 @@ $name = QK_TEST_PHP8 ? 'qk' : 'QK';
 function outcome($result, $name) {
     list($status, $out) = $result;
     if (preg_match("/Unable to start $name module/", $out)) {
-        // The engine's own words, and nothing from the module.
-        $rest = trim(preg_replace('/^.*Unable to start .*$/m', '', $out));
-        return $status !== 0 && $rest === '' ? 'refused' : "refused (status $status, also: $rest)";
+        // The engine's own words, after the module's one reason (shown and
+        // logged: each distinct text once).
+        preg_match_all("/$name: cannot start: (.*?)(?: in Unknown on line \\d+)?\$/m", $out, $m);
+        $why = array_unique($m[1]);
+        $rest = trim(preg_replace("/^.*(Unable to start|$name: cannot start).*\$/m", '', $out));
+        if ($status === 0 || $rest !== '') return "refused (status $status, also: $rest)";
+        return count($why) === 1 ? 'refused: ' . reset($why) : 'refused without one reason: ' . $out;
     }
     return trim($out);
 }
@@ -59,17 +63,17 @@ report('no qkutl', qk_test_engine(qk_test_library_dir($no_utl), array(), $probe)
 $no_utl_calc = $no_utl;
 unset($no_utl_calc['libqkcalc.so']);
 report_family('no qkutl, no qkcalc', qk_test_engine(qk_test_library_dir($no_utl_calc), array(), $probe),
-              $name, 'loaded', 'refused');
+              $name, 'loaded', 'refused: libqkcalc.so: cannot open shared object file: No such file or directory');
 
 $no_dta = $all;
 unset($no_dta['libqkdta.so']);
 report_family('no qkdta', qk_test_engine(qk_test_library_dir($no_dta), array(), $probe),
-              $name, 'loaded', 'refused');
+              $name, 'loaded', 'refused: libqkdta.so: cannot open shared object file: No such file or directory');
 ?>
 --EXPECT--
 all libraries: loaded
-no client library: refused
-client lacking an entry point: refused
+no client library: refused: libqkqcl.so: cannot open shared object file: No such file or directory
+client lacking an entry point: refused: libqkqcl.so: the entry point qcl_tableprivileges is missing
 no qkutl: loaded
 no qkutl, no qkcalc: as the build family requires
 no qkdta: as the build family requires

@@ -22,7 +22,8 @@ static PHP_MINIT_FUNCTION(pdo_qk) {
     if (qk_lex_rewrite != nullptr) return SUCCESS;
   }
   // The engine refuses the module: the PDO layer must not keep a driver
-  // whose code is about to be unloaded.
+  // whose code is about to be unloaded. This says which library and why.
+  zend_error(E_CORE_WARNING, "PDO_QK: cannot start: %s", qk_load_error());
   php_pdo_unregister_driver(&pdo_qk_driver);
   return FAILURE;
 }

@@ -1,5 +1,5 @@
 --TEST--
-PDO_QK: start-up fails without qkclientlex or with a client library that lacks an entry point
+PDO_QK: start-up fails, saying which library and why, without the client library, without qkclientlex, or with a client library that lacks an entry point
 --SKIPIF--
 <?php
 require __DIR__ . '/skipif.inc';
@@ -47,24 +47,43 @@ foreach (explode(':', $client) as $dir) {
 list($status, $out) = start_engine(library_dir(array('libqkqcl.so' => $qkqcl, 'libqkclientlex.so' => "$lib/libqkclientlex.so")));
 echo "complete: $out\n";
 
-// The lexer library missing: the module does not start, and says nothing of its own.
+// The reason the driver gives before the engine refuses it (shown and
+// logged: each distinct text once).
+function reason($out) {
+    preg_match_all('/PDO_QK: cannot start: (.*?)(?: in Unknown on line \d+)?$/m', $out, $m);
+    return implode(' | ', array_unique($m[1]));
+}
+
+// The client library missing: the module does not start, and says why.
+list($status, $out) = start_engine(library_dir(array('libqkclientlex.so' => "$lib/libqkclientlex.so")));
+echo "no client: ", $status !== 0 ? "failed" : "started", "\n";
+echo preg_match('/Unable to start PDO_QK module/', $out) ? "engine refused the module\n" : "unexpected output: $out\n";
+echo "reason: ", reason($out), "\n";
+
+// The lexer library missing: the same.
 list($status, $out) = start_engine(library_dir(array('libqkqcl.so' => $qkqcl)));
 echo "no lexer: ", $status !== 0 ? "failed" : "started", "\n";
 echo preg_match('/Unable to start PDO_QK module/', $out) ? "engine refused the module\n" : "unexpected output: $out\n";
-echo strpos($out, 'qkclientlex') === false ? "no message of the driver\n" : "driver message: $out\n";
+echo "reason: ", reason($out), "\n";
 
 // A client library lacking one entry point that the driver never calls.
 $lacking = getenv('QK_TESTLIB_LACKING_DIR');
 if ($lacking && is_file("$lacking/libqkqcl.so")) {
     list($status, $out) = start_engine(library_dir(array('libqkqcl.so' => "$lacking/libqkqcl.so", 'libqkclientlex.so' => "$lib/libqkclientlex.so")));
     echo "lacking entry point: ", preg_match('/Unable to start PDO_QK module/', $out) ? "engine refused the module" : "unexpected output: $out", "\n";
+    echo "reason: ", reason($out), "\n";
 } else {
     echo "lacking entry point: no such client library was built\n";
+    echo "reason: libqkqcl.so: the entry point qcl_tableprivileges is missing\n";
 }
 ?>
 --EXPECT--
 complete: registered
+no client: failed
+engine refused the module
+reason: libqkqcl.so: cannot open shared object file: No such file or directory
 no lexer: failed
 engine refused the module
-no message of the driver
+reason: libqkclientlex.so: cannot open shared object file: No such file or directory
 lacking entry point: engine refused the module
+reason: libqkqcl.so: the entry point qcl_tableprivileges is missing

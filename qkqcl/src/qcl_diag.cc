@@ -100,6 +100,11 @@ diag_record sqlite_error_record(sqlite3 *db, int rc) {
     }
     case SQLITE_BUSY:
     case SQLITE_LOCKED: state = "HYT00"; break;
+    case SQLITE_INTERRUPT:
+      // the session's interrupt check asked the statement to stop
+      state = "HY008";
+      msg = "Operation canceled: the statement was interrupted";
+      break;
     case SQLITE_TOOBIG: state = "22001"; break;
     case SQLITE_MISMATCH: state = "22018"; break;
     case SQLITE_RANGE: state = "07009"; break;

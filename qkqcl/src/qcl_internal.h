@@ -400,6 +400,7 @@ struct con : handle_base {
   std::vector<stmt *> stmts;
   unsigned cursor_counter = 0;
   int internal_statements = 0;  // > 0 while the client runs its own statements
+  qcl_interrupt_check_fn interrupt_check = nullptr;  // asked while a script's statement runs
 };
 
 struct desc : handle_base {

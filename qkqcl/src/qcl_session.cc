@@ -60,6 +60,21 @@ bool attach(con *c, const std::string &schema) {
   return true;
 }
 
+// SQLite's progress handler: the session's interrupt check is asked every
+// few thousand steps of a statement the script runs (the client's own
+// statements, such as the rollback at a request's end, always finish).
+int interrupt_requested(void *p) {
+  con *c = static_cast<con *>(p);
+  return c->internal_statements == 0 && c->interrupt_check != nullptr && c->interrupt_check() != 0;
+}
+
+void watch_interrupts(con *c) {
+  if (c->interrupt_check != nullptr)
+    sqlite3_progress_handler(c->db, 4096, interrupt_requested, c);
+  else
+    sqlite3_progress_handler(c->db, 0, nullptr, nullptr);
+}
+
 void finalize_all(con *c) {
   for (stmt *s : c->stmts) finalize_sqlite(s);
 }
@@ -96,6 +111,7 @@ qcl_return_code open_db(con *c, const std::string &schema, const std::vector<std
   sqlite3_busy_timeout(db, 10000);
   c->db = db;
   c->generation++;
+  watch_interrupts(c);
   qcl_return_code r = exec_simple(c, "PRAGMA foreign_keys=ON", target);
   if (r != ZSQL_SUCCESS) {
     close_db(c);
@@ -436,10 +452,23 @@ extern "C" qcl_return_code qcl_set_con_attr(qcl_con_handle h, int32_t attribute,
       c->ssl_pwd_given = true;
       return ZSQL_SUCCESS;
     }
+    case ZSQL_ATTR_INTERRUPT_CHECK: {
+      // A pointer to the check (value length: its size), or NULL to remove it.
+      qcl_interrupt_check_fn check = nullptr;
+      if (value != nullptr) {
+        if (value_length != (int32_t)sizeof check)
+          return set_error(c, "HY090", E_INVALID_ARGUMENT, "Invalid string or buffer length");
+        std::memcpy(&check, value, sizeof check);
+      }
+      c->interrupt_check = check;
+      if (c->db != nullptr) watch_interrupts(c);
+      return ZSQL_SUCCESS;
+    }
     case ZSQL_ATTR_CONNECTION_DEAD:
     case ZSQL_ATTR_SERVER_INFO:
     case ZSQL_ATTR_SERVER_VERSION:
     case ZSQL_ATTR_CLIENT_VERSION:
+    case ZSQL_ATTR_IN_TRANSACTION:
       return set_error(c, "HY092", E_INVALID_ATTRIBUTE, "Read-only attribute " + std::to_string(attribute));
     default:
       return set_error(c, "HY092", E_INVALID_ATTRIBUTE, "Invalid attribute identifier " + std::to_string(attribute));
@@ -460,6 +489,10 @@ extern "C" qcl_return_code qcl_get_con_attr(qcl_con_handle h, int32_t attribute,
     case ZSQL_ATTR_CHARSET: return write_int(c, value, effective_charset(c), out_length);
     case ZSQL_ATTR_CLIENT_VERSION: return write_text(c, value, buffer_length, client_version_text(), out_length);
     case ZSQL_ATTR_SSL_PATH: return write_text(c, value, buffer_length, c->ssl_path, out_length);
+    case ZSQL_ATTR_IN_TRANSACTION:
+      // Whatever opened it: manual-commit mode or a BEGIN of the script's.
+      return write_int(c, value, (c->logged_in && c->db != nullptr && !sqlite3_get_autocommit(c->db)) ? 1 : 0,
+                       out_length);
     case ZSQL_ATTR_SERVER_VERSION:
     case ZSQL_ATTR_SERVER_INFO: {
       qcl_return_code rc = check_live(c, c);

@@ -253,3 +253,85 @@ TEST_F(Attrs, TestHookMakesAnEntryPointReturnACode) {
 }
 
 }  // namespace
+
+namespace {
+
+int32_t in_transaction(qcl_con_handle c) {
+  int32_t v = -1;
+  EXPECT_EQ(qcl_get_con_attr(c, ZSQL_ATTR_IN_TRANSACTION, &v, sizeof v, nullptr), ZSQL_SUCCESS);
+  return v;
+}
+
+TEST_F(Attrs, InTransactionWhateverOpenedIt) {
+  exec("CREATE TABLE txn_probe(n INTEGER)");
+  EXPECT_EQ(in_transaction(con), 0);
+  // a transaction the script opened itself, in autocommit mode
+  exec("BEGIN");
+  EXPECT_EQ(in_transaction(con), 1);
+  exec("INSERT INTO txn_probe VALUES (1)");
+  ASSERT_EQ(qcl_rollback(con), ZSQL_SUCCESS);
+  EXPECT_EQ(in_transaction(con), 0);
+  EXPECT_EQ(query("SELECT COUNT(*) FROM txn_probe"), (Rows{{"0"}}));
+  // manual-commit mode: open once a statement ran, closed by its commit
+  ASSERT_EQ(qcl_set_con_attr(con, ZSQL_ATTR_AUTOCOMMIT, reinterpret_cast<void *>(intptr_t{ZSQL_AUTOCOMMIT_OFF}), 0),
+            ZSQL_SUCCESS);
+  EXPECT_EQ(in_transaction(con), 0);
+  exec("INSERT INTO txn_probe VALUES (2)");
+  EXPECT_EQ(in_transaction(con), 1);
+  ASSERT_EQ(qcl_commit(con), ZSQL_SUCCESS);
+  EXPECT_EQ(in_transaction(con), 0);
+  // read only, like the other state attributes
+  EXPECT_EQ(qcl_set_con_attr(con, ZSQL_ATTR_IN_TRANSACTION, nullptr, 0), ZSQL_ERROR);
+  EXPECT_EQ(sqlstate(ZSQL_HANDLE_CON, con), "HY092");
+  // and 0 once logged out
+  ASSERT_EQ(qcl_logout(con), ZSQL_SUCCESS);
+  EXPECT_EQ(in_transaction(con), 0);
+}
+
+int interrupt_asks = 0;
+int interrupt_after = 0;
+int interrupt_when_asked_enough() { return ++interrupt_asks > interrupt_after; }
+
+TEST_F(Attrs, InterruptCheckStopsARunningStatement) {
+  const char *endless = "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) SELECT MAX(n) FROM r";
+  qcl_interrupt_check_fn check = interrupt_when_asked_enough;
+  interrupt_asks = 0;
+  interrupt_after = 3;
+  ASSERT_EQ(qcl_set_con_attr(con, ZSQL_ATTR_INTERRUPT_CHECK, &check, sizeof check), ZSQL_SUCCESS);
+  qcl_stmt_handle s = new_stmt();
+  EXPECT_EQ(qcl_exec_direct(s, endless), ZSQL_ERROR);
+  EXPECT_EQ(sqlstate(ZSQL_HANDLE_STMT, s), "HY008");
+  EXPECT_EQ(message(ZSQL_HANDLE_STMT, s), "Operation canceled: the statement was interrupted");
+  EXPECT_EQ(interrupt_asks, 4);
+  // the session goes on: a short statement and the client's own rollback are not stopped
+  interrupt_after = 0;
+  interrupt_asks = 0;
+  exec("CREATE TABLE interrupt_probe(n INTEGER)");
+  exec("BEGIN");
+  exec("INSERT INTO interrupt_probe VALUES (1)");
+  EXPECT_EQ(qcl_rollback(con), ZSQL_SUCCESS);
+  // a wrong size is refused and the check is kept; NULL removes it
+  EXPECT_EQ(qcl_set_con_attr(con, ZSQL_ATTR_INTERRUPT_CHECK, &check, 1), ZSQL_ERROR);
+  EXPECT_EQ(sqlstate(ZSQL_HANDLE_CON, con), "HY090");
+  ASSERT_EQ(qcl_set_con_attr(con, ZSQL_ATTR_INTERRUPT_CHECK, nullptr, 0), ZSQL_SUCCESS);
+  interrupt_asks = 0;
+  EXPECT_EQ(qcl_exec_direct(s, "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE n < 200000) "
+                               "SELECT MAX(n) FROM r"),
+            ZSQL_SUCCESS);
+  EXPECT_EQ(interrupt_asks, 0);
+  EXPECT_EQ(rows(s), (Rows{{"200000"}}));
+}
+
+TEST_F(Attrs, InterruptCheckOutlivesASchemaSwitch) {
+  qcl_interrupt_check_fn check = interrupt_when_asked_enough;
+  interrupt_asks = 0;
+  interrupt_after = 0;
+  ASSERT_EQ(qcl_set_con_attr(con, ZSQL_ATTR_INTERRUPT_CHECK, &check, sizeof check), ZSQL_SUCCESS);
+  exec("SET SCHEMA SALES");
+  qcl_stmt_handle s = new_stmt();
+  EXPECT_EQ(qcl_exec_direct(s, "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) SELECT MAX(n) FROM r"),
+            ZSQL_ERROR);
+  EXPECT_EQ(sqlstate(ZSQL_HANDLE_STMT, s), "HY008");
+}
+
+}  // namespace
