@@ -320,14 +320,12 @@ int qk_link_apply_schema(qk_link *link, const char *schema, size_t len);
 void qk_link_logout(qcl_con_handle con);
 /* Closes every open "qk result" resource of the request made on the link. */
 void qk_link_close_results(const qk_link *link);
-/* True when the engine ended the request by its time-out: the client is then
- * not called any more. */
-int qk_request_timed_out(void);
-/* At the end of a request: every persistent link of the process (thread)
- * that the script left in manual-commit mode gets its open work rolled back
- * and autocommit switched on again, as a new link has it; a link where that
- * fails, or after a time-out, is closed. Links in autocommit mode are not
- * touched. Nothing is reported: the request is over. */
+/* At the end of a request (a time-out's included): every persistent link of
+ * the process (thread) that the script left in manual-commit mode gets the
+ * request's results on it closed, its open work rolled back and autocommit
+ * switched on again, as a new link has it; a link where that fails is
+ * closed. Links in autocommit mode are not touched. Nothing is reported:
+ * the request is over. */
 void qk_plinks_end_request(void);
 
 /* Results (qk_result.cc). */

@@ -6,17 +6,11 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "php_globals.h"
-
 /* ---- helpers shared with the other units -------------------------------- */
 
 qk_link *qk_link_from_zval(zval *zlink) {
   return static_cast<qk_link *>(
       zend_fetch_resource2(Z_RES_P(zlink), QK_LINK_LOOKUP_NAME, le_qk_link, le_qk_plink));
-}
-
-int qk_request_timed_out(void) {
-  return (PG(connection_status) & PHP_CONNECTION_TIMEOUT) != 0;
 }
 
 void qk_link_logout(qcl_con_handle con) {
@@ -82,14 +76,14 @@ static void qk_link_discard(qk_link *link) {
   qk_link_free(link);
 }
 
-/* Logs a link out, frees its handles and its record; after a request
- * time-out the client is not called. */
+/* Logs a link out (rolling back what is open), frees its handles and its
+ * record. The client answers locally, so this holds after a request's
+ * time-out too: a session left behind would keep its transaction, its
+ * write lock and its database files for as long as the process lives. */
 static void qk_link_end(qk_link *link) {
-  if (!qk_request_timed_out()) {
-    qk_link_logout(link->con);
-    QCL(qcl_free_con)(link->con);
-    QCL(qcl_free_env)(link->env);
-  }
+  qk_link_logout(link->con);
+  QCL(qcl_free_con)(link->con);
+  QCL(qcl_free_env)(link->env);
   qk_link_free(link);
 }
 
@@ -267,17 +261,20 @@ static int qk_plink_remove_matching(zval *entry, void *res) {
 
 /* ---- the end of a request ------------------------------------------------------------ */
 
-/* A link left in manual-commit mode: rolls its work back and switches
- * autocommit on again, reading no diagnostics and giving no warning. An
- * entry removed here closes its link. */
+/* A link left in manual-commit mode at the end of a request (a time-out's
+ * included): the request's results on it end first (a rollback would read
+ * an open result to its end), then its work is rolled back and autocommit
+ * switched on again, reading no diagnostics and giving no warning. An entry
+ * removed here closes its link. */
 static int qk_plink_end_request(zval *entry) {
   zend_resource *le = static_cast<zend_resource *>(Z_PTR_P(entry));
   if (le->type != le_qk_plink || le->ptr == NULL) return ZEND_HASH_APPLY_KEEP;
   qk_link *link = static_cast<qk_link *>(le->ptr);
   if (!link->manual_commit) return ZEND_HASH_APPLY_KEEP;
+  qk_link_close_results(link);
   void *on = reinterpret_cast<void *>(static_cast<intptr_t>(ZSQL_AUTOCOMMIT_ON));
   /* The rollback comes first: switching autocommit on commits open work. */
-  if (!qk_request_timed_out() && QCL_SUCCEEDED(QCL(qcl_rollback)(link->con)) &&
+  if (QCL_SUCCEEDED(QCL(qcl_rollback)(link->con)) &&
       QCL_SUCCEEDED(QCL(qcl_set_con_attr)(link->con, ZSQL_ATTR_AUTOCOMMIT, on,
                                           QK_INTEGER_VALUE_LENGTH))) {
     link->manual_commit = 0;

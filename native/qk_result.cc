@@ -78,7 +78,7 @@ void qk_result_dtor(zend_resource *res) {
   qk_result_set *result = static_cast<qk_result_set *>(res->ptr);
   if (result == NULL) return;
   qk_result_free_columns(result);
-  if (result->stmt != NULL && !qk_request_timed_out()) QCL(qcl_free_stmt)(result->stmt);
+  if (result->stmt != NULL) QCL(qcl_free_stmt)(result->stmt);
   if (result->param_info != NULL) efree(result->param_info);
   efree(result);
 }
