@@ -321,10 +321,10 @@ void qk_link_logout(qcl_con_handle con);
 /* Closes every open "qk result" resource of the request made on the link. */
 void qk_link_close_results(const qk_link *link);
 /* At the end of a request (a time-out's included): every persistent link of
- * the process (thread) that the script left in manual-commit mode gets the
- * request's results on it closed, its open work rolled back and autocommit
- * switched on again, as a new link has it; a link where that fails is
- * closed. Links in autocommit mode are not touched. Nothing is reported:
+ * the process (thread) gets its open transaction, whatever opened it,
+ * rolled back, and one left in manual-commit mode gets autocommit switched
+ * on again, as a new link has it (the request's results on such a link are
+ * closed first); a link where that fails is closed. Nothing is reported:
  * the request is over. */
 void qk_plinks_end_request(void);
 

@@ -261,26 +261,34 @@ static int qk_plink_remove_matching(zval *entry, void *res) {
 
 /* ---- the end of a request ------------------------------------------------------------ */
 
-/* A link left in manual-commit mode at the end of a request (a time-out's
- * included): the request's results on it end first (a rollback would read
- * an open result to its end), then its work is rolled back and autocommit
- * switched on again, reading no diagnostics and giving no warning. An entry
- * removed here closes its link. */
+/* A persistent link at the end of a request: the open transaction,
+ * whatever opened it (manual-commit mode or an SQL BEGIN), is rolled back
+ * and a link left in manual-commit mode gets autocommit again, as a new
+ * link has it; the request's results on the link end first (the client
+ * would read an open result to its end). No diagnostics are read and no
+ * warning is given; a link that cannot be made clean is removed, which
+ * closes it. A read of the transaction state that fails counts as open. */
 static int qk_plink_end_request(zval *entry) {
   zend_resource *le = static_cast<zend_resource *>(Z_PTR_P(entry));
   if (le->type != le_qk_plink || le->ptr == NULL) return ZEND_HASH_APPLY_KEEP;
   qk_link *link = static_cast<qk_link *>(le->ptr);
-  if (!link->manual_commit) return ZEND_HASH_APPLY_KEEP;
+
+  int32_t open = 1;
+  if (!QCL_SUCCEEDED(QCL(qcl_get_con_attr)(link->con, ZSQL_ATTR_IN_TRANSACTION, &open,
+                                           sizeof(open), NULL)))
+    open = 1;
+  if (!open && !link->manual_commit) return ZEND_HASH_APPLY_KEEP;
   qk_link_close_results(link);
-  void *on = reinterpret_cast<void *>(static_cast<intptr_t>(ZSQL_AUTOCOMMIT_ON));
   /* The rollback comes first: switching autocommit on commits open work. */
-  if (QCL_SUCCEEDED(QCL(qcl_rollback)(link->con)) &&
-      QCL_SUCCEEDED(QCL(qcl_set_con_attr)(link->con, ZSQL_ATTR_AUTOCOMMIT, on,
-                                          QK_INTEGER_VALUE_LENGTH))) {
+  if (open && !QCL_SUCCEEDED(QCL(qcl_rollback)(link->con))) return ZEND_HASH_APPLY_REMOVE;
+  if (link->manual_commit) {
+    void *on = reinterpret_cast<void *>(static_cast<intptr_t>(ZSQL_AUTOCOMMIT_ON));
+    if (!QCL_SUCCEEDED(QCL(qcl_set_con_attr)(link->con, ZSQL_ATTR_AUTOCOMMIT, on,
+                                             QK_INTEGER_VALUE_LENGTH)))
+      return ZEND_HASH_APPLY_REMOVE;
     link->manual_commit = 0;
-    return ZEND_HASH_APPLY_KEEP;
   }
-  return ZEND_HASH_APPLY_REMOVE;
+  return ZEND_HASH_APPLY_KEEP;
 }
 
 void qk_plinks_end_request(void) {

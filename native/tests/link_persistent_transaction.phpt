@@ -1,5 +1,5 @@
 --TEST--
-qk: a persistent link left in manual-commit mode starts the next request rolled back and in autocommit mode; a link that cannot be reset is closed, one in autocommit mode is not touched
+qk: a persistent link starts the next request with the open work of the last one rolled back, whatever opened it (manual-commit mode or an SQL BEGIN), and in autocommit mode; a link that cannot be reset is closed
 --SKIPIF--
 <?php
 require __DIR__ . '/skipif.inc';
@@ -44,6 +44,9 @@ case 'insert':
     qk_autocommit($link, false);
     var_dump(qk_exec($link, "INSERT INTO pt_rows VALUES (1)") !== false);
     break;
+case 'begin':
+    var_dump(qk_exec($link, "BEGIN") !== false && qk_exec($link, "INSERT INTO pt_rows VALUES (1)") !== false);
+    break;
 case 'off-on':
     qk_autocommit($link, false);
     qk_autocommit($link, true);
@@ -79,10 +82,13 @@ for ($i = 0; $i < 1200; $i++) {
 $requests = array(
     array('insert', ''),                                   // left open: rolled back
     array('commit', ''),                                   // commits nothing of the request before
-    array('none', 'qcl_rollback=-1;qcl_set_con_attr=-1'),  // autocommit link: no client call
-    array('off-on', 'qcl_rollback=-1;qcl_set_con_attr=-1'), // back in autocommit: no client call
+    array('none', 'qcl_rollback=-1;qcl_set_con_attr=-1'),  // autocommit, nothing open: neither is called
+    array('off-on', 'qcl_rollback=-1;qcl_set_con_attr=-1'), // back in autocommit: neither is called
     array('insert', 'qcl_rollback=-1'),                    // no rollback: the link is closed
     array('insert', 'qcl_set_con_attr=-1'),                // autocommit not restored: closed
+    array('begin', ''),                                    // SQL BEGIN in autocommit mode: rolled back too
+    array('commit', ''),                                   // nothing of it left to commit
+    array('begin', 'qcl_rollback=-1'),                     // no rollback: the link is closed
     array('none', ''),
 );
 foreach ($requests as $r) {
@@ -117,6 +123,18 @@ bool(true)
 committed rows 0
 == insert (qcl_set_con_attr=-1)
 persistent at start 0, same session: no, autocommit 1, rows seen 0
+bool(true)
+committed rows 0
+== begin
+persistent at start 0, same session: no, autocommit 1, rows seen 0
+bool(true)
+committed rows 0
+== commit
+persistent at start 1, same session: yes, autocommit 1, rows seen 0
+bool(true)
+committed rows 0
+== begin (qcl_rollback=-1)
+persistent at start 1, same session: yes, autocommit 1, rows seen 0
 bool(true)
 committed rows 0
 == none
