@@ -149,6 +149,12 @@ int qk_link_apply_schema(qk_link *link, const char *schema, size_t len) {
   return 0;
 }
 
+/* The check the client asks while a script's statement runs: true once the
+ * engine's time limit fired, so that a long statement ends with the client's
+ * error and the engine can end the request (thread-safe engines have no
+ * hard time-out that would end it otherwise). */
+static int qk_interrupt_check(void) { return qk_time_limit_reached(); }
+
 /* Allocates the link's environment and connection handles. 1 on success; 0
  * after the report, with the environment freed again. */
 static int qk_link_alloc_handles(qk_link *link) {
@@ -164,6 +170,10 @@ static int qk_link_alloc_handles(qk_link *link) {
     link->env = NULL;
     return 0;
   }
+  /* Kept by the connection across logins and schema changes. A client
+   * without the attribute runs every statement to its end. */
+  qcl_interrupt_check_fn check = qk_interrupt_check;
+  QCL(qcl_set_con_attr)(link->con, ZSQL_ATTR_INTERRUPT_CHECK, &check, sizeof(check));
   return 1;
 }
 
