@@ -6,10 +6,15 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 /* Pieces in which a file parameter is sent. */
 #define QK_FILE_PIECE 4096
+
+/* Largest value the client takes: its database's limit on one text or
+ * binary value. A file parameter is never sent beyond it. */
+#define QK_MAX_PARAM_VALUE ((off_t)1000000000)
 
 int qk_stmt_alloc(qk_link *link, qcl_stmt_handle *stmt) {
   *stmt = NULL;
@@ -148,6 +153,36 @@ static void qk_release_params(qk_result_set *result, qk_param_bind *binds, int c
   efree(binds);
 }
 
+/* A file parameter larger than the client takes: recorded and warned
+ * about like a client's error, under the operation that found it. */
+static void qk_report_file_too_large(qk_link *link, const zend_string *value,
+                                     const char *operation) {
+  char message[QK_ERROR_MESSAGE_SIZE];
+  snprintf(message, sizeof(message),
+           "File %.*s is larger than %lld bytes, the largest value the client takes",
+           (int)(ZSTR_LEN(value) - 2), ZSTR_VAL(value) + 1, (long long)QK_MAX_PARAM_VALUE);
+  qk_error_record(link, -1, message, operation);
+}
+
+/* Opens the file of a file parameter for reading. Only a regular file is
+ * read: a device or a FIFO would never end (or, a FIFO, keep the open
+ * itself waiting), so anything else is refused like a file that cannot be
+ * opened; it is looked at before it is opened, and the open file again.
+ * Returns the descriptor and its size, or -1. */
+static int qk_open_param_file(const char *name, off_t *size) {
+  struct stat st;
+  if (stat(name, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  /* Not blocking: reads of a regular file do not change by it. */
+  int fd = open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return -1;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return -1;
+  }
+  *size = st.st_size;
+  return fd;
+}
+
 /* Streams the files of the parameters that the client asks for, piece by
  * piece. Returns 1 when the statement completed, 0 after reporting. */
 static int qk_send_file_params(qk_result_set *result, qk_param_bind *binds, int count) {
@@ -166,9 +201,17 @@ static int qk_send_file_params(qk_result_set *result, qk_param_bind *binds, int 
       QCL(qcl_close_cursor)(result->stmt);
       return 0;
     }
+    off_t sent = 0;
     for (;;) {
       ssize_t got = read(fd, piece, sizeof(piece));
       if (got > 0) {
+        sent += got;
+        if (sent > QK_MAX_PARAM_VALUE) {
+          /* A file that grew while it was sent. */
+          qk_report_file_too_large(link, binds[p].value, "qcl_put_data");
+          QCL(qcl_close_cursor)(result->stmt);
+          return 0;
+        }
         if (!QCL_SUCCEEDED(QCL(qcl_put_data)(result->stmt, piece, got))) {
           /* A piece the client did not take: the value would be sent in
            * part, so the execution is abandoned. */
@@ -218,13 +261,19 @@ static int qk_bind_one(qk_result_set *result, qk_param_bind *bind, int p, zval *
       efree(filename);
       return 0;
     }
-    int fd = open(filename, O_RDONLY | O_CLOEXEC);
+    off_t size = 0;
+    int fd = qk_open_param_file(filename, &size);
     if (fd < 0) {
       php_error_docref(NULL, E_WARNING, "Can't open file %s", filename);
       efree(filename);
       return 0;
     }
     efree(filename);
+    if (size > QK_MAX_PARAM_VALUE) {
+      close(fd);
+      qk_report_file_too_large(result->link, text, "qcl_bind_param");
+      return 0;
+    }
     bind->fd = fd;
     bind->length = ZSQL_DATA_AT_EXEC;
     data = reinterpret_cast<void *>(static_cast<intptr_t>(fd));
