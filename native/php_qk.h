@@ -182,6 +182,8 @@ typedef struct qk_result_column {
   int16_t blob;
   int16_t unsigned_flag;    /* always -1 */
   qcl_length buffer_size;   /* bytes of buffer, 0 when unbound */
+  qcl_length value_room;    /* bytes of a value the declared size holds; above
+                               buffer_size - 1 when the buffer was kept smaller */
   zend_string *key;         /* the name as an array key with its hash, made at the first fetch */
 } qk_result_column;
 
@@ -357,6 +359,19 @@ static inline size_t qk_bound_value_length(const qk_result_column *column, int *
   }
   return (size_t)length;
 }
+
+/* True when a bound column's current value did not fit its buffer, which
+ * was kept below the column's declared size: the value is then read whole
+ * with qk_bound_read_whole. */
+static inline bool qk_bound_value_partial(const qk_result_column *column) {
+  qcl_length room = column->buffer_size > 0 ? column->buffer_size - 1 : 0;
+  return column->buffer != NULL && column->length > room && column->value_room > room;
+}
+
+/* Reads the current value of bound column i (0-based, not SQL NULL) whole,
+ * up to the bytes its declared size holds: a new string, or NULL after the
+ * failure was reported (under "qcl_get_data2"). */
+zend_string *qk_bound_read_whole(qk_result_set *result, int i);
 
 /* binmode and fetched_rows as the build family keeps them: the PHP 8 builds
  * keep their low 32 bits (qk_build.result.narrow_counters). */

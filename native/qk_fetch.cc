@@ -158,6 +158,17 @@ static qk_value_status qk_column_value(qk_result_set *result, int i, bool for_in
         ZVAL_NULL(value);
         return QK_VALUE_OK;
       }
+      if (qk_bound_value_partial(column)) {
+        zend_string *whole = qk_bound_read_whole(result, i);
+        if (whole == NULL) return QK_VALUE_ERROR;
+        if (qk_build.fetch.typed_numbers && !for_into &&
+            qk_typed_number(column, ZSTR_VAL(whole), ZSTR_LEN(whole), value)) {
+          zend_string_release(whole);
+          return QK_VALUE_OK;
+        }
+        ZVAL_STR(value, whole);
+        return QK_VALUE_OK;
+      }
       size_t length = qk_bound_value_length(column, NULL);
       const char *text = column->buffer != NULL ? column->buffer : "";
       if (qk_build.fetch.typed_numbers && !for_into &&

@@ -217,6 +217,13 @@ PHP_FUNCTION(qk_result) {
     if (!col->buffer) {
       RETURN_EMPTY_STRING();
     }
+    if (qk_bound_value_partial(col)) {
+      zend_string *whole = qk_bound_read_whole(result, column - 1);
+      if (!whole) {
+        RETURN_FALSE;
+      }
+      RETURN_NEW_STR(whole);
+    }
     RETURN_STRINGL(col->buffer, qk_bound_value_length(col, NULL));
   }
 
@@ -280,6 +287,16 @@ static bool qk_write_cell(qk_result_set *result, int column, qk_cell_buffer *cel
   if (!qk_is_long_type(col->sql_type)) {
     if (col->length == ZSQL_NULL_DATA) {
       qk_write("<td>NULL</td>");
+    } else if (qk_bound_value_partial(col)) {
+      zend_string *whole = qk_bound_read_whole(result, column - 1);
+      qk_write("<td>");
+      if (!whole) {
+        qk_write("</td></tr></table>");
+        return false;
+      }
+      qk_write_escaped(ZSTR_VAL(whole), strnlen(ZSTR_VAL(whole), ZSTR_LEN(whole)));
+      qk_write("</td>");
+      zend_string_release(whole);
     } else {
       qk_write("<td>");
       qk_write_escaped(col->buffer, qk_bound_text_length(col));

@@ -89,6 +89,12 @@ void qk_result_dtor(zend_resource *res) {
  * values to the buffer. */
 static const qcl_length qk_max_bound_size = INT32_MAX / 4;
 
+/* Largest buffer bound to a column. A column declared longer (VARCHAR of a
+ * hundred million characters, DECIMAL of as many digits) gets a buffer of
+ * this size, and a value that does not fit it is read whole when it is
+ * fetched: the module's memory follows the values, not the declarations. */
+static const qcl_length qk_bound_buffer_cap = 8192;
+
 static qcl_length qk_clamp_size(qcl_length size) {
   if (size < 0) return 0;
   return size > qk_max_bound_size ? qk_max_bound_size : size;
@@ -155,11 +161,38 @@ static bool qk_bind_column(qk_result_set *result, qk_result_column *column, uint
       size = qk_display_size(result->stmt, n) + 1;
       break;
   }
+  column->value_room = size - 1;
+  if (size > qk_bound_buffer_cap) size = qk_bound_buffer_cap;
   column->buffer = static_cast<char *>(ecalloc(1, static_cast<size_t>(size)));
   column->buffer_size = size;
   /* An unbound buffer would show its zero bytes as every row's value. */
   return QCL_SUCCEEDED(
       QCL(qcl_bind_col)(result->stmt, n, ZSQL_C_CHAR, column->buffer, size, &column->length));
+}
+
+zend_string *qk_bound_read_whole(qk_result_set *result, int i) {
+  qk_result_column *column = &result->columns[i];
+  qcl_length total = column->length < column->value_room ? column->length : column->value_room;
+  zend_string *value = zend_string_safe_alloc(1, static_cast<size_t>(total), 0, 0);
+  /* One piece of the whole length; the second reader gives a value from its
+   * start again when the same field is asked for twice in one row. */
+  qcl_length indicator = 0, piece = 0;
+  qcl_return_code rc = QCL(qcl_get_data2)(result->stmt, static_cast<uint16_t>(i + 1), ZSQL_C_CHAR,
+                                          ZSTR_VAL(value), total + 1, &indicator, &piece);
+  if (!QCL_SUCCEEDED(rc)) {
+    if (rc == ZSQL_ERROR)
+      qk_error_fetch(result->link, result->stmt, "qcl_get_data2");
+    else
+      php_error_docref(NULL, E_WARNING, "Cannot get data of column #%d (retcode %u)", i + 1,
+                       static_cast<unsigned>(static_cast<int32_t>(rc)));
+    zend_string_efree(value);
+    return NULL;
+  }
+  /* Cut at the declared size when the client says there is more. */
+  size_t length = piece < 0 ? 0 : static_cast<size_t>(piece);
+  if (length < static_cast<size_t>(total)) value = zend_string_truncate(value, length, 0);
+  ZSTR_VAL(value)[ZSTR_LEN(value)] = '\0';
+  return value;
 }
 
 static int32_t qk_max_length(const qk_result_set *result, const qk_result_column *column) {
