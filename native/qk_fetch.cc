@@ -21,13 +21,19 @@ static void qk_read_buffer_release(qk_read_buffer *buffer) {
 }
 
 /* Moves the cursor: to the given row (absolute) or to the next one. false
- * when the client does not deliver a row; fetched_rows follows the move. */
+ * when the client does not deliver a row; fetched_rows follows the move.
+ * The end of the rows is silent, but a move the client fails (a row it
+ * could not read, a statement without rows to move in) is reported: the
+ * script must not take the rows before it for all of them. */
 static bool qk_fetch_move(qk_result_set *result, bool absolute, zend_long row) {
   qcl_length rows = 0;
   qcl_return_code rc = QCL(qcl_fetch_scroll)(result->stmt,
                                              absolute ? ZSQL_FETCH_ABSOLUTE : ZSQL_FETCH_NEXT,
                                              absolute ? static_cast<qcl_length>(row) : 1, &rows);
-  if (!QCL_SUCCEEDED(rc)) return false;
+  if (!QCL_SUCCEEDED(rc)) {
+    if (rc == ZSQL_ERROR) qk_error_fetch(result->link, result->stmt, "qcl_fetch_scroll");
+    return false;
+  }
   result->fetched_rows = qk_result_counter(absolute ? row : result->fetched_rows + 1);
   return true;
 }

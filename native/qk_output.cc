@@ -72,11 +72,17 @@ static size_t qk_long_read_size(const qk_result_set *result) {
   return lrl > 0 ? (size_t)lrl : QK_OUTPUT_PAGE;
 }
 
-/* Next row for both functions. */
+/* Next row for both functions. The end of the rows is silent; a move the
+ * client fails (a row it could not read) is reported, so that the rows
+ * before it are not taken for all of them. */
 static qcl_return_code qk_output_fetch(qk_result_set *result) {
-  if (qk_build.output.fetch_scroll)
-    return QCL(qcl_fetch_scroll)(result->stmt, ZSQL_FETCH_NEXT, 1, NULL);
-  return QCL(qcl_fetch)(result->stmt, NULL);
+  qcl_return_code rc = qk_build.output.fetch_scroll
+                           ? QCL(qcl_fetch_scroll)(result->stmt, ZSQL_FETCH_NEXT, 1, NULL)
+                           : QCL(qcl_fetch)(result->stmt, NULL);
+  if (rc == ZSQL_ERROR)
+    qk_error_fetch(result->link, result->stmt,
+                   qk_build.output.fetch_scroll ? "qcl_fetch_scroll" : "qcl_fetch");
+  return rc;
 }
 
 /* ---- qk_result ------------------------------------------------------ */
@@ -356,6 +362,9 @@ PHP_FUNCTION(qk_result_all) {
   }
 
   qcl_return_code rc = qk_output_fetch(result);
+  if (rc == ZSQL_ERROR) {
+    RETURN_FALSE;
+  }
   if (!QCL_SUCCEEDED(rc)) {
     qk_write("<h2>No rows found</h2>\n");
     RETURN_LONG(0);
@@ -393,6 +402,10 @@ PHP_FUNCTION(qk_result_all) {
   qk_write("</table>\n");
   if (cell.data) {
     efree(cell.data);
+  }
+  /* The table ends where a row could not be read: not all rows are in it. */
+  if (rc == ZSQL_ERROR) {
+    RETURN_FALSE;
   }
   RETURN_LONG(result->fetched_rows);
 }

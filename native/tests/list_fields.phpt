@@ -32,10 +32,11 @@ echo "-- a column list, passed unchanged\n";
 describe(qk_list_fields('', 'lf_t', $l, $user, 'note, id'));
 describe(qk_list_fields('', 'lf_t', $l, $user, ' * '));
 
-echo "-- the statement is prepared, not run\n";
+echo "-- the statement is prepared, not run: a fetch fails\n";
 $r = qk_list_fields('', 'lf_t', $l);
 var_dump(qk_affected_rows($l));
-var_dump(qk_fetch_array($r));
+var_dump(@qk_fetch_array($r));
+echo qk_errormsg(), "\n";
 
 echo "-- names that are not one identifier: nothing is prepared\n";
 foreach ([
@@ -80,9 +81,10 @@ sid INTEGER, region VARCHAR
 -- a column list, passed unchanged
 note CLOB, id INTEGER
 id INTEGER, name VARCHAR, note CLOB
--- the statement is prepared, not run
+-- the statement is prepared, not run: a fetch fails
 int(-1)
 bool(false)
+Invalid cursor state: no result set
 -- names that are not one identifier: nothing is prepared
 FALSE: list_fields function param error
 FALSE: list_fields function param error
