@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -167,11 +168,27 @@ struct column_info {
 // page fault per 2 MiB, not per 4 KiB. A connection keeps a few buffers of
 // the results it released for its next results, so that reading rows does
 // not fault fresh pages in for every query. qcl_rows.cc.
+// The most the rows a session's results hold may take together (buffers and
+// long values), from QKQCL_RESULT_MEMORY; a row past it is refused with
+// held_rows_full. qcl_limits.cc.
+size_t held_rows_limit();
+struct held_rows_full : std::bad_alloc {
+  size_t limit;
+  explicit held_rows_full(size_t l) : limit(l) {}
+  const char *what() const noexcept override { return "held rows past QKQCL_RESULT_MEMORY"; }
+};
+// The diagnostic of a row refused by that limit.
+diag_record held_rows_full_record(size_t limit);
+// The most a session's TEMP tables and indexes may take, from QKQCL_TEMP_SIZE.
+size_t temp_size_limit();
+
 struct buffer_pool {
   static constexpr size_t buffer_size = 2 * 1024 * 1024;
   static constexpr size_t max_spare = 8;  // 16 MiB
 
   std::vector<char *> spare;
+  size_t held = 0;                     // bytes the session's results hold now
+  size_t limit = held_rows_limit();    // the most they may hold
 
   buffer_pool() = default;
   buffer_pool(const buffer_pool &) = delete;
@@ -188,6 +205,12 @@ struct buffer_pool {
     spare.pop_back();
     return b;
   }
+  // Counts n more bytes held, or throws held_rows_full past the limit.
+  void charge(size_t n) {
+    if (n > limit - held) throw held_rows_full(limit);
+    held += n;
+  }
+  void refund(size_t n) noexcept { held -= n; }
   void give(char *b) noexcept {
     if (spare.size() < max_spare) {
       try {
@@ -250,6 +273,7 @@ class row_store {
   void take_from(row_store &o) noexcept;
 
   buffer_pool *pool_ = nullptr;
+  size_t charged_ = 0;               // bytes counted against the pool's limit
   std::vector<char *> buffers_;      // buffer_size each
   std::vector<char *> large_;        // smaller first buffers, long values, records longer than a buffer
   std::vector<const char *> marks_;  // the record of every sixteenth row
@@ -504,6 +528,8 @@ qcl_return_code warn_truncated(handle_base *h);
 // ZSQL_SUCCESS, or the truncation warning when `cut`.
 inline qcl_return_code truncation_result(handle_base *h, bool cut) { return cut ? warn_truncated(h) : ZSQL_SUCCESS; }
 void set_record(handle_base *h, const diag_record &r);
+// Bounds the TEMP database of the session's SQLite connection (qcl_limits.cc).
+qcl_return_code limit_temp_size(con *c, handle_base *target);
 diag_record sqlite_error_record(sqlite3 *db, int rc);
 diag_record make_record(const char *state, int32_t native, const std::string &msg);
 
@@ -678,6 +704,10 @@ bool text_argument(const char *text, int64_t length, std::string &out, bool &is_
 // diagnostic on the handle.
 #define QCL_TRY try {
 #define QCL_CATCH(h)                                                          \
+  }                                                                           \
+  catch (const qcl::held_rows_full &full_) {                                  \
+    qcl::set_record(h, qcl::held_rows_full_record(full_.limit));              \
+    return ZSQL_ERROR;                                                        \
   }                                                                           \
   catch (...) {                                                               \
     return qcl::set_error(h, "HY001", qcl::E_MEMORY, "Memory allocation error"); \

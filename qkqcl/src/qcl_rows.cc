@@ -179,6 +179,30 @@ void read_cells(sqlite3_stmt *st, cell *row, int ncols) {
   }
 }
 
+// Ends an open result that could not hold its next row: the rows held stay,
+// and a fetch that reaches past them reports why.
+void fail_for_memory(result_set &rs, std::exception_ptr why) noexcept {
+  rs.end_stream();
+  rs.complete = true;
+  rs.row_count = rs.nrows;
+  rs.stream_failed = true;
+  try {
+    try {
+      std::rethrow_exception(why);
+    } catch (const held_rows_full &full) {
+      rs.stream_error = held_rows_full_record(full.limit);
+    } catch (...) {
+      rs.stream_error.native = E_MEMORY;
+      std::memcpy(rs.stream_error.state, "HY001", 6);
+      rs.stream_error.message = "Memory allocation error";
+    }
+  } catch (...) {
+    // no memory for the message: the state and code are set
+    rs.stream_error.native = E_MEMORY;
+    std::memcpy(rs.stream_error.state, "HY001", 6);
+  }
+}
+
 // Reads the next row of an open result: true when there was one. At the end,
 // or when reading fails (stream_error), the SQLite statement lets go.
 bool step_row(result_set &rs) {
@@ -186,7 +210,16 @@ bool step_row(result_set &rs) {
   if (rc == SQLITE_ROW) {
     size_t n = rs.cols.size();
     read_cells(rs.live.st, rs.window.data(), (int)n);
-    if (rs.keep) rs.held.append(rs.window.data(), n);
+    if (rs.keep) {
+      try {
+        rs.held.append(rs.window.data(), n);
+      } catch (...) {
+        // The row is not kept: the rows before it stay, and every fetch
+        // that reaches it fails (it is not skipped).
+        fail_for_memory(rs, std::current_exception());
+        return false;
+      }
+    }
     rs.nrows++;
     rs.window_row = rs.nrows;  // served from SQLite's memory until the next step
     return true;
@@ -252,15 +285,22 @@ char *row_store::space(size_t n) {
     if (size > last_small_buffer_size) size = buffer_size;
     size = std::max(size, n + jump_size);
     char *next;
-    if (size == buffer_size) {
-      room_for_one(buffers_);
-      next = pool_ != nullptr ? pool_->take() : buffer_pool::allocate();
-      buffers_.push_back(next);
-    } else {
-      room_for_one(large_);
-      next = new char[size];
-      large_.push_back(next);
+    if (pool_ != nullptr) pool_->charge(size);
+    try {
+      if (size == buffer_size) {
+        room_for_one(buffers_);
+        next = pool_ != nullptr ? pool_->take() : buffer_pool::allocate();
+        buffers_.push_back(next);
+      } else {
+        room_for_one(large_);
+        next = new char[size];
+        large_.push_back(next);
+      }
+    } catch (...) {
+      if (pool_ != nullptr) pool_->refund(size);
+      throw;
     }
+    if (pool_ != nullptr) charged_ += size;
     if (fill_ != nullptr) {
       char *jump = fill_ + fill_used_;
       *jump = (char)T_JUMP;
@@ -318,7 +358,15 @@ void row_store::append(const cell *cells, size_t n) {
           bool text = c.type == CELL_TEXT;
           if (c.len > out_of_line) {
             room_for_one(large_);
-            char *big = new char[c.len];
+            if (pool_ != nullptr) pool_->charge(c.len);
+            char *big;
+            try {
+              big = new char[c.len];
+            } catch (...) {
+              if (pool_ != nullptr) pool_->refund(c.len);
+              throw;
+            }
+            if (pool_ != nullptr) charged_ += c.len;
             std::memcpy(big, c.p, c.len);
             large_.push_back(big);
             *p++ = (char)(text ? T_TEXT_OUT : T_BLOB_OUT);
@@ -394,6 +442,8 @@ void row_store::release() noexcept {
     else buffer_pool::release(b);
   }
   for (char *b : large_) delete[] b;
+  if (pool_ != nullptr) pool_->refund(charged_);
+  charged_ = 0;
   buffers_.clear();
   large_.clear();
   marks_.clear();
@@ -404,6 +454,8 @@ void row_store::release() noexcept {
 
 void row_store::take_from(row_store &o) noexcept {
   pool_ = o.pool_;
+  charged_ = o.charged_;
+  o.charged_ = 0;
   buffers_ = std::move(o.buffers_);
   large_ = std::move(o.large_);
   marks_ = std::move(o.marks_);
@@ -479,15 +531,7 @@ void settle_streams(con *c) noexcept {
       } catch (...) {
         // Out of memory: the rows not held are lost to this result, whose
         // next fetch past them reports it.
-        rs.end_stream();
-        rs.complete = true;
-        rs.stream_failed = true;
-        rs.stream_error.native = E_MEMORY;
-        std::memcpy(rs.stream_error.state, "HY001", 6);
-        try {
-          rs.stream_error.message = "Memory allocation error";
-        } catch (...) {
-        }
+        fail_for_memory(rs, std::current_exception());
       }
     }
   }

@@ -113,6 +113,7 @@ qcl_return_code open_db(con *c, const std::string &schema, const std::vector<std
   c->generation++;
   watch_interrupts(c);
   qcl_return_code r = exec_simple(c, "PRAGMA foreign_keys=ON", target);
+  if (r == ZSQL_SUCCESS) r = limit_temp_size(c, target);
   if (r != ZSQL_SUCCESS) {
     close_db(c);
     return r;
