@@ -130,7 +130,9 @@ qcl_return_code fetch(stmt *s, int16_t orientation, qcl_length offset, qcl_lengt
       if (offset < 0 && target < 1) target = 0;
       break;
     case ZSQL_FETCH_RELATIVE:
-      target = cur + offset;
+      // A move past the range of positions ends where any move past the
+      // last (or before the first) row does.
+      if (__builtin_add_overflow(cur, (int64_t)offset, &target)) target = offset > 0 ? INT64_MAX : 0;
       break;
     default:
       return set_error(s, "HY106", E_FETCH_TYPE, "Fetch type out of range: " + std::to_string(orientation));

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <limits>
+#include <string>
 
 using namespace qkt;
 
@@ -111,6 +113,49 @@ TEST_F(Fetch, ScrollingInEveryOrientation) {
       EXPECT_EQ(id, st.id) << st.orientation << " " << st.offset;
       EXPECT_EQ(fetched, 1);
     }
+  }
+}
+
+// Offsets at both ends of their range, from before the first row, a row and
+// after the last: absolute ones are counted from either end, relative ones
+// from where the cursor stands, and a move past the ends leaves the cursor
+// past them, never on another row.
+TEST_F(Fetch, ScrollingToTheEndsOfTheOffsetRange) {
+  scrollable();
+  ASSERT_EQ(qcl_exec_direct(stmt, "SELECT id FROM f ORDER BY id"), ZSQL_SUCCESS);
+  int64_t id = 0;
+  qcl_length ind;
+  ASSERT_EQ(qcl_bind_col(stmt, 1, ZSQL_C_BIGINT, &id, 8, &ind), ZSQL_SUCCESS);
+  const qcl_length most = std::numeric_limits<qcl_length>::max();
+  const qcl_length least = std::numeric_limits<qcl_length>::min();
+  struct {
+    int16_t start_orientation;  // where the cursor stands first
+    qcl_length start_offset;
+    int16_t orientation;
+    qcl_length offset;
+    int16_t then;  // the move after, which shows where the cursor ended
+    int64_t then_id;
+  } cases[] = {
+      {ZSQL_FETCH_ABSOLUTE, 3, ZSQL_FETCH_RELATIVE, most, ZSQL_FETCH_PRIOR, 5},
+      {ZSQL_FETCH_ABSOLUTE, 1, ZSQL_FETCH_RELATIVE, most - 1, ZSQL_FETCH_PRIOR, 5},
+      {ZSQL_FETCH_ABSOLUTE, 6, ZSQL_FETCH_RELATIVE, most, ZSQL_FETCH_PRIOR, 5},  // after the last row
+      {ZSQL_FETCH_ABSOLUTE, 0, ZSQL_FETCH_RELATIVE, most, ZSQL_FETCH_PRIOR, 5},  // before the first row
+      {ZSQL_FETCH_ABSOLUTE, 3, ZSQL_FETCH_RELATIVE, least, ZSQL_FETCH_NEXT, 1},
+      {ZSQL_FETCH_ABSOLUTE, 6, ZSQL_FETCH_RELATIVE, least, ZSQL_FETCH_NEXT, 1},
+      {ZSQL_FETCH_ABSOLUTE, 3, ZSQL_FETCH_ABSOLUTE, most, ZSQL_FETCH_PRIOR, 5},
+      {ZSQL_FETCH_ABSOLUTE, 3, ZSQL_FETCH_ABSOLUTE, least, ZSQL_FETCH_NEXT, 1},
+  };
+  for (const auto &c : cases) {
+    std::string what = std::to_string(c.start_offset) + " then " + std::to_string(c.orientation) + " " +
+                       std::to_string(c.offset);
+    qcl_return_code start = qcl_fetch_scroll(stmt, c.start_orientation, c.start_offset, nullptr);
+    ASSERT_TRUE(start == ZSQL_SUCCESS || start == ZSQL_NO_DATA) << what;
+    qcl_length fetched = -1;
+    EXPECT_EQ(qcl_fetch_scroll(stmt, c.orientation, c.offset, &fetched), ZSQL_NO_DATA) << what;
+    EXPECT_EQ(fetched, 0) << what;
+    id = -1;
+    EXPECT_EQ(qcl_fetch_scroll(stmt, c.then, 0, nullptr), ZSQL_SUCCESS) << what;
+    EXPECT_EQ(id, c.then_id) << what;
   }
 }
 
