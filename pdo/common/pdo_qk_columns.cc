@@ -3,6 +3,8 @@
 // statement destructor.
 #include "php_pdo_qk_int.h"
 
+#include <limits>
+
 #define PDO_QK_UNIT pdo_qk_unit_stmt
 
 namespace {
@@ -17,6 +19,24 @@ int16_t pdo_qk_client_orientation(enum pdo_fetch_orientation ori) {
     case PDO_FETCH_ORI_REL: return ZSQL_FETCH_RELATIVE;
     default: return 0;
   }
+}
+
+// Moves the cursor. The client's offsets are qcl_length values, 32 bits in
+// some builds: a position or move beyond them is made of moves within them,
+// each from where the last one ended, so that it never wraps onto another
+// row. A move that ends past either end of the result ends the walk there.
+qcl_return_code pdo_qk_scroll(qcl_stmt_handle stmt, int16_t orientation, zend_long offset, qcl_length *rows) {
+  const int64_t most = std::numeric_limits<qcl_length>::max();
+  const int64_t least = std::numeric_limits<qcl_length>::min();
+  int64_t left = offset;
+  while ((orientation == ZSQL_FETCH_ABSOLUTE || orientation == ZSQL_FETCH_RELATIVE) && (left > most || left < least)) {
+    int64_t step = left > 0 ? most : least;
+    qcl_return_code rc = QCL(qcl_fetch_scroll)(stmt, orientation, (qcl_length)step, rows);
+    if (!QCL_SUCCEEDED(rc)) return rc;
+    left -= step;
+    orientation = ZSQL_FETCH_RELATIVE;
+  }
+  return QCL(qcl_fetch_scroll)(stmt, orientation, (qcl_length)left, rows);
 }
 
 void pdo_qk_release_long_values(qk_stmt_data *S) {
@@ -193,7 +213,7 @@ int pdo_qk_fetch(pdo_stmt_t *stmt, enum pdo_fetch_orientation ori, zend_long off
   }
   if (S->going_long) pdo_qk_release_long_values(S);
   qcl_length rows = 0;
-  qcl_return_code rc = QCL(qcl_fetch_scroll)(S->stmt, orientation, (qcl_length)offset, &rows);
+  qcl_return_code rc = pdo_qk_scroll(S->stmt, orientation, offset, &rows);
   if (rc == ZSQL_NO_DATA) {
     // Past the last row the client knows the count of the result's rows.
     qcl_length count = -1;
