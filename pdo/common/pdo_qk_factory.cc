@@ -10,21 +10,31 @@ const char pdo_qk_default_host[] = "localhost";
 namespace {
 
 const char pdo_qk_default_port[] = "5236";
+const char pdo_qk_ssl_path_label[] = "qcl_set_con_attr ZSQL_ATTR_SSL_PATH";
 
 struct pdo_qk_factory_options {
   zend_string *ssl_path, *ssl_pwd, *charset, *init_command;
 };
 
-zend_string *pdo_qk_option_string(zval *options, zend_ulong key) {
+// The option's text. A secret is taken as a copy of the driver's own, as it
+// is wiped when released: the engine's string may be the script's variable,
+// shared with others, or a literal of the script.
+zend_string *pdo_qk_option_string(zval *options, zend_ulong key, bool secret) {
   if (options == nullptr || Z_TYPE_P(options) != IS_ARRAY) return nullptr;
   zval *value = qk_hash_index_find(Z_ARRVAL_P(options), key);
   if (value == nullptr) return nullptr;
-  return zval_get_string(value);
+  zend_string *text = zval_get_string(value);
+  if (!secret) return text;
+  zend_string *own = zend_string_init(ZSTR_VAL(text), ZSTR_LEN(text), 0);
+  zend_string_release(text);
+  return own;
 }
 
+// Releases an option's text; a secret (always the driver's own copy) is
+// wiped first.
 void pdo_qk_release_option(zend_string **text, bool secret) {
   if (*text == nullptr) return;
-  if (secret && !ZSTR_IS_INTERNED(*text)) memset(ZSTR_VAL(*text), 0, ZSTR_LEN(*text));
+  if (secret) memset(ZSTR_VAL(*text), 0, ZSTR_LEN(*text));
   zend_string_release(*text);
   *text = nullptr;
 }
@@ -86,20 +96,57 @@ void pdo_qk_set_charset_option(qk_db_handle *H, zend_string *charset) {
   QCL(qcl_set_env_attr)(H->env, ZSQL_ATTR_CHARSET, (void *)(intptr_t)client_code, 0);
 }
 
+// A text option holding a zero byte, which the client would take cut short:
+// refused, and the option released.
+bool pdo_qk_refuse_zero_byte(pdo_dbh_t *dbh, zend_string **option, bool secret, const char *label TSRMLS_DC) {
+  if (memchr(ZSTR_VAL(*option), '\0', ZSTR_LEN(*option)) == nullptr) return false;
+  pdo_qk_release_option(option, secret);
+  pdo_qk_record_failure(dbh, nullptr, label, "The option's text contains a zero byte", PDO_QK_SITE TSRMLS_CC);
+  return true;
+}
+
 // A text attribute given as a driver option; the option is released (and a
 // secret wiped) once the client has it.
 bool pdo_qk_set_text_option(pdo_dbh_t *dbh, int32_t attribute, zend_string **option, bool secret,
                             const char *label TSRMLS_DC) {
   if (*option == nullptr) return true;
-  if (memchr(ZSTR_VAL(*option), '\0', ZSTR_LEN(*option)) != nullptr) {
-    pdo_qk_release_option(option, secret);
-    pdo_qk_record_failure(dbh, nullptr, label, "The option's text contains a zero byte", PDO_QK_SITE TSRMLS_CC);
-    return false;
-  }
+  if (pdo_qk_refuse_zero_byte(dbh, option, secret, label TSRMLS_CC)) return false;
   qcl_return_code rc = QCL(qcl_set_con_attr)(PDO_QK_DBH(dbh)->con, attribute, ZSTR_VAL(*option), ZSQL_NTS);
   pdo_qk_release_option(option, secret);
   if (QCL_SUCCEEDED(rc)) return true;
   qk_record_error(dbh, nullptr, nullptr, label, PDO_QK_SITE TSRMLS_CC);
+  return false;
+}
+
+// What the driver found of an SSL path given as an option.
+enum pdo_qk_ssl_path_state {
+  PDO_QK_SSL_PATH_USABLE,   // none given, or an existing file within open_basedir
+  PDO_QK_SSL_PATH_OUTSIDE,  // outside open_basedir
+  PDO_QK_SSL_PATH_MISSING,  // no such file
+};
+
+// Judges the SSL path and, when it is usable, gives the client its absolute
+// form (the script's working directory is the engine's, which the client does
+// not know). A path that is not usable is not given: the client would refuse
+// it at login before the password is checked, so that anyone could ask it
+// which files the host has. The failure is reported after login instead.
+bool pdo_qk_set_ssl_path(pdo_dbh_t *dbh, zend_string **option, pdo_qk_ssl_path_state *state TSRMLS_DC) {
+  *state = PDO_QK_SSL_PATH_USABLE;
+  if (*option == nullptr) return true;
+  if (pdo_qk_refuse_zero_byte(dbh, option, false, pdo_qk_ssl_path_label TSRMLS_CC)) return false;
+  char resolved[MAXPATHLEN];
+  struct stat st;
+  if (expand_filepath(ZSTR_VAL(*option), resolved TSRMLS_CC) == nullptr) {
+    *state = PDO_QK_SSL_PATH_MISSING;
+  } else if (php_check_open_basedir_ex(resolved, 0 TSRMLS_CC) != 0) {
+    *state = PDO_QK_SSL_PATH_OUTSIDE;
+  } else if (stat(resolved, &st) != 0) {
+    *state = PDO_QK_SSL_PATH_MISSING;
+  }
+  pdo_qk_release_option(option, false);
+  if (*state != PDO_QK_SSL_PATH_USABLE) return true;
+  if (QCL_SUCCEEDED(QCL(qcl_set_con_attr)(PDO_QK_DBH(dbh)->con, ZSQL_ATTR_SSL_PATH, resolved, ZSQL_NTS))) return true;
+  qk_record_error(dbh, nullptr, nullptr, pdo_qk_ssl_path_label, PDO_QK_SITE TSRMLS_CC);
   return false;
 }
 
@@ -124,8 +171,8 @@ bool pdo_qk_connect(pdo_dbh_t *dbh, pdo_qk_factory_options *o, struct pdo_data_s
     qk_record_error(dbh, nullptr, nullptr, "qcl_set_con_attr AUTOCOMMIT", PDO_QK_SITE TSRMLS_CC);
     return false;
   }
-  if (!pdo_qk_set_text_option(dbh, ZSQL_ATTR_SSL_PATH, &o->ssl_path, false,
-                              "qcl_set_con_attr ZSQL_ATTR_SSL_PATH" TSRMLS_CC) ||
+  pdo_qk_ssl_path_state ssl_path = PDO_QK_SSL_PATH_USABLE;
+  if (!pdo_qk_set_ssl_path(dbh, &o->ssl_path, &ssl_path TSRMLS_CC) ||
       !pdo_qk_set_text_option(dbh, ZSQL_ATTR_SSL_PWD, &o->ssl_pwd, true,
                               "qcl_set_con_attr ZSQL_ATTR_SSL_PWD" TSRMLS_CC))
     return false;
@@ -156,6 +203,14 @@ bool pdo_qk_connect(pdo_dbh_t *dbh, pdo_qk_factory_options *o, struct pdo_data_s
   if (!QCL_SUCCEEDED(QCL(qcl_login)(H->con, host, dbh->username ? dbh->username : "",
                                     dbh->password ? dbh->password : ""))) {
     qk_record_error(dbh, nullptr, nullptr, "qcl_login", PDO_QK_SITE TSRMLS_CC);
+    return false;
+  }
+  if (ssl_path != PDO_QK_SSL_PATH_USABLE) {
+    pdo_qk_record_failure(dbh, nullptr, pdo_qk_ssl_path_label,
+                          ssl_path == PDO_QK_SSL_PATH_OUTSIDE
+                              ? "open_basedir restriction in effect: the SSL path is not within the allowed path(s)"
+                              : "The SSL path does not exist",
+                          PDO_QK_SITE TSRMLS_CC);
     return false;
   }
   if (schema != nullptr && (dbh->username == nullptr || strcmp(schema, dbh->username) != 0)) {
@@ -213,10 +268,10 @@ int qk_handle_factory(pdo_dbh_t *dbh, zval *driver_options TSRMLS_DC) {
   dbh->driver_data = pecalloc(1, sizeof(qk_db_handle), dbh->is_persistent);
 
   pdo_qk_factory_options options = {
-    pdo_qk_option_string(driver_options, PDO_QK_ATTR_SSL_PATH),
-    pdo_qk_option_string(driver_options, PDO_QK_ATTR_SSL_PWD),
-    pdo_qk_option_string(driver_options, PDO_QK_ATTR_CHARSET),
-    pdo_qk_option_string(driver_options, PDO_QK_ATTR_INIT_COMMAND),
+    pdo_qk_option_string(driver_options, PDO_QK_ATTR_SSL_PATH, false),
+    pdo_qk_option_string(driver_options, PDO_QK_ATTR_SSL_PWD, true),
+    pdo_qk_option_string(driver_options, PDO_QK_ATTR_CHARSET, false),
+    pdo_qk_option_string(driver_options, PDO_QK_ATTR_INIT_COMMAND, false),
   };
   bool ok = pdo_qk_connect(dbh, &options, vars TSRMLS_CC);
   pdo_qk_release_options(&options);

@@ -1,5 +1,5 @@
 --TEST--
-PDO_QK: data source keys and driver options (schema, charset, initial command, SSL path, autocommit)
+PDO_QK: data source keys and driver options (schema, charset, initial command, autocommit; the SSL options have their own test)
 --SKIPIF--
 <?php require __DIR__ . '/skipif.inc'; ?>
 --INI--
@@ -38,16 +38,6 @@ foreach (array('utf8', 'GbK', 'latin1') as $charset) {
     echo "charset $charset: ", $c->getAttribute(PDO::CHARSET), "\n";
 }
 
-// SSL path: given to the client before login.
-$c = new PDO($dsn, $user, $password, $opts + array(PDO::SSL_PATH => __FILE__, PDO::SSL_PWD => 'secret'));
-echo "SSL path that exists: connected\n";
-try {
-    new PDO($dsn, $user, $password, $opts + array(PDO::SSL_PATH => __DIR__ . '/no-such-file', PDO::SSL_PWD => 'secret'));
-} catch (PDOException $e) {
-    echo "SSL path missing: ", strpos($e->getMessage(), 'qcl_login') !== false ? 'qcl_login' : $e->getMessage(), "\n";
-    echo "password shown: ", strpos($e->getMessage(), 'secret') !== false ? 'yes' : 'no', "\n";
-}
-
 // Autocommit off from the start: another connection sees nothing until commit.
 $manual = new PDO($dsn, $user, $password, $opts + array(PDO::ATTR_AUTOCOMMIT => false));
 var_dump($manual->getAttribute(PDO::ATTR_AUTOCOMMIT));
@@ -66,9 +56,6 @@ initial command touching no row: connected
 charset utf8: UTF8
 charset GbK: GBK
 charset latin1: UTF8
-SSL path that exists: connected
-SSL path missing: qcl_login
-password shown: no
 bool(false)
 before commit: 2
 after commit: 3
