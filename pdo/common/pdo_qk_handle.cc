@@ -330,10 +330,16 @@ int pdo_qk_relogin_if_dead(pdo_dbh_t *dbh TSRMLS_DC) {
 
 void pdo_qk_persistent_shutdown(pdo_dbh_t *dbh TSRMLS_DC) {
   qk_db_handle *H = PDO_QK_DBH(dbh);
-  // In autocommit mode nothing is left open. In manual-commit mode the work
-  // of this request must not reach the next one, whose commit would commit it;
-  // the handle keeps its mode, as the next request asks for the same options.
-  if (H == nullptr || H->con == nullptr || dbh->auto_commit) return;
+  if (H == nullptr || H->con == nullptr) return;
+  // The work of this request must not reach the next one, whose commit would
+  // commit it: whatever opened the transaction, manual-commit mode or the
+  // script's own BEGIN. The handle keeps its mode, as the next request asks
+  // for the same options. When the client cannot tell, it is rolled back all
+  // the same.
+  int32_t open = 1;
+  if (!QCL_SUCCEEDED(QCL(qcl_get_con_attr)(H->con, ZSQL_ATTR_IN_TRANSACTION, &open, sizeof(open), nullptr)))
+    open = 1;
+  if (open == 0) return;
   qcl_return_code rc = QCL(qcl_rollback)(H->con);
   // Nothing is raised here: a handle whose work may still be open fails its
   // next liveness check, which logs in again (or has the engine open a new

@@ -176,8 +176,9 @@ bool pdo_qk_last_identity(pdo_dbh_t *dbh, int64_t *value TSRMLS_DC);
 /* A persistent handle about to be reused: 0 alive, 1 logged in again after
  * the client reported it dead (or the handle was stale), -1 not usable (recorded). */
 int pdo_qk_relogin_if_dead(pdo_dbh_t *dbh TSRMLS_DC);
-/* A persistent handle released at the end of a request: in manual-commit mode
- * its open work is rolled back, so that the next request starts clean. */
+/* A persistent handle released at the end of a request: a transaction its
+ * session holds (manual-commit mode or the script's own BEGIN) is rolled
+ * back, so that the next request starts clean. */
 void pdo_qk_persistent_shutdown(pdo_dbh_t *dbh TSRMLS_DC);
 
 /* ---- statements (pdo_qk_params.cc, pdo_qk_columns.cc) ---- */

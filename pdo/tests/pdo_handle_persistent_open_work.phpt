@@ -1,5 +1,5 @@
 --TEST--
-PDO_QK: work left open on a persistent manual-commit connection does not reach the next request
+PDO_QK: work left open on a persistent connection (manual-commit mode, or the script's own BEGIN) does not reach the next request
 --SKIPIF--
 <?php
 require __DIR__ . '/skipif.inc';
@@ -21,6 +21,11 @@ function persistent($dsn, $user, $password) {
     return new PDO("$dsn;schema=SALES", $user, $password,
                    array(PDO::ATTR_PERSISTENT => true, PDO::ATTR_AUTOCOMMIT => false,
                          PDO::ATTR_ERRMODE => PDO::ERRMODE_EXCEPTION));
+}
+// Another persistent connection (its own key), in autocommit mode.
+function persistent_autocommit($dsn, $user, $password) {
+    return new PDO("$dsn;schema=SALES", $user, $password,
+                   array(PDO::ATTR_PERSISTENT => "autocommit", PDO::ATTR_ERRMODE => PDO::ERRMODE_EXCEPTION));
 }
 // A connection of its own, in autocommit mode, sees only committed rows.
 function names($dsn, $user, $password) {
@@ -66,6 +71,21 @@ switch ($_GET["step"]) {
         $db->commit();
         echo "committed e, others see ", names($dsn, $user, $password);
         break;
+    case "begin":
+        // A transaction the script opens itself, left open when it ends.
+        $db = persistent_autocommit($dsn, $user, $password);
+        $db->exec("BEGIN");
+        $db->exec("INSERT INTO PPO_T (NAME) VALUES (\'f\')");
+        echo "began, inserted f";
+        break;
+    case "after-begin":
+        $db = persistent_autocommit($dsn, $user, $password);
+        $db->beginTransaction();
+        $db->exec("INSERT INTO PPO_T (NAME) VALUES (\'g\')");
+        $db->commit();
+        $db->exec("INSERT INTO PPO_T (NAME) VALUES (\'h\')");
+        echo "committed g, inserted h, others see ", names($dsn, $user, $password);
+        break;
 }
 ');
 
@@ -89,7 +109,7 @@ for ($i = 0; $i < 1200; $i++) {
     usleep(50000);
 }
 
-foreach (array('create', 'open', 'reuse', 'kill', 'after') as $step) {
+foreach (array('create', 'open', 'reuse', 'kill', 'after', 'begin', 'after-begin') as $step) {
     $answer = @file_get_contents("http://127.0.0.1:$port/step.php?step=$step");
     echo "$step: ", $answer === false ? 'no answer' : $answer, "\n";
 }
@@ -105,3 +125,5 @@ open: inserted a
 reuse: sees 0 rows; committed b, others see [b]
 kill: killed
 after: committed e, others see [b,e]
+begin: began, inserted f
+after-begin: committed g, inserted h, others see [b,e,g,h]
