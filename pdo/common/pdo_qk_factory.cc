@@ -46,6 +46,9 @@ void pdo_qk_release_options(pdo_qk_factory_options *o) {
   pdo_qk_release_option(&o->init_command, false);
 }
 
+// Asked by the client while a statement of the script runs.
+int pdo_qk_interrupt_check(void) { return qk_time_limit_reached(); }
+
 // The port text read as a decimal number from its leading digits (0 when
 // there are none); -1 when the number lies outside 0 to 65535.
 long pdo_qk_port_of(const char *text) {
@@ -169,6 +172,16 @@ bool pdo_qk_connect(pdo_dbh_t *dbh, pdo_qk_factory_options *o, struct pdo_data_s
   if (QCL(qcl_set_con_attr)(H->con, ZSQL_ATTR_AUTOCOMMIT,
                             (void *)(intptr_t)(dbh->auto_commit ? 1 : 0), 0) != ZSQL_SUCCESS) {
     qk_record_error(dbh, nullptr, nullptr, "qcl_set_con_attr AUTOCOMMIT", PDO_QK_SITE TSRMLS_CC);
+    return false;
+  }
+  // The engine's time limit stops a running statement: a statement the
+  // client runs is no code the engine can interrupt (on thread-safe engines
+  // nothing else ever ends it). The check stays with the connection through
+  // every login.
+  qcl_interrupt_check_fn check = pdo_qk_interrupt_check;
+  if (QCL(qcl_set_con_attr)(H->con, ZSQL_ATTR_INTERRUPT_CHECK, (void *)&check, (int32_t)sizeof(check)) !=
+      ZSQL_SUCCESS) {
+    qk_record_error(dbh, nullptr, nullptr, "qcl_set_con_attr ZSQL_ATTR_INTERRUPT_CHECK", PDO_QK_SITE TSRMLS_CC);
     return false;
   }
   pdo_qk_ssl_path_state ssl_path = PDO_QK_SSL_PATH_USABLE;
