@@ -93,7 +93,12 @@ pdo_qk_long_read pdo_qk_read_long(pdo_stmt_t *stmt, qk_column *col, uint16_t col
   qcl_length indicator = 0, piece = 0;
   qcl_return_code rc = QCL(qcl_get_data2)(S->stmt, column, ZSQL_C_CHAR, col->buffer,
                                           (qcl_length)col->buffer_size, &indicator, &piece);
-  if (rc != ZSQL_SUCCESS && rc != ZSQL_SUCCESS_WITH_INFO) return PDO_QK_LONG_NULL;
+  if (rc == ZSQL_NO_DATA) return PDO_QK_LONG_NULL;
+  if (rc != ZSQL_SUCCESS && rc != ZSQL_SUCCESS_WITH_INFO) {
+    // A value that cannot be read is no NULL: the row fails.
+    qk_record_error(stmt->dbh, stmt, nullptr, pdo_qk_label(PDO_QK_LABEL_GET_DATA), PDO_QK_SITE TSRMLS_CC);
+    return PDO_QK_LONG_FAILED;
+  }
   if (indicator < 0 && rc == ZSQL_SUCCESS) return PDO_QK_LONG_NULL;
   size_t first = piece < 0 ? 0 : (size_t)piece;
   if (first > col->buffer_size - 1) first = col->buffer_size - 1;
@@ -198,8 +203,10 @@ int pdo_qk_describe(pdo_stmt_t *stmt, int colno,
   return 1;
 }
 
-int pdo_qk_fetch(pdo_stmt_t *stmt, enum pdo_fetch_orientation ori, zend_long offset,
-                 bool record_pieces TSRMLS_DC) {
+namespace {
+
+int pdo_qk_fetch_row(pdo_stmt_t *stmt, enum pdo_fetch_orientation ori, zend_long offset,
+                     bool record_pieces TSRMLS_DC) {
   qk_stmt_data *S = PDO_QK_STMT(stmt);
   int16_t orientation = pdo_qk_client_orientation(ori);
   if (orientation == 0) {
@@ -242,6 +249,23 @@ int pdo_qk_fetch(pdo_stmt_t *stmt, enum pdo_fetch_orientation ori, zend_long off
       return 0;
   }
   return 1;
+}
+
+}  // namespace
+
+int pdo_qk_fetch(pdo_stmt_t *stmt, enum pdo_fetch_orientation ori, zend_long offset,
+                 bool record_pieces TSRMLS_DC) {
+  qk_stmt_data *S = PDO_QK_STMT(stmt);
+  int fetched = pdo_qk_fetch_row(stmt, ori, offset, record_pieces TSRMLS_CC);
+  // PDOStatement::fetchAll raises the failure of its first row only: a row
+  // that fails after others would end its array as if the result ended
+  // there. Raised here instead, so that the script learns that the rows it
+  // got are not all of them.
+  bool in_fetch_all = pdo_qk_running_fetch_all(TSRMLS_C);
+  if (!fetched && in_fetch_all && S->row_in_fetch_all && strcmp(stmt->error_code, PDO_ERR_NONE) != 0)
+    pdo_qk_raise_stmt_error(stmt TSRMLS_CC);
+  S->row_in_fetch_all = fetched && in_fetch_all;
+  return fetched;
 }
 
 bool pdo_qk_new_columns(pdo_stmt_t *stmt TSRMLS_DC) {

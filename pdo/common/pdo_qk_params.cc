@@ -338,6 +338,7 @@ int qk_stmt_param_hook(pdo_stmt_t *stmt, struct pdo_bound_param_data *param,
 int pdo_qk_execute(pdo_stmt_t *stmt TSRMLS_DC) {
   qk_stmt_data *S = PDO_QK_STMT(stmt);
   if (S->cursor_open) QCL(qcl_close_cursor)(S->stmt);
+  S->row_in_fetch_all = 0;
 
   qcl_return_code rc = QCL(qcl_exec)(S->stmt);
   if (rc == ZSQL_NEED_DATA && !pdo_qk_serve_data(stmt, &rc TSRMLS_CC)) return 0;

@@ -94,6 +94,7 @@ typedef struct {
   unsigned going_long : 1;
   unsigned cursor_open : 1;  /* executed at least once: a cursor may be open */
   unsigned describe_failed : 1;  /* a column of the current result was not described */
+  unsigned row_in_fetch_all : 1;  /* the last fetch gave a row to PDOStatement::fetchAll */
   int16_t column_count;
   uint32_t bind_generation;  /* counts withdrawals of every parameter binding */
 } qk_stmt_data;
@@ -182,6 +183,11 @@ int pdo_qk_relogin_if_dead(pdo_dbh_t *dbh TSRMLS_DC);
 void pdo_qk_persistent_shutdown(pdo_dbh_t *dbh TSRMLS_DC);
 
 /* ---- statements (pdo_qk_params.cc, pdo_qk_columns.cc) ---- */
+/* Whether the method running is PDOStatement::fetchAll (supplied by each tree). */
+bool pdo_qk_running_fetch_all(TSRMLS_D);
+/* Raises the statement's recorded failure in the handle's error mode, as the
+ * PDO layer raises a failed fetch (supplied by each tree). */
+void pdo_qk_raise_stmt_error(pdo_stmt_t *stmt TSRMLS_DC);
 /* How a tree binds and sends parameters. */
 struct pdo_qk_param_rules {
   int out_extra;               /* bytes an output buffer has beyond the parameter's length */

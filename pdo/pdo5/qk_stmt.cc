@@ -69,4 +69,30 @@ static int qk_stmt_get_column_meta(pdo_stmt_t *stmt, long colno, zval *meta TSRM
   return pdo_qk_column_meta_start(stmt, colno, meta) ? SUCCESS : FAILURE;
 }
 
+/* PDOStatement::fetchAll is the internal method running: the caller's frame
+ * holds the function it calls. */
+bool pdo_qk_running_fetch_all(TSRMLS_D) {
+  zend_execute_data *frame = EG(current_execute_data);
+  if (frame == NULL || frame->function_state.function == NULL) return false;
+  zend_function *fn = frame->function_state.function;
+  return fn->type == ZEND_INTERNAL_FUNCTION && fn->common.scope != NULL && fn->common.function_name != NULL &&
+         strcasecmp(fn->common.function_name, "fetchAll") == 0 &&
+         strcasecmp(fn->common.scope->name, "PDOStatement") == 0;
+}
+
+/* The PDO layer of PHP 5 keeps its raising of a driver's failure to itself:
+ * the same message, "SQLSTATE[..]: General error: native message", is raised
+ * through the one it gives drivers, in the error modes that raise. */
+void pdo_qk_raise_stmt_error(pdo_stmt_t *stmt TSRMLS_DC) {
+  if (stmt->dbh->error_mode == PDO_ERRMODE_SILENT) return;
+  const qk_error_info *err = &PDO_QK_STMT(stmt)->error;
+  char *text = NULL;
+  spprintf(&text, 0, "%ld %s (%s[%ld] at %s:%d)", (long)err->native_code, err->message, err->label ? err->label : "",
+           (long)err->native_code, err->file ? err->file : "", (int)err->line);
+  pdo_error_type state;  // the layer copies the state into the statement's own code
+  memcpy(state, stmt->error_code, sizeof(state));
+  pdo_raise_impl_error(stmt->dbh, stmt, state, text TSRMLS_CC);
+  efree(text);
+}
+
 struct pdo_stmt_methods qk_stmt_methods = {PDO_QK_STMT_METHOD_SLOTS};

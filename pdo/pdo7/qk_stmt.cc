@@ -3,6 +3,10 @@
 // integers, DECIMAL, FLOAT and DOUBLE columns as floats.
 #include "php_pdo_qk_int.h"
 
+BEGIN_EXTERN_C()
+#include "ext/pdo/php_pdo_error.h"
+END_EXTERN_C()
+
 /* The unit named in error records of this tree. */
 const char pdo_qk_unit_stmt[] = "pdo7/qk_stmt";
 
@@ -109,5 +113,17 @@ static int qk_stmt_get_column_meta(pdo_stmt_t *stmt, zend_long colno, zval *meta
   add_assoc_string(meta, "native_type", (char *)pdo_qk_native_type(sql_type));
   return SUCCESS;
 }
+
+/* PDOStatement::fetchAll is the internal method running. */
+bool pdo_qk_running_fetch_all() {
+  zend_execute_data *call = EG(current_execute_data);
+  return call != nullptr && call->func != nullptr && call->func->type == ZEND_INTERNAL_FUNCTION &&
+         call->func->common.scope != nullptr && call->func->common.function_name != nullptr &&
+         zend_string_equals_literal_ci(call->func->common.function_name, "fetchAll") &&
+         zend_string_equals_literal_ci(call->func->common.scope->name, "PDOStatement");
+}
+
+/* The PDO layer's own raising of a statement's failure. */
+void pdo_qk_raise_stmt_error(pdo_stmt_t *stmt) { pdo_handle_error(stmt->dbh, stmt); }
 
 struct pdo_stmt_methods qk_stmt_methods = {PDO_QK_STMT_METHOD_SLOTS};

@@ -76,11 +76,13 @@ foreach ($cases as $what => $case) {
     echo "integer $what: ", $got === $expected ? 'as expected' : $got, "\n";
 }
 
-// A long column whose first piece cannot be read gives NULL.
+// A long column whose first piece cannot be read fails the row: its value
+// is not NULL.
+$stmt = $db->query('SELECT ID, BODY FROM PLC_T WHERE ID = 3');
 putenv('QKQCL_TEST_FAIL=qcl_get_data2=-1');
-$row = $db->query('SELECT ID, BODY FROM PLC_T WHERE ID = 3')->fetch(PDO::FETCH_NUM);
+pdoqk_expect_failure('first piece unreadable', function () use ($stmt) { return $stmt->fetch(PDO::FETCH_NUM); },
+                     'qcl_get_data');
 putenv('QKQCL_TEST_FAIL');
-var_dump($row[1]);
 ?>
 --EXPECTF--
 kinds: %s
@@ -102,4 +104,4 @@ value longer than its column: [HY000] label as expected, driver error
 integer largest: as expected
 integer smallest: as expected
 integer wider: as expected
-NULL
+first piece unreadable: [HY000] label as expected, client error
