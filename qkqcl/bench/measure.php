@@ -30,16 +30,24 @@ function measure_rows($label, $want, callable $query, callable $fetch) {
 }
 
 // Runs $connection (connect, SELECT 1, close; returns the value read)
-// $count + 1 times; prints the first one's time and the median of the others.
+// $count + 1 times; prints the first one's time and the median of the
+// others, in processor time (first, later) and elapsed time (wall_first,
+// wall_later).
 function measure_connections($count, callable $connection) {
     $times = array();
+    $walls = array();
     for ($i = 0; $i <= $count; $i++) {
         $start = cpu();
+        $wall = hrtime(true);
         $one = $connection();
+        $walls[] = (hrtime(true) - $wall) / 1e9;
         $times[] = cpu() - $start;
         if ((int)$one !== 1) exit("SELECT 1 gave $one\n");
     }
     $first = array_shift($times);
+    $wall_first = array_shift($walls);
     sort($times);
-    printf("first=%.6f later=%.6f peak_kb=%d\n", $first, $times[intdiv(count($times), 2)], peak_kb());
+    sort($walls);
+    printf("first=%.6f later=%.6f wall_first=%.6f wall_later=%.6f peak_kb=%d\n", $first,
+           $times[intdiv(count($times), 2)], $wall_first, $walls[intdiv(count($walls), 2)], peak_kb());
 }

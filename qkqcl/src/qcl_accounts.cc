@@ -124,10 +124,8 @@ bool slow_check(const account_entry &entry, const std::string &password) {
 
 }  // namespace
 
-login_result check_account(const std::string &server_dir, std::string &user, const std::string &password) {
-  account_entry entry;
-  login_result found = read_account(server_dir, user, entry);
-  if (found == login_result::bad_login) {
+login_result check_password(const std::string &server_dir, const account_entry *entry, const std::string &password) {
+  if (entry == nullptr) {
     // An unknown user costs the same time as a wrong password.
     account_entry none;
     none.salt.assign(16, '\0');
@@ -135,13 +133,11 @@ login_result check_account(const std::string &server_dir, std::string &user, con
     slow_check(none, password);
     return login_result::bad_login;
   }
-  if (found != login_result::ok) return found;
-  if (!remembered(server_dir, entry, password)) {
-    if (!slow_check(entry, password)) return login_result::bad_login;
-    remember(server_dir, entry, password);
+  if (!remembered(server_dir, *entry, password)) {
+    if (!slow_check(*entry, password)) return login_result::bad_login;
+    remember(server_dir, *entry, password);
   }
-  user = entry.name;
-  if (!has_user_schema(server_dir, entry.name)) return login_result::no_schema;
+  if (!has_user_schema(server_dir, entry->name)) return login_result::no_schema;
   return login_result::ok;
 }
 

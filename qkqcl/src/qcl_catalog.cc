@@ -94,7 +94,8 @@ std::string quote(const std::string &name) {
   return out + "\"";
 }
 
-// Schemas whose names satisfy `match`; each is attached when it is read.
+// Schemas whose names satisfy `match`; each is read through a schema_reader,
+// so that listing them attaches none.
 template <typename F>
 std::vector<std::string> schemas_where(con *c, F match) {
   std::vector<std::string> out;
@@ -107,15 +108,15 @@ struct table_entry {
   std::string schema, name, type;
 };
 
-std::vector<table_entry> tables_of(con *c, const std::string &schema) {
-  std::vector<table_entry> out;
-  if (!ensure_attached(c, schema)) return out;
-  std::string sql = "SELECT name, type FROM " + quote(schema) +
+// The tables and views of a schema; false when they cannot be read.
+bool tables_of(const schema_reader &r, const std::string &schema, std::vector<table_entry> &out) {
+  std::string sql = "SELECT name, type FROM " + quote(r.name) +
                     ".sqlite_master WHERE type IN ('table', 'view') AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"
                     " ORDER BY name";
   sqlite3_stmt *st = nullptr;
-  if (sqlite3_prepare_v2(c->db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) return out;
-  while (sqlite3_step(st) == SQLITE_ROW) {
+  if (sqlite3_prepare_v2(r.db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) return false;
+  int rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     table_entry t;
     t.schema = schema;
     t.name = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
@@ -123,7 +124,25 @@ std::vector<table_entry> tables_of(con *c, const std::string &schema) {
     out.push_back(t);
   }
   sqlite3_finalize(st);
-  return out;
+  return rc == SQLITE_DONE;
+}
+
+// Every schema whose name satisfies `match`, read in turn: f(reader, its
+// tables and views). False, with the statement's error set, when one cannot
+// be read: a listing is whole or fails.
+template <typename M, typename F>
+bool read_schemas(stmt *s, M match, F f) {
+  con *c = s->owner;
+  for (const std::string &sname : schemas_where(c, match)) {
+    schema_reader reader;
+    std::vector<table_entry> tables;
+    if (!reader.open(c, sname) || !tables_of(reader, sname, tables)) {
+      set_error(s, "HY000", E_SCHEMA, "Cannot read schema " + sname);
+      return false;
+    }
+    f(reader, tables);
+  }
+  return true;
 }
 
 struct column_entry {
@@ -134,14 +153,14 @@ struct column_entry {
   type_info type;
 };
 
-std::vector<column_entry> columns_of_table(con *c, const std::string &schema, const std::string &table) {
+std::vector<column_entry> columns_of_table(const schema_reader &r, const std::string &table) {
   std::vector<column_entry> out;
   sqlite3_stmt *st = nullptr;
-  if (sqlite3_prepare_v2(c->db, "SELECT cid, name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?1, ?2)",
+  if (sqlite3_prepare_v2(r.db, "SELECT cid, name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?1, ?2)",
                          -1, &st, nullptr) != SQLITE_OK)
     return out;
   sqlite3_bind_text(st, 1, table.c_str(), -1, SQLITE_TRANSIENT);
-  sqlite3_bind_text(st, 2, schema.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_text(st, 2, r.name.c_str(), -1, SQLITE_TRANSIENT);
   while (sqlite3_step(st) == SQLITE_ROW) {
     column_entry e;
     e.cid = sqlite3_column_int(st, 0);
@@ -159,10 +178,10 @@ std::vector<column_entry> columns_of_table(con *c, const std::string &schema, co
   // An identity column keeps the type it was declared with.
   for (column_entry &e : out) {
     int autoinc = 0, notnull = 0, pk = 0;
-    if (e.pk && sqlite3_table_column_metadata(c->db, schema.c_str(), table.c_str(), e.name.c_str(), nullptr, nullptr,
+    if (e.pk && sqlite3_table_column_metadata(r.db, r.name.c_str(), table.c_str(), e.name.c_str(), nullptr, nullptr,
                                               &notnull, &pk, &autoinc) == SQLITE_OK &&
         autoinc) {
-      std::string declared = identity_declared(c->db, schema.c_str(), table.c_str());
+      std::string declared = identity_declared(r.db, r.name.c_str(), table.c_str());
       if (!declared.empty()) e.type = type_from_declared(declared.c_str());
       e.notnull = true;
     }
@@ -248,18 +267,19 @@ qcl_return_code empty_result(stmt *s, std::initializer_list<arg_in> args, const 
   return finish(s, make_virtual_result(layout));
 }
 
-// Calls f(schema, table) for every base table of a schema accepted by
-// `schema_ok` whose name equals the table argument.
+// Calls f(reader, table) for every base table of a schema accepted by
+// `schema_ok` whose name equals the table argument; false as read_schemas.
 template <typename S, typename F>
-void for_each_base_table_where(con *c, S schema_ok, const arg &tab, F f) {
-  for (const std::string &sname : schemas_where(c, schema_ok))
-    for (const table_entry &t : tables_of(c, sname))
-      if (matches_exact(tab, t.name) && t.type == "TABLE") f(sname, t);
+bool for_each_base_table_where(stmt *s, S schema_ok, const arg &tab, F f) {
+  return read_schemas(s, schema_ok, [&](const schema_reader &r, const std::vector<table_entry> &tables) {
+    for (const table_entry &t : tables)
+      if (matches_exact(tab, t.name) && t.type == "TABLE") f(r, t);
+  });
 }
 
 template <typename F>
-void for_each_base_table(con *c, const arg &sch, const arg &tab, F f) {
-  for_each_base_table_where(c, [&](const std::string &n) { return matches_exact(sch, n); }, tab, f);
+bool for_each_base_table(stmt *s, const arg &sch, const arg &tab, F f) {
+  return for_each_base_table_where(s, [&](const std::string &n) { return matches_exact(sch, n); }, tab, f);
 }
 
 // TABLE_CAT (none), TABLE_SCHEM and TABLE_NAME, the first columns of most layouts.
@@ -334,13 +354,17 @@ extern "C" qcl_return_code qcl_tables(qcl_stmt_handle h, const char *catalog, in
     }
   }
   std::vector<table_entry> all;
-  for (const std::string &sname : schemas_where(c, [&](const std::string &n) { return matches_pattern(sch, n); }))
-    for (const table_entry &t : tables_of(c, sname)) {
-      if (!matches_pattern(tab, t.name)) continue;
-      if (t.name.compare(0, 3, "QK$") == 0) continue;
-      if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), t.type) == wanted.end()) continue;
-      all.push_back(t);
-    }
+  bool read = read_schemas(s, [&](const std::string &n) { return matches_pattern(sch, n); },
+                           [&](const schema_reader &, const std::vector<table_entry> &tables) {
+                             for (const table_entry &t : tables) {
+                               if (!matches_pattern(tab, t.name)) continue;
+                               if (t.name.compare(0, 3, "QK$") == 0) continue;
+                               if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), t.type) == wanted.end())
+                                 continue;
+                               all.push_back(t);
+                             }
+                           });
+  if (!read) return ZSQL_ERROR;
   std::stable_sort(all.begin(), all.end(), [](const table_entry &a, const table_entry &b) {
     return a.type != b.type ? a.type < b.type : (a.schema != b.schema ? a.schema < b.schema : a.name < b.name);
   });
@@ -362,15 +386,15 @@ extern "C" qcl_return_code qcl_columns(qcl_stmt_handle h, const char *catalog, i
   qcl_return_code rc = start(s, {{catalog, catalog_length, cat}, {schema, schema_length, sch},
                                  {table, table_length, tab}, {column, column_length, col}});
   if (rc != ZSQL_SUCCESS) return rc;
-  con *c = s->owner;
   result_set rs = make_virtual_result(column_description(table_layout({vc("COLUMN_NAME")})));
-  for (const std::string &sname : schemas_where(c, [&](const std::string &n) { return matches_pattern(sch, n); }))
-    for (const table_entry &t : tables_of(c, sname)) {
+  bool read = read_schemas(s, [&](const std::string &n) { return matches_pattern(sch, n); },
+                           [&](const schema_reader &r, const std::vector<table_entry> &tables) {
+    for (const table_entry &t : tables) {
       if (!matches_pattern(tab, t.name) || t.name.compare(0, 3, "QK$") == 0) continue;
-      for (const column_entry &e : columns_of_table(c, sname, t.name)) {
+      for (const column_entry &e : columns_of_table(r, t.name)) {
         if (!matches_pattern(col, e.name)) continue;
         bool numeric = is_numeric(e.type.sql_type);
-        put_table(rs, sname, t.name);
+        put_table(rs, t.schema, t.name);
         put_text(rs, e.name);
         put_int(rs, e.type.sql_type);
         put_text(rs, e.type.type_name);
@@ -388,6 +412,8 @@ extern "C" qcl_return_code qcl_columns(qcl_stmt_handle h, const char *catalog, i
         put_text(rs, e.notnull ? "NO" : "YES");
       }
     }
+  });
+  if (!read) return ZSQL_ERROR;
   return finish(s, std::move(rs));
   QCL_CATCH(s)
 }
@@ -428,19 +454,19 @@ extern "C" qcl_return_code qcl_primarykeys(qcl_stmt_handle h, const char *catalo
   qcl_return_code rc = start(s, {{catalog, catalog_length, cat}, {schema, schema_length, sch},
                                  {table, table_length, tab}});
   if (rc != ZSQL_SUCCESS) return rc;
-  con *c = s->owner;
   result_set rs = make_virtual_result(table_layout({vc("COLUMN_NAME"), sc("KEY_SEQ"), vc("PK_NAME")}));
-  for_each_base_table(c, sch, tab, [&](const std::string &sname, const table_entry &t) {
-    std::vector<column_entry> cols = columns_of_table(c, sname, t.name);
+  bool read = for_each_base_table(s, sch, tab, [&](const schema_reader &r, const table_entry &t) {
+    std::vector<column_entry> cols = columns_of_table(r, t.name);
     std::sort(cols.begin(), cols.end(), [](const column_entry &a, const column_entry &b) { return a.pk < b.pk; });
     for (const column_entry &e : cols) {
       if (e.pk == 0) continue;
-      put_table(rs, sname, t.name);
+      put_table(rs, t.schema, t.name);
       put_text(rs, e.name);
       put_int(rs, e.pk);
       put_null(rs);
     }
   });
+  if (!read) return ZSQL_ERROR;
   return finish(s, std::move(rs));
   QCL_CATCH(s)
 }
@@ -457,7 +483,6 @@ extern "C" qcl_return_code qcl_foreignkeys(qcl_stmt_handle h, const char *pk_cat
                                  {pk_table, pk_table_length, ptab}, {fk_catalog, fk_catalog_length, fcat},
                                  {fk_schema, fk_schema_length, fsch}, {fk_table, fk_table_length, ftab}});
   if (rc != ZSQL_SUCCESS) return rc;
-  con *c = s->owner;
   result_set rs = make_virtual_result({vc("PKTABLE_CAT"), vc("PKTABLE_SCHEM"), vc("PKTABLE_NAME"),
                                        vc("PKCOLUMN_NAME"), vc("FKTABLE_CAT"), vc("FKTABLE_SCHEM"),
                                        vc("FKTABLE_NAME"), vc("FKCOLUMN_NAME"), sc("KEY_SEQ"), sc("UPDATE_RULE"),
@@ -471,17 +496,18 @@ extern "C" qcl_return_code qcl_foreignkeys(qcl_stmt_handle h, const char *pk_cat
     return 3;  // NO ACTION
   };
   // Foreign keys refer to tables of their own schema.
-  for_each_base_table_where(
-      c, [&](const std::string &n) { return matches_exact(fsch, n) && matches_exact(psch, n); }, ftab,
-      [&](const std::string &sname, const table_entry &t) {
+  bool read = for_each_base_table_where(
+      s, [&](const std::string &n) { return matches_exact(fsch, n) && matches_exact(psch, n); }, ftab,
+      [&](const schema_reader &r, const table_entry &t) {
+        const std::string &sname = t.schema;
         sqlite3_stmt *st = nullptr;
-        if (sqlite3_prepare_v2(c->db,
+        if (sqlite3_prepare_v2(r.db,
                                "SELECT \"table\", \"from\", \"to\", seq, on_update, on_delete, id"
                                " FROM pragma_foreign_key_list(?1, ?2) ORDER BY id, seq",
                                -1, &st, nullptr) != SQLITE_OK)
           return;
         sqlite3_bind_text(st, 1, t.name.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 2, sname.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, r.name.c_str(), -1, SQLITE_TRANSIENT);
         while (sqlite3_step(st) == SQLITE_ROW) {
           std::string ref = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
           if (!matches_exact(ptab, ref)) continue;
@@ -493,7 +519,7 @@ extern "C" qcl_return_code qcl_foreignkeys(qcl_stmt_handle h, const char *pk_cat
             to_name = reinterpret_cast<const char *>(to);
           } else {
             // REFERENCES t without columns: the referenced table's key
-            for (const column_entry &e : columns_of_table(c, sname, ref))
+            for (const column_entry &e : columns_of_table(r, ref))
               if (e.pk == seq + 1) to_name = e.name;
           }
           put_table(rs, sname, ref);
@@ -509,6 +535,7 @@ extern "C" qcl_return_code qcl_foreignkeys(qcl_stmt_handle h, const char *pk_cat
         }
         sqlite3_finalize(st);
       });
+  if (!read) return ZSQL_ERROR;
   return finish(s, std::move(rs));
   QCL_CATCH(s)
 }
@@ -554,15 +581,15 @@ extern "C" qcl_return_code qcl_specialcolumns(qcl_stmt_handle h, uint16_t identi
         return ZSQL_SUCCESS;
       });
   if (rc != ZSQL_SUCCESS) return rc;
-  con *c = s->owner;
   result_set rs = make_virtual_result({sc("SCOPE"), vc("COLUMN_NAME"), sc("DATA_TYPE"), vc("TYPE_NAME"),
                                        ic("COLUMN_SIZE"), ic("BUFFER_LENGTH"), sc("DECIMAL_DIGITS"),
                                        sc("PSEUDO_COLUMN")});
+  bool read = true;
   if (identifier_type == ZSQL_BEST_ROWID) {
-    for_each_base_table(c, sch, tab, [&](const std::string &sname, const table_entry &t) {
+    read = for_each_base_table(s, sch, tab, [&](const schema_reader &r, const table_entry &t) {
       if (tab.is_null) return;
       bool any_pk = false;
-      for (const column_entry &e : columns_of_table(c, sname, t.name)) {
+      for (const column_entry &e : columns_of_table(r, t.name)) {
         if (e.pk == 0) continue;
         if (nullable == ZSQL_NO_NULLS && !e.notnull && e.type.sql_type != ZSQL_INTEGER) continue;
         any_pk = true;
@@ -571,6 +598,7 @@ extern "C" qcl_return_code qcl_specialcolumns(qcl_stmt_handle h, uint16_t identi
       if (!any_pk) put_special(rs, "ROWID", make_type(ZSQL_BIGINT, 0, 0), 2);  // a pseudo column
     });
   }
+  if (!read) return ZSQL_ERROR;
   return finish(s, std::move(rs));
   QCL_CATCH(s)
 }
@@ -589,18 +617,18 @@ extern "C" qcl_return_code qcl_statistics(qcl_stmt_handle h, const char *catalog
         return ZSQL_SUCCESS;
       });
   if (rc != ZSQL_SUCCESS) return rc;
-  con *c = s->owner;
   result_set rs = make_virtual_result(table_layout({sc("NON_UNIQUE"), vc("INDEX_QUALIFIER"), vc("INDEX_NAME"),
                                                     sc("TYPE"), sc("ORDINAL_POSITION"), vc("COLUMN_NAME"),
                                                     vc("ASC_OR_DESC"), ic("CARDINALITY"), ic("PAGES"),
                                                     vc("FILTER_CONDITION")}));
-  for_each_base_table(c, sch, tab, [&](const std::string &sname, const table_entry &t) {
+  bool read = for_each_base_table(s, sch, tab, [&](const schema_reader &r, const table_entry &t) {
+    const std::string &sname = t.schema;
     sqlite3_stmt *il = nullptr;
-    if (sqlite3_prepare_v2(c->db, "SELECT name, \"unique\" FROM pragma_index_list(?1, ?2) ORDER BY \"unique\" DESC, name",
+    if (sqlite3_prepare_v2(r.db, "SELECT name, \"unique\" FROM pragma_index_list(?1, ?2) ORDER BY \"unique\" DESC, name",
                            -1, &il, nullptr) != SQLITE_OK)
       return;
     sqlite3_bind_text(il, 1, t.name.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(il, 2, sname.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(il, 2, r.name.c_str(), -1, SQLITE_TRANSIENT);
     std::vector<std::pair<std::string, bool>> indexes;
     while (sqlite3_step(il) == SQLITE_ROW)
       indexes.push_back({reinterpret_cast<const char *>(sqlite3_column_text(il, 0)), sqlite3_column_int(il, 1) != 0});
@@ -608,11 +636,11 @@ extern "C" qcl_return_code qcl_statistics(qcl_stmt_handle h, const char *catalog
     for (const auto &ix : indexes) {
       if (unique == ZSQL_INDEX_UNIQUE && !ix.second) continue;
       sqlite3_stmt *ii = nullptr;
-      if (sqlite3_prepare_v2(c->db, "SELECT seqno, name FROM pragma_index_info(?1, ?2) ORDER BY seqno", -1, &ii,
+      if (sqlite3_prepare_v2(r.db, "SELECT seqno, name FROM pragma_index_info(?1, ?2) ORDER BY seqno", -1, &ii,
                              nullptr) != SQLITE_OK)
         continue;
       sqlite3_bind_text(ii, 1, ix.first.c_str(), -1, SQLITE_TRANSIENT);
-      sqlite3_bind_text(ii, 2, sname.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(ii, 2, r.name.c_str(), -1, SQLITE_TRANSIENT);
       while (sqlite3_step(ii) == SQLITE_ROW) {
         const unsigned char *colname = sqlite3_column_text(ii, 1);
         put_table(rs, sname, t.name);
@@ -630,6 +658,7 @@ extern "C" qcl_return_code qcl_statistics(qcl_stmt_handle h, const char *catalog
       sqlite3_finalize(ii);
     }
   });
+  if (!read) return ZSQL_ERROR;
   return finish(s, std::move(rs));
   QCL_CATCH(s)
 }

@@ -32,7 +32,8 @@ bool param_type(stmt *s, int index, type_info &type, int16_t &nullable) {
   if (c->db == nullptr) return false;
   if (!schema.empty()) {
     std::string found = find_schema(c, schema);
-    if (found.empty() || !ensure_attached(c, found)) return false;
+    diag_record ignored;
+    if (found.empty() || attach_schemas(c, {found}, ignored) < 0) return false;
     schema = found;
   }
   const char *db_name = schema.empty() ? nullptr : schema.c_str();

@@ -20,8 +20,102 @@ void abort_dae(stmt *s) {
   s->dae_pos = -1;
 }
 
-// Prepares sub-statement k on the current connection generation. A name
-// qualified by a schema that is not attached yet attaches it and retries.
+// The statement of the caller that the authorizer checks while the client
+// prepares it (client_preparing) or starts it.
+struct checking_scope {
+  con *c;
+  checking_scope(con *owner, const sub_statement *sub, bool preparing) : c(owner) {
+    c->checking = sub;
+    c->client_preparing = preparing;
+  }
+  ~checking_scope() {
+    c->checking = nullptr;
+    c->client_preparing = false;
+  }
+  checking_scope(const checking_scope &) = delete;
+  checking_scope &operator=(const checking_scope &) = delete;
+};
+
+int exec_internal(con *c, const std::string &sql) {
+  internal_scope internal(c);
+  return sqlite3_exec(c->db, sql.c_str(), nullptr, nullptr, nullptr);
+}
+
+// The names among `names` (folded) of tables or views of TEMP or of the
+// current schema.
+std::vector<std::string> local_tables(con *c, const std::vector<std::string> &names) {
+  std::vector<std::string> out;
+  std::string sql = "SELECT lower(name) FROM temp.sqlite_master WHERE type IN ('table', 'view') AND lower(name) = ?1"
+                    " UNION ALL SELECT lower(name) FROM " + quote_ident(c->main_name) +
+                    ".sqlite_master WHERE type IN ('table', 'view') AND lower(name) = ?1";
+  internal_scope internal(c);
+  sqlite3_stmt *st = nullptr;
+  if (sqlite3_prepare_v2(c->db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) return out;
+  for (const std::string &name : names) {
+    sqlite3_bind_text(st, 1, name.c_str(), (int)name.size(), SQLITE_STATIC);
+    if (sqlite3_step(st) == SQLITE_ROW) out.push_back(name);
+    sqlite3_reset(st);
+  }
+  sqlite3_finalize(st);
+  return out;
+}
+
+// Prepares the statement once more with a TEMP table of each of `names` in
+// place (they are looked up before any schema, and qualified names do not
+// reach them), then takes them away: the statement writes one of them without
+// a schema when it reaches one of those tables or fails with them in place.
+// Returns that name, or "" when the statement qualifies every one it uses.
+std::string unqualified_use(con *c, const sub_statement &sub, const std::vector<std::string> &names) {
+  settle_streams(c);
+  if (exec_internal(c, "SAVEPOINT \"QK$PROBE\"") != SQLITE_OK) return names.front();
+  std::vector<std::string> placed;
+  for (const std::string &name : names)
+    if (exec_internal(c, "CREATE TEMP TABLE " + quote_ident(name) + "(\"QK$PROBE\")") == SQLITE_OK)
+      placed.push_back(name);
+  c->probe = &placed;
+  c->probe_hit.clear();
+  sqlite3_stmt *st = nullptr;
+  int rc = sqlite3_prepare_v2(c->db, sub.text.c_str(), (int)sub.text.size(), &st, nullptr);
+  sqlite3_finalize(st);
+  c->probe = nullptr;
+  diag_record ignored;
+  take_refusal(c->db, ignored);
+  exec_internal(c, "ROLLBACK TO \"QK$PROBE\"");
+  exec_internal(c, "RELEASE \"QK$PROBE\"");
+  if (!c->probe_hit.empty()) return c->probe_hit;
+  if (rc == SQLITE_OK) return std::string();
+  // Failed with the tables in place: with which one?
+  if (placed.size() > 1)
+    for (const std::string &name : placed)
+      if (!unqualified_use(c, sub, {name}).empty()) return name;
+  return placed.empty() ? names.front() : placed.front();
+}
+
+// After the client prepared a statement: the tables of other schemas that
+// it reached through a name without a schema (the authorizer's candidates)
+// must be reached by a qualified name. A name that TEMP or the current
+// schema holds is looked up there first, so it qualified the other one; any
+// other is probed. Fails with "no such table" as for any unknown table.
+// Sets `probed` when it probed: the probe changed TEMP, after which SQLite
+// prepares the statement anew at its next step.
+qcl_return_code check_unqualified(stmt *s, const sub_statement &sub, handle_base *target, bool &probed) {
+  con *c = s->owner;
+  probed = false;
+  if (c->candidates.empty()) return ZSQL_SUCCESS;
+  std::vector<std::string> names = c->candidates, local = local_tables(c, names);
+  names.erase(std::remove_if(names.begin(), names.end(),
+                             [&](const std::string &n) { return std::find(local.begin(), local.end(), n) != local.end(); }),
+              names.end());
+  if (names.empty()) return ZSQL_SUCCESS;
+  probed = true;
+  std::string name = unqualified_use(c, sub, names);
+  if (name.empty()) return ZSQL_SUCCESS;
+  return set_error(target, "42S02", E_SQLITE_BASE - SQLITE_ERROR, "no such table: " + name);
+}
+
+// Prepares sub-statement k on the current connection generation. A
+// statement that fails while it names schemas not attached yet attaches
+// them and is prepared again.
 qcl_return_code prepare_sub(stmt *s, size_t k, handle_base *target) {
   con *c = s->owner;
   sub_statement &sub = s->subs[k];
@@ -30,44 +124,56 @@ qcl_return_code prepare_sub(stmt *s, size_t k, handle_base *target) {
     sqlite3_finalize(sub.st);
     sub.st = nullptr;
   }
-  for (int attempt = 0; attempt < 8; attempt++) {
+  for (int attempt = 0;; attempt++) {
     const char *tail = nullptr;
-    int rc = sqlite3_prepare_v3(c->db, sub.text.c_str(), (int)sub.text.size(), SQLITE_PREPARE_PERSISTENT, &sub.st,
-                                &tail);
+    int rc;
+    {
+      checking_scope checking(c, &sub, true);
+      c->candidates.clear();
+      rc = sqlite3_prepare_v3(c->db, sub.text.c_str(), (int)sub.text.size(), SQLITE_PREPARE_PERSISTENT, &sub.st,
+                              &tail);
+    }
     if (rc == SQLITE_OK) {
       while (tail && *tail && std::isspace((unsigned char)*tail)) tail++;
-      if (tail && *tail) {
+      qcl_return_code checked = ZSQL_SUCCESS;
+      bool probed = false;
+      if (tail && *tail)
+        checked = set_error(target, "42000", E_GENERAL, "Unexpected text after the statement: " + std::string(tail));
+      else if (sub.st == nullptr)  // only a comment
+        checked = set_error(target, "42000", E_GENERAL, "Empty statement");
+      else
+        checked = check_unqualified(s, sub, target, probed);
+      if (checked == ZSQL_SUCCESS && probed) {
+        // Its names checked, the statement is prepared for good.
         sqlite3_finalize(sub.st);
         sub.st = nullptr;
-        return set_error(target, "42000", E_GENERAL, "Unexpected text after the statement: " + std::string(tail));
+        rc = sqlite3_prepare_v3(c->db, sub.text.c_str(), (int)sub.text.size(), SQLITE_PREPARE_PERSISTENT, &sub.st,
+                                nullptr);
+        if (rc != SQLITE_OK) {
+          set_record(target, sqlite_error_record(c->db, rc));
+          checked = ZSQL_ERROR;
+        }
       }
-      if (sub.st == nullptr)  // only a comment
-        return set_error(target, "42000", E_GENERAL, "Empty statement");
+      if (checked != ZSQL_SUCCESS) {
+        sqlite3_finalize(sub.st);
+        sub.st = nullptr;
+        return checked;
+      }
       sub.gen = c->generation;
       return ZSQL_SUCCESS;
     }
     diag_record r = sqlite_error_record(c->db, rc);
-    // "no such table: S.T" or "unknown database S" with S a schema not attached yet
-    std::string schema_name;
-    const char *no_table = "no such table: ";
-    const char *no_db = "unknown database ";
-    if (r.message.compare(0, std::strlen(no_table), no_table) == 0) {
-      std::string name = r.message.substr(std::strlen(no_table));
-      size_t dot = name.find('.');
-      if (dot != std::string::npos) schema_name = name.substr(0, dot);
-    } else if (r.message.compare(0, std::strlen(no_db), no_db) == 0) {
-      schema_name = r.message.substr(std::strlen(no_db));
-    }
-    if (schema_name.size() >= 2 && schema_name.front() == '"' && schema_name.back() == '"')
-      schema_name = schema_name.substr(1, schema_name.size() - 2);
-    if (attempt < 7 && !schema_name.empty()) {
-      std::string schema = find_schema(c, schema_name);
-      if (!schema.empty() && ensure_attached(c, schema)) continue;
+    // Schemas the statement names that are not attached yet: attached, then
+    // the statement is prepared again.
+    if (attempt == 0 && r.native != E_ACCESS) {
+      diag_record limit;
+      int attached = attach_schemas(c, sub.qualifiers, limit);
+      if (attached < 0) r = limit;
+      if (attached > 0) continue;
     }
     set_record(target, r);
     return ZSQL_ERROR;
   }
-  return ZSQL_ERROR;
 }
 
 column_info special_column(special_kind kind) {
@@ -262,12 +368,27 @@ bool run_sub(stmt *s, size_t k, result_set &rs) {
     case special_kind::none: break;
   }
   if (sub.implicit_begin && begin_implicit(c, s) != ZSQL_SUCCESS) return fail_with(s);
-  if (prepare_sub(s, k, s) != ZSQL_SUCCESS) return fail_with(s);
-  sqlite3_reset(sub.st);
-  sqlite3_clear_bindings(sub.st);
-  bind_values(s, sub);
   bool last = k + 1 == s->subs.size();
-  if (run_sqlite(c, sub.st, rs, sub.verb, last, s->cursor_type != ZSQL_CURSOR_FORWARD_ONLY) != ZSQL_SUCCESS) {
+  for (int attempt = 0;; attempt++) {
+    if (prepare_sub(s, k, s) != ZSQL_SUCCESS) return fail_with(s);
+    sqlite3_reset(sub.st);
+    sqlite3_clear_bindings(sub.st);
+    bind_values(s, sub);
+    qcl_return_code ran;
+    {
+      checking_scope checking(c, &sub, false);
+      ran = run_sqlite(c, sub.st, rs, sub.verb, last, s->cursor_type != ZSQL_CURSOR_FORWARD_ONLY);
+    }
+    if (ran == ZSQL_SUCCESS) break;
+    // SQLite prepared it again at its first step (a schema changed) and
+    // met a name the client checks: the client prepares it itself.
+    if (attempt == 0 && rs.error.native == E_PREPARE_AGAIN) {
+      sqlite3_finalize(sub.st);
+      sub.st = nullptr;
+      rs = result_set();
+      rs.held.set_pool(&c->pool);
+      continue;
+    }
     rs.failed = true;
     return false;
   }

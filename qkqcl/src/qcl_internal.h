@@ -12,6 +12,7 @@
 #include <memory>
 #include <new>
 #include <mutex>
+#include <sys/types.h>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,7 @@ enum native_code : int32_t {
   E_RANGE = -3003,                // 22003
   E_IDENTITY = -3004,             // 42000
   E_ACCESS = -3005,               // 42000 a statement reaching beyond its server
+  E_SCHEMA_LIMIT = -3006,         // 54000 more schemas at once than SQLite attaches
   E_SQLITE_BASE = -10000,         // minus the SQLite extended code
   W_TRUNCATED = 1004,             // 01004
   W_TEST_HOOK = 1,                // 01000
@@ -376,6 +378,12 @@ struct sub_statement {
   bool has_identity = false;
   // INSERT: the table written, for the identity it generates
   std::string target_schema, target_table;
+  // Names as the text writes them, for reaching schemas: every X of "X . Y"
+  // (a schema, a table or an alias: the client attaches the schemas among
+  // them when the statement needs them), and every name not next to a dot,
+  // folded to lower case (an unqualified table name is one of them).
+  std::vector<std::string> qualifiers;
+  std::vector<std::string> bare_names;
   // SQLite statement, prepared on the connection generation `gen`
   sqlite3_stmt *st = nullptr;
   uint64_t gen = 0;
@@ -397,6 +405,55 @@ std::string quote_ident(const std::string &name);
 bool marker_target(const std::string &original_text, int marker_index, std::string &schema,
                    std::string &table, std::string &column);
 
+// ---- schema files (qcl_files.cc) -------------------------------------------
+struct con;
+
+// A SQLite connection whose main database is one schema's file, under the
+// schema's name. A session holds one, for its current schema, and attaches
+// the other schemas it names to it. When the session leaves it clean (no
+// open transaction, no TEMP object, nothing attached) the process keeps it
+// for the next session on that file, so that a short request opens no file.
+struct schema_db {
+  sqlite3 *db = nullptr;
+  std::string key;   // the file's path
+  std::string name;  // the schema's stored name, the main database's (SQLite keeps the pointer)
+  dev_t dev = 0;
+  ino_t ino = 0;
+  con *owner = nullptr;  // the session it serves (the authorizer, SYS.SYSOBJECTS and CUR_DATABASE read it)
+};
+
+// The connection on a schema's file for session c: one the process kept, or
+// a new one. Fails with the system's reason when the file cannot be opened.
+schema_db *open_schema_db(con *c, const std::string &schema, diag_record &error);
+// Ends a session's use of its connection: kept for a later session when
+// `reusable`, closed otherwise.
+void release_schema_db(schema_db *d, bool reusable) noexcept;
+// Keeps the write-ahead log files of a database of `db` (the main one or an
+// attached schema) when its last connection closes: a process's connect and
+// close cycle neither creates nor deletes files.
+void keep_log_files(sqlite3 *db, const char *db_name);
+// A file name as an SQLite URI (opened read-write, never created).
+std::string file_uri(const std::string &path);
+
+// One schema of a session's server to read (SYS.SYSOBJECTS and the catalog
+// calls): through the session's own connection when the schema is its
+// current one or attached, otherwise from the schema's file on a connection
+// of its own, guarded like the session's, so that listing every schema
+// attaches none of them.
+struct schema_reader {
+  sqlite3 *db = nullptr;
+  std::string name;  // the schema's database name on db
+  bool own = false;
+
+  schema_reader() = default;
+  schema_reader(const schema_reader &) = delete;
+  schema_reader &operator=(const schema_reader &) = delete;
+  ~schema_reader() {
+    if (own) sqlite3_close_v2(db);
+  }
+  bool open(con *c, const std::string &schema);
+};
+
 // ---- connections --------------------------------------------------------
 struct con : handle_base {
   env *owner = nullptr;
@@ -415,9 +472,22 @@ struct con : handle_base {
   bool dead = false;
   std::string host, user, schema, server_dir;
   int server_port = 0;
-  sqlite3 *db = nullptr;
-  std::string main_name;  // kept alive for SQLITE_DBCONFIG_MAINDBNAME
-  std::vector<std::string> attached;
+  schema_db *files = nullptr;  // the connection on the current schema's file
+  sqlite3 *db = nullptr;       // files->db
+  std::string main_name;       // the current schema: the main database's name
+  std::vector<std::string> attached;       // other schemas, the one used longest ago first
+  std::vector<std::string> known_schemas;  // the server's schemas as last read from its catalog
+  bool temp_objects = false;   // the session made TEMP objects: its connection is not kept
+  std::vector<std::string> temp_code;      // TEMP views and triggers it made (folded names)
+  // The caller's statement being prepared or started, whose names the
+  // authorizer checks (qcl_guard.cc): `candidates` collects the tables of
+  // other schemas reached by a name that is not qualified, while the client
+  // prepares it; `probe`, while it probes such names.
+  const sub_statement *checking = nullptr;
+  bool client_preparing = false;
+  std::vector<std::string> candidates;
+  const std::vector<std::string> *probe = nullptr;
+  std::string probe_hit;
   uint64_t generation = 1;
   bool has_identity = false;
   int64_t last_identity = 0;
@@ -551,10 +621,13 @@ qcl_return_code begin_implicit(con *c, handle_base *target);
 qcl_return_code switch_schema(con *c, const std::string &schema, handle_base *target);
 // True when the session reaches the schema already (its main one or attached).
 bool is_attached(const con *c, const std::string &schema);
-bool ensure_attached(con *c, const std::string &schema);
-// A file name as an SQLite URI (opened read-write, never created).
-std::string file_uri(const std::string &path);
-std::string find_schema(con *c, const std::string &name);  // "" when unknown
+// Attaches the schemas among `names` that the session has not attached yet,
+// making room by detaching others it does not need; returns how many it
+// attached, or -1 with `error` when SQLite's limit on attached files binds.
+int attach_schemas(con *c, const std::vector<std::string> &names, diag_record &error);
+// A schema of the server by name, as stored; "" when unknown. The catalog is
+// read again when the name is not among the schemas read before.
+std::string find_schema(con *c, const std::string &name);
 std::vector<std::string> list_schemas(con *c);
 std::string server_version_text();
 std::string client_version_text();
@@ -563,9 +636,17 @@ std::string server_info_text(const con *c);
 // ---- what a session may reach (qcl_guard.cc) ------------------------------
 // Configures a session's SQLite connection (defensive, no extension loading,
 // untrusted schemas) and installs the authorizer that refuses, in the
-// caller's statements, whatever reaches beyond the server's schemas. `c` may
-// be null for a connection that runs no statement of the client's own.
-bool guard_connection(sqlite3 *db, con *c);
+// caller's statements, whatever reaches beyond the server's schemas and
+// objects under the client's reserved names ("QK$..."), and keeps
+// unqualified names in the current schema. `d` may be null for a connection
+// that runs no statement of a session.
+bool guard_connection(sqlite3 *db, schema_db *d);
+// True when a name is one the client reserves for its own objects.
+bool reserved_name(const char *name);
+// The refusal of a statement whose names the authorizer met again at a
+// step (SQLite prepared it again after a schema changed): the client
+// prepares it once more, with every check.
+constexpr int32_t E_PREPARE_AGAIN = -3999;
 // The record of the authorizer's last refusal on this thread, when it refused
 // a statement of the connection `db`.
 bool take_refusal(sqlite3 *db, diag_record &out);
@@ -583,7 +664,7 @@ struct internal_scope {
 // Adds to a session's connection the read-only virtual table "QK$SYSOBJECTS"
 // (SYS.SYSOBJECTS: the server's schemas and their tables and views) and the
 // function CUR_DATABASE() (the server's name).
-bool add_system_objects(sqlite3 *db, con *c);
+bool add_system_objects(sqlite3 *db, schema_db *d);
 
 // ---- charsets (qcl_charset.cc) ------------------------------------------
 // Converts between the client's character set and UTF-8; false on bytes that

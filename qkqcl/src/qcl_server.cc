@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -250,37 +251,59 @@ bool create_schema(const std::string &root, const std::string &host, const std::
   return true;
 }
 
-bool create_user(const std::string &root, const std::string &host, const std::string &user,
-                 const std::string &password, std::string &error) {
-  if (!check_names(host, "user", user, error)) return false;
+namespace {
+
+// A fresh salt and the password's hash under it; false with `error` set.
+bool hash_password(const std::string &password, uint8_t salt[16], uint8_t hash[32], std::string &error) {
   if (password.empty()) {
     error = "the password must not be empty";
     return false;
   }
+  if (!random_bytes(salt, 16)) {
+    error = "no random bytes for the salt";
+    return false;
+  }
+  if (!pbkdf2_sha256(password, std::string(reinterpret_cast<char *>(salt), 16), pbkdf2_iterations, hash)) {
+    error = "cannot compute the password hash";
+    return false;
+  }
+  return true;
+}
+
+// Runs one statement of an account change with its parameters bound by
+// `bind`; returns SQLite's result of the step and the rows it changed.
+template <typename Bind>
+int account_change(sqlite3 *db, const char *sql, Bind bind, int &changes) {
+  sqlite3_stmt *st = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  bind(st);
+  rc = sqlite3_step(st);
+  sqlite3_finalize(st);
+  changes = sqlite3_changes(db);
+  return rc;
+}
+
+}  // namespace
+
+bool create_user(const std::string &root, const std::string &host, const std::string &user,
+                 const std::string &password, std::string &error) {
+  if (!check_names(host, "user", user, error)) return false;
   std::string dir = server_directory(root, host);
   db_handle h;
   if (!open_catalog(dir, h, error)) return false;
   uint8_t salt[16], hash[32];
-  if (!random_bytes(salt, sizeof salt)) {
-    error = "no random bytes for the salt";
-    return false;
-  }
-  if (!pbkdf2_sha256(password, std::string(reinterpret_cast<char *>(salt), sizeof salt), pbkdf2_iterations, hash)) {
-    error = "cannot compute the password hash";
-    return false;
-  }
+  if (!hash_password(password, salt, hash, error)) return false;
   if (!exec(h.db, "BEGIN IMMEDIATE", error)) return false;
-  sqlite3_stmt *st = nullptr;
-  int rc = sqlite3_prepare_v2(h.db, "INSERT INTO users(name, salt, iterations, hash) VALUES(?, ?, ?, ?)", -1,
-                              &st, nullptr);
-  if (rc == SQLITE_OK) {
-    sqlite3_bind_text(st, 1, user.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_blob(st, 2, salt, sizeof salt, SQLITE_TRANSIENT);
-    sqlite3_bind_int64(st, 3, pbkdf2_iterations);
-    sqlite3_bind_blob(st, 4, hash, sizeof hash, SQLITE_TRANSIENT);
-    rc = sqlite3_step(st);
-    sqlite3_finalize(st);
-  }
+  int changes = 0;
+  int rc = account_change(h.db, "INSERT INTO users(name, salt, iterations, hash) VALUES(?, ?, ?, ?)",
+                          [&](sqlite3_stmt *st) {
+                            sqlite3_bind_text(st, 1, user.c_str(), -1, SQLITE_TRANSIENT);
+                            sqlite3_bind_blob(st, 2, salt, sizeof salt, SQLITE_TRANSIENT);
+                            sqlite3_bind_int64(st, 3, pbkdf2_iterations);
+                            sqlite3_bind_blob(st, 4, hash, sizeof hash, SQLITE_TRANSIENT);
+                          },
+                          changes);
   std::memset(hash, 0, sizeof hash);
   std::string ignored;
   if (rc != SQLITE_DONE) {
@@ -304,98 +327,227 @@ bool create_user(const std::string &root, const std::string &host, const std::st
   return true;
 }
 
+bool set_password(const std::string &root, const std::string &host, const std::string &user,
+                  const std::string &password, std::string &error) {
+  if (!check_names(host, "user", user, error)) return false;
+  db_handle h;
+  if (!open_catalog(server_directory(root, host), h, error)) return false;
+  uint8_t salt[16], hash[32];
+  if (!hash_password(password, salt, hash, error)) return false;
+  int changes = 0;
+  int rc = account_change(h.db, "UPDATE users SET salt = ?, iterations = ?, hash = ? WHERE name = ?",
+                          [&](sqlite3_stmt *st) {
+                            sqlite3_bind_blob(st, 1, salt, sizeof salt, SQLITE_TRANSIENT);
+                            sqlite3_bind_int64(st, 2, pbkdf2_iterations);
+                            sqlite3_bind_blob(st, 3, hash, sizeof hash, SQLITE_TRANSIENT);
+                            sqlite3_bind_text(st, 4, user.c_str(), -1, SQLITE_TRANSIENT);
+                          },
+                          changes);
+  std::memset(hash, 0, sizeof hash);
+  if (rc != SQLITE_DONE) {
+    error = sqlite3_errmsg(h.db);
+    return false;
+  }
+  if (changes == 0) {
+    error = "no user " + user;
+    return false;
+  }
+  return true;
+}
+
+bool drop_user(const std::string &root, const std::string &host, const std::string &user, std::string &error) {
+  if (!check_names(host, "user", user, error)) return false;
+  db_handle h;
+  if (!open_catalog(server_directory(root, host), h, error)) return false;
+  int changes = 0;
+  int rc = account_change(h.db, "DELETE FROM users WHERE name = ?",
+                          [&](sqlite3_stmt *st) { sqlite3_bind_text(st, 1, user.c_str(), -1, SQLITE_TRANSIENT); },
+                          changes);
+  if (rc != SQLITE_DONE) {
+    error = sqlite3_errmsg(h.db);
+    return false;
+  }
+  if (changes == 0) {
+    error = "no user " + user;
+    return false;
+  }
+  return true;
+}
+
 namespace {
 
 // Catalogs are read through one connection per server, kept open for the
 // life of the process, so that a login neither opens the file nor parses its
-// schema again. SQLite sees what other connections (qkqcl-admin) committed
-// at each read; a catalog file that was replaced (a server made again) is
-// opened again, and a missing one is a missing server.
+// schema again, and reads the catalog once, with one prepared statement.
+// SQLite sees what other connections (qkqcl-admin) committed at each read;
+// a catalog file that was replaced (a server made again) is opened again.
+// Only existing catalogs get a reader, and the process keeps at most
+// max_readers of them (the least recently used goes first), so names of
+// servers that do not exist cost nothing to remember.
 struct catalog_reader {
   std::mutex mu;
   sqlite3 *db = nullptr;
+  sqlite3_stmt *login = nullptr;  // the login's statement, prepared once
   dev_t dev = 0;
   ino_t ino = 0;
+  uint64_t last_use = 0;  // under the table's lock
+
+  ~catalog_reader() { close(); }
+  void close() {
+    sqlite3_finalize(login);
+    login = nullptr;
+    sqlite3_close_v2(db);
+    db = nullptr;
+  }
 };
 
-catalog_reader &reader_of(const std::string &server_dir) {
-  static std::mutex readers_mu;
-  static auto *readers = new std::map<std::string, catalog_reader>();  // never destroyed: threads may read at exit
-  std::lock_guard<std::mutex> lock(readers_mu);
-  return (*readers)[server_dir];
+constexpr size_t max_readers = 32;
+
+struct reader_table {
+  std::mutex mu;
+  std::map<std::string, std::shared_ptr<catalog_reader>> readers;
+  uint64_t uses = 0;
+};
+
+// Never destroyed: threads may read at exit.
+reader_table &readers() {
+  static reader_table *t = new reader_table();
+  return *t;
 }
 
-// Runs read(db) on a server's catalog under its reader's lock; false when
-// the server does not exist or its catalog cannot be opened.
+// The reader of a server whose catalog exists. A reader dropped from the
+// table lives on until its last user lets it go.
+std::shared_ptr<catalog_reader> reader_of(const std::string &server_dir) {
+  reader_table &t = readers();
+  std::lock_guard<std::mutex> lock(t.mu);
+  auto it = t.readers.find(server_dir);
+  if (it == t.readers.end()) {
+    if (t.readers.size() >= max_readers) {
+      auto oldest = t.readers.begin();
+      for (auto r = t.readers.begin(); r != t.readers.end(); ++r)
+        if (r->second->last_use < oldest->second->last_use) oldest = r;
+      t.readers.erase(oldest);
+    }
+    it = t.readers.emplace(server_dir, std::make_shared<catalog_reader>()).first;
+  }
+  it->second->last_use = ++t.uses;
+  return it->second;
+}
+
+catalog_result failed(catalog_status status, int sys_errno, int sqlite_code) {
+  catalog_result r;
+  r.status = status;
+  r.sys_errno = sys_errno;
+  r.sqlite_code = sqlite_code;
+  return r;
+}
+
+// A failure of SQLite on the catalog: the system's reason when there is one.
+catalog_result sqlite_failure(sqlite3 *db, int rc) {
+  int sys = db != nullptr ? sqlite3_system_errno(db) : 0;
+  int primary = rc & 0xff;
+  if (sys != 0 && (primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR || primary == SQLITE_PERM))
+    return failed(catalog_status::unreadable, sys, rc);
+  return failed(catalog_status::broken, 0, rc);
+}
+
+// Runs read(reader) on a server's catalog under its reader's lock; read
+// returns SQLite's result code.
 template <typename Read>
-bool read_catalog(const std::string &server_dir, Read read) {
-  catalog_reader &r = reader_of(server_dir);
-  std::lock_guard<std::mutex> lock(r.mu);
+catalog_result read_catalog(const std::string &server_dir, Read read) {
   std::string path = catalog_file(server_dir);
   struct stat st;
-  bool present = stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-  if (r.db != nullptr && (!present || st.st_dev != r.dev || st.st_ino != r.ino)) {
-    sqlite3_close_v2(r.db);
-    r.db = nullptr;
+  if (stat(path.c_str(), &st) != 0) {
+    int e = errno;
+    return failed(e == ENOENT || e == ENOTDIR ? catalog_status::no_server : catalog_status::unreadable, e, 0);
   }
-  if (!present) return false;
-  if (r.db == nullptr) {
-    if (sqlite3_open_v2(path.c_str(), &r.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
-      sqlite3_close_v2(r.db);
-      r.db = nullptr;
-      return false;
+  if (!S_ISREG(st.st_mode)) return failed(catalog_status::no_server, 0, 0);
+  std::shared_ptr<catalog_reader> r = reader_of(server_dir);
+  std::lock_guard<std::mutex> lock(r->mu);
+  if (r->db != nullptr && (st.st_dev != r->dev || st.st_ino != r->ino)) r->close();
+  if (r->db == nullptr) {
+    int rc = sqlite3_open_v2(path.c_str(), &r->db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+      catalog_result f = sqlite_failure(r->db, rc);
+      r->close();
+      return f;
     }
-    sqlite3_busy_timeout(r.db, 5000);
-    r.dev = st.st_dev;
-    r.ino = st.st_ino;
+    sqlite3_busy_timeout(r->db, 5000);
+    r->dev = st.st_dev;
+    r->ino = st.st_ino;
   }
-  return read(r.db);
+  int rc = read(*r);
+  if (rc != SQLITE_OK) return sqlite_failure(r->db, rc);
+  return catalog_result();
+}
+
+// The text of the system's reason, without any path.
+std::string system_reason(int e) {
+  char buf[256];
+  return strerror_r(e, buf, sizeof buf);  // the GNU form returns the text
 }
 
 }  // namespace
 
-bool read_server(const std::string &server_dir, server_facts &facts) {
-  return read_catalog(server_dir, [&](sqlite3 *db) {
+std::string catalog_failure_text(const std::string &host, const catalog_result &r) {
+  switch (r.status) {
+    case catalog_status::no_server: return "Server " + host + " not found";
+    case catalog_status::unreadable: return "Cannot open server " + host + ": " + system_reason(r.sys_errno);
+    default: return "Cannot open server " + host + ": " + sqlite3_errstr(r.sqlite_code);
+  }
+}
+
+catalog_result read_server(const std::string &server_dir, server_facts &facts) {
+  return read_catalog(server_dir, [&](catalog_reader &r) {
     sqlite3_stmt *st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT value FROM server WHERE key = 'port'", -1, &st, nullptr) != SQLITE_OK)
-      return false;
+    int rc = sqlite3_prepare_v2(r.db, "SELECT value FROM server WHERE key = 'port'", -1, &st, nullptr);
+    if (rc != SQLITE_OK) return rc;
     if (sqlite3_step(st) == SQLITE_ROW) facts.port = sqlite3_column_int(st, 0);
     sqlite3_finalize(st);
-    if (sqlite3_prepare_v2(db, "SELECT name FROM schemas ORDER BY rowid", -1, &st, nullptr) != SQLITE_OK)
-      return false;
+    rc = sqlite3_prepare_v2(r.db, "SELECT name FROM schemas ORDER BY rowid", -1, &st, nullptr);
+    if (rc != SQLITE_OK) return rc;
     facts.schemas.clear();
-    while (sqlite3_step(st) == SQLITE_ROW)
-      facts.schemas.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+      const unsigned char *name = sqlite3_column_text(st, 0);
+      if (name != nullptr) facts.schemas.emplace_back(reinterpret_cast<const char *>(name));
+    }
     sqlite3_finalize(st);
-    return true;
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
   });
 }
 
-login_result read_account(const std::string &server_dir, const std::string &user, account_entry &entry) {
-  login_result result = login_result::no_server;
-  read_catalog(server_dir, [&](sqlite3 *db) {
-    sqlite3_stmt *st = nullptr;
-    result = login_result::io_error;
-    if (sqlite3_prepare_v2(db, "SELECT name, salt, iterations, hash FROM users WHERE name = ?", -1, &st,
-                           nullptr) != SQLITE_OK)
-      return false;
-    sqlite3_bind_text(st, 1, user.c_str(), -1, SQLITE_TRANSIENT);
-    bool found = sqlite3_step(st) == SQLITE_ROW;
-    if (found) {
-      const unsigned char *name = sqlite3_column_text(st, 0);
-      entry.name = name ? reinterpret_cast<const char *>(name) : "";
-      const void *salt = sqlite3_column_blob(st, 1);
-      entry.salt.assign(salt ? static_cast<const char *>(salt) : "", (size_t)sqlite3_column_bytes(st, 1));
-      sqlite3_int64 iterations = sqlite3_column_int64(st, 2);
-      entry.iterations = iterations > 0 && iterations <= INT32_MAX ? (unsigned)iterations : 0;
-      const void *hash = sqlite3_column_blob(st, 3);
-      entry.hash.assign(hash ? static_cast<const char *>(hash) : "", (size_t)sqlite3_column_bytes(st, 3));
+catalog_result read_login(const std::string &server_dir, const std::string &user, login_facts &facts) {
+  return read_catalog(server_dir, [&](catalog_reader &r) {
+    // One statement, so one read of the file: the port and the user's entry.
+    if (r.login == nullptr) {
+      int rc = sqlite3_prepare_v3(r.db,
+                                  "SELECT (SELECT value FROM server WHERE key = 'port'), u.name, u.salt, u.iterations,"
+                                  " u.hash FROM (SELECT 1) LEFT JOIN users u ON u.name = ?1",
+                                  -1, SQLITE_PREPARE_PERSISTENT, &r.login, nullptr);
+      if (rc != SQLITE_OK) return rc;
     }
-    sqlite3_finalize(st);
-    result = found ? login_result::ok : login_result::bad_login;
-    return true;
+    sqlite3_stmt *st = r.login;
+    sqlite3_bind_text(st, 1, user.c_str(), -1, SQLITE_TRANSIENT);
+    int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) {
+      facts.port = sqlite3_column_type(st, 0) == SQLITE_NULL ? default_port : sqlite3_column_int(st, 0);
+      facts.found = sqlite3_column_type(st, 1) != SQLITE_NULL;
+      if (facts.found) {
+        account_entry &entry = facts.account;
+        entry.name = reinterpret_cast<const char *>(sqlite3_column_text(st, 1));
+        const void *salt = sqlite3_column_blob(st, 2);
+        entry.salt.assign(salt ? static_cast<const char *>(salt) : "", (size_t)sqlite3_column_bytes(st, 2));
+        sqlite3_int64 iterations = sqlite3_column_int64(st, 3);
+        entry.iterations = iterations > 0 && iterations <= INT32_MAX ? (unsigned)iterations : 0;
+        const void *hash = sqlite3_column_blob(st, 4);
+        entry.hash.assign(hash ? static_cast<const char *>(hash) : "", (size_t)sqlite3_column_bytes(st, 4));
+      }
+      rc = SQLITE_OK;
+    }
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    return rc;
   });
-  return result;
 }
 
 bool has_user_schema(const std::string &server_dir, const std::string &user) {

@@ -31,16 +31,29 @@ bool create_schema(const std::string &root, const std::string &host, const std::
 bool create_user(const std::string &root, const std::string &host, const std::string &user,
                  const std::string &password, std::string &error);
 
-enum class login_result { ok, no_server, bad_login, no_schema, io_error };
+enum class login_result { ok, bad_login, no_schema };
 
 struct server_facts {
   int port = default_port;
   std::vector<std::string> schemas;
 };
 
-// Reads the port and the schema names of a server; false when the server
-// does not exist.
-bool read_server(const std::string &server_dir, server_facts &facts);
+// What reading a server's catalog found: the catalog, no server of that name
+// (no catalog file), a catalog the process may not read (the system's
+// reason in sys_errno), or a catalog SQLite cannot read (its code in
+// sqlite_code).
+enum class catalog_status { ok, no_server, unreadable, broken };
+struct catalog_result {
+  catalog_status status = catalog_status::ok;
+  int sys_errno = 0;
+  int sqlite_code = 0;
+};
+// The text of a failed read for a login to `host`: "Server HOST not found",
+// or "Cannot open server HOST: " and the reason, which names no path.
+std::string catalog_failure_text(const std::string &host, const catalog_result &r);
+
+// Reads the port and the schema names of a server.
+catalog_result read_server(const std::string &server_dir, server_facts &facts);
 // An account as the catalog stores it.
 struct account_entry {
   std::string name;  // the stored spelling
@@ -48,14 +61,26 @@ struct account_entry {
   unsigned iterations = pbkdf2_iterations;
   std::string hash;
 };
+// What a login needs of the catalog, read at once: the port and the user's
+// entry, if the user has one.
+struct login_facts {
+  int port = default_port;
+  bool found = false;
+  account_entry account;
+};
+catalog_result read_login(const std::string &server_dir, const std::string &user, login_facts &facts);
 
-// Reads a user's entry: ok, bad_login (no such user), no_server or io_error.
-login_result read_account(const std::string &server_dir, const std::string &user, account_entry &entry);
-// Checks a user's password (library only); on success `user` receives the
-// stored spelling.
-login_result check_account(const std::string &server_dir, std::string &user, const std::string &password);
+// Checks a password against an account's entry (nullptr: no such account,
+// which costs the same time as a wrong password). Library only.
+login_result check_password(const std::string &server_dir, const account_entry *entry, const std::string &password);
 // True when the user's schema file exists.
 bool has_user_schema(const std::string &server_dir, const std::string &user);
+
+// qkqcl-admin: a new password for an account (new salt), and the removal of
+// an account (its schema and the schema's data stay).
+bool set_password(const std::string &root, const std::string &host, const std::string &user,
+                  const std::string &password, std::string &error);
+bool drop_user(const std::string &root, const std::string &host, const std::string &user, std::string &error);
 
 // PBKDF2-HMAC-SHA256 with a 32-byte output; false when libcrypto refuses.
 bool pbkdf2_sha256(const std::string &password, const std::string &salt, unsigned iterations, uint8_t out[32]);

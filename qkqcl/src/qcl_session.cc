@@ -1,10 +1,11 @@
 // Sessions: login and logout, the SQLite connection behind a session (the
-// current schema's file opened under the schema's name, the other schemas
-// attached by name), schema switching, transactions, and the connection and
-// environment attributes.
+// current schema's file opened under the schema's name, other schemas
+// attached by name when a statement first names them), schema switching,
+// transactions, and the connection and environment attributes.
 #include "qcl_internal.h"
 #include "qcl_server.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -14,7 +15,8 @@ namespace qcl {
 
 namespace {
 
-constexpr size_t attach_limit = 9;  // SQLite allows 10 attached databases
+// SQLite attaches at most 10 databases to a connection besides its main one.
+constexpr size_t attach_limit = 10;
 
 qcl_return_code exec_simple(con *c, const char *sql, handle_base *target) {
   internal_scope internal(c);
@@ -28,24 +30,6 @@ qcl_return_code exec_simple(con *c, const char *sql, handle_base *target) {
   return ZSQL_SUCCESS;
 }
 
-}  // namespace
-
-std::string file_uri(const std::string &path) {
-  std::string out = "file:";
-  for (char ch : path) {
-    if (ch == '%' || ch == '?' || ch == '#') {
-      char buf[4];
-      std::snprintf(buf, sizeof buf, "%%%02X", (unsigned char)ch);
-      out += buf;
-    } else {
-      out += ch;
-    }
-  }
-  return out + "?mode=rw";
-}
-
-namespace {
-
 bool attach(con *c, const std::string &schema) {
   internal_scope internal(c);
   sqlite3_stmt *st = nullptr;
@@ -57,6 +41,18 @@ bool attach(con *c, const std::string &schema) {
   sqlite3_finalize(st);
   if (rc != SQLITE_DONE) return false;
   c->attached.push_back(schema);
+  keep_log_files(c->db, schema.c_str());
+  return true;
+}
+
+// Detaches an attached schema; false when SQLite refuses (the open
+// transaction uses it).
+bool detach(con *c, const std::string &schema) {
+  std::string sql = "DETACH DATABASE " + quote_ident(schema);
+  internal_scope internal(c);
+  if (sqlite3_exec(c->db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+  c->attached.erase(std::find(c->attached.begin(), c->attached.end(), schema));
+  c->generation++;
   return true;
 }
 
@@ -79,50 +75,46 @@ void finalize_all(con *c) {
   for (stmt *s : c->stmts) finalize_sqlite(s);
 }
 
+// Ends the session's use of its connection: kept for a later session when
+// it is left as a new one would be.
 void close_db(con *c) {
-  if (c->db == nullptr) return;
+  if (c->files == nullptr) return;
   finalize_all(c);
-  sqlite3_close_v2(c->db);
+  // Open work is rolled back when the connection closes.
+  bool clean = !c->temp_objects && sqlite3_get_autocommit(c->db);
+  while (clean && !c->attached.empty()) clean = detach(c, c->attached.back());
+  sqlite3_progress_handler(c->db, 0, nullptr, nullptr);  // the next session sets its own
+  release_schema_db(c->files, clean);
+  c->files = nullptr;
   c->db = nullptr;
   c->attached.clear();
+  c->temp_objects = false;
+  c->temp_code.clear();
   c->generation++;
 }
 
-// Opens `schema` as the session's main database and attaches the others.
-qcl_return_code open_db(con *c, const std::string &schema, const std::vector<std::string> &schemas,
-                        handle_base *target) {
+// Makes `schema` the session's main database.
+qcl_return_code open_db(con *c, const std::string &schema, handle_base *target) {
   close_db(c);
-  c->main_name = schema;
-  std::string path = file_uri(schema_file(c->server_dir, schema));
-  sqlite3 *db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
-  if (rc != SQLITE_OK) {
-    diag_record r = make_record("08001", E_SCHEMA, "Cannot open schema " + schema);
-    if (db) sqlite3_close_v2(db);
-    set_record(target, r);
+  diag_record error;
+  schema_db *d = open_schema_db(c, schema, error);
+  if (d == nullptr) {
+    set_record(target, error);
     return ZSQL_ERROR;
   }
-  if (!guard_connection(db, c) || !add_system_objects(db, c)) {
-    sqlite3_close_v2(db);
-    return set_error(target, "08001", E_SCHEMA, "Cannot open schema " + schema + ": the session cannot be set up");
-  }
-  sqlite3_db_config(db, SQLITE_DBCONFIG_MAINDBNAME, c->main_name.c_str());
-  sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, 10000);
-  c->db = db;
-  c->generation++;
+  c->files = d;
+  c->db = d->db;
+  c->main_name = d->name;
   watch_interrupts(c);
-  qcl_return_code r = exec_simple(c, "PRAGMA foreign_keys=ON", target);
-  if (r == ZSQL_SUCCESS) r = limit_temp_size(c, target);
+  // The TEMP size limit is set for every session, also on a kept connection
+  // (the setting is read at each login).
+  qcl_return_code r = limit_temp_size(c, target);
   if (r != ZSQL_SUCCESS) {
     close_db(c);
     return r;
   }
-  for (const std::string &other : schemas) {
-    if (c->attached.size() >= attach_limit) break;
-    if (!iequals(other, schema)) attach(c, other);
-  }
   c->schema = schema;
+  c->generation++;
   return ZSQL_SUCCESS;
 }
 
@@ -139,6 +131,7 @@ void close_session(con *c) {
   c->dead = false;
   c->has_identity = false;
   c->last_identity = 0;
+  c->known_schemas.clear();
   c->pool.clear();  // results still held give their buffers back later
 }
 
@@ -150,13 +143,17 @@ qcl_return_code begin_implicit(con *c, handle_base *target) {
 
 std::vector<std::string> list_schemas(con *c) {
   server_facts facts;
-  if (!read_server(c->server_dir, facts)) return {};
+  if (read_server(c->server_dir, facts).status != catalog_status::ok) return {};
+  c->known_schemas = facts.schemas;
   return facts.schemas;
 }
 
 std::string find_schema(con *c, const std::string &name) {
-  for (const std::string &s : list_schemas(c))
-    if (iequals(s, name)) return s;
+  for (int pass = 0; pass < 2; pass++) {
+    for (const std::string &s : c->known_schemas)
+      if (iequals(s, name)) return s;
+    if (pass == 0) list_schemas(c);  // a schema made since the last read
+  }
   return std::string();
 }
 
@@ -167,39 +164,74 @@ bool is_attached(const con *c, const std::string &schema) {
   return false;
 }
 
-bool ensure_attached(con *c, const std::string &schema) {
-  if (is_attached(c, schema)) return true;
-  if (!sqlite3_get_autocommit(c->db)) return false;  // no ATTACH inside a transaction
-  settle_streams(c);
-  if (c->attached.size() >= attach_limit) {
-    // Make room: the schema attached longest ago goes.
-    std::string victim = c->attached.front();
-    finalize_all(c);
-    std::string sql = "DETACH DATABASE \"";
-    for (char ch : victim) sql += ch == '"' ? std::string("\"\"") : std::string(1, ch);
-    sql += "\"";
-    internal_scope internal(c);
-    if (sqlite3_exec(c->db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return false;
-    c->attached.erase(c->attached.begin());
-    c->generation++;
+int attach_schemas(con *c, const std::vector<std::string> &names, diag_record &error) {
+  // The schemas the statement names: those attached already stay, the
+  // others are found in the server's catalog.
+  std::vector<std::string> needed, missing;
+  bool catalog_read = false;
+  for (const std::string &name : names) {
+    if (iequals(name, c->main_name) || iequals(name, "main") || iequals(name, "temp")) continue;
+    auto at = std::find_if(c->attached.begin(), c->attached.end(),
+                           [&](const std::string &a) { return iequals(a, name); });
+    if (at != c->attached.end()) {
+      needed.push_back(*at);
+      continue;
+    }
+    std::string found;
+    for (const std::string &s : c->known_schemas)
+      if (iequals(s, name)) found = s;
+    if (found.empty() && !catalog_read) {
+      catalog_read = true;
+      found = find_schema(c, name);
+    }
+    if (!found.empty() && std::find(missing.begin(), missing.end(), found) == missing.end()) {
+      missing.push_back(found);
+      needed.push_back(found);
+    }
   }
-  return attach(c, schema);
+  if (missing.empty()) return 0;
+  settle_streams(c);
+  int attached = 0;
+  for (const std::string &schema : missing) {
+    // Room for one more: the schema used longest ago that this statement
+    // does not name and the open transaction does not hold goes.
+    for (size_t i = 0; c->attached.size() >= attach_limit && i < c->attached.size();) {
+      const std::string victim = c->attached[i];
+      if (std::find(needed.begin(), needed.end(), victim) == needed.end() && detach(c, victim)) continue;
+      i++;
+    }
+    if (c->attached.size() >= attach_limit) {
+      error = make_record("54000", E_SCHEMA_LIMIT,
+                          "Cannot reach schema " + schema + ": a session reaches at most " +
+                              std::to_string(attach_limit) +
+                              " schemas besides its current one at a time, and this statement or the open "
+                              "transaction uses them all");
+      return -1;
+    }
+    if (!attach(c, schema)) {
+      error = make_record("08001", E_SCHEMA, "Cannot open schema " + schema);
+      return -1;
+    }
+    attached++;
+  }
+  // The schemas this statement uses count as used last.
+  std::stable_partition(c->attached.begin(), c->attached.end(), [&](const std::string &a) {
+    return std::find(needed.begin(), needed.end(), a) == needed.end();
+  });
+  return attached;
 }
 
 qcl_return_code switch_schema(con *c, const std::string &name, handle_base *target) {
-  std::vector<std::string> schemas = list_schemas(c);
-  std::string found;
-  for (const std::string &s : schemas)
-    if (iequals(s, name)) found = s;
+  std::string found = find_schema(c, name);
   if (found.empty()) return set_error(target, "3F000", E_SCHEMA, "Invalid schema name: " + name);
   if (found == c->main_name) return ZSQL_SUCCESS;
   if (!sqlite3_get_autocommit(c->db))
     return set_error(target, "25000", E_TRANSACTION_OPEN,
                      "The schema cannot be changed while a transaction is active");
   std::string previous = c->main_name;
-  if (open_db(c, found, schemas, target) != ZSQL_SUCCESS) {
+  if (open_db(c, found, target) != ZSQL_SUCCESS) {
     diag_record keep = target->diags.empty() ? make_record("HY000", E_SCHEMA, "Cannot open schema") : target->diags[0];
-    if (open_db(c, previous, schemas, target) != ZSQL_SUCCESS) c->dead = true;
+    if (open_db(c, previous, target) != ZSQL_SUCCESS) c->dead = true;
     set_record(target, keep);
     return ZSQL_ERROR;
   }
@@ -241,29 +273,29 @@ extern "C" qcl_return_code qcl_login(qcl_con_handle h, const char *server, const
   }
   if (!valid_host_name(host)) return set_error(c, "08001", E_SERVER, "Invalid server name " + host);
   std::string dir = server_directory(data_root(), host);
-  server_facts facts;
-  if (!read_server(dir, facts)) return set_error(c, "08001", E_SERVER, "Server " + host + " not found");
+  // One read of the server's catalog: its port and the user's account.
+  login_facts facts;
+  catalog_result read = read_login(dir, user, facts);
+  if (read.status != catalog_status::ok) return set_error(c, "08001", E_SERVER, catalog_failure_text(host, read));
   int wanted = port != 0 ? port : c->port;
   if (wanted != 0 && wanted != facts.port)
     return set_error(c, "08001", E_PORT,
                      "Cannot connect to server " + host + " on port " + std::to_string(wanted));
   if (!c->ssl_path.empty() && !file_exists(c->ssl_path))
     return set_error(c, "08001", E_SSL, "SSL path " + c->ssl_path + " does not exist");
-  std::string account = user;
-  switch (check_account(dir, account, password)) {
+  switch (check_password(dir, facts.found ? &facts.account : nullptr, password)) {
     case login_result::ok: break;
-    case login_result::no_server: return set_error(c, "08001", E_SERVER, "Server " + host + " not found");
     case login_result::no_schema:
-      return set_error(c, "3F000", E_NO_USER_SCHEMA, "The schema of user " + account + " does not exist");
+      return set_error(c, "3F000", E_NO_USER_SCHEMA, "The schema of user " + facts.account.name + " does not exist");
     case login_result::bad_login:
-    case login_result::io_error:
     default: return set_error(c, "28000", E_LOGIN, "Invalid user name or password");
   }
   c->server_dir = dir;
   c->host = host;
   c->server_port = facts.port;
-  c->user = account;
-  if (open_db(c, account, facts.schemas, c) != ZSQL_SUCCESS) return ZSQL_ERROR;
+  c->user = facts.account.name;
+  c->known_schemas.clear();
+  if (open_db(c, c->user, c) != ZSQL_SUCCESS) return ZSQL_ERROR;
   c->logged_in = true;
   c->dead = false;
   c->has_identity = false;

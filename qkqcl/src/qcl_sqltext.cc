@@ -5,6 +5,7 @@
 // and CUR_DATABASE).
 #include "qcl_internal.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
@@ -439,7 +440,9 @@ bool token_is(const std::string &src, const std::vector<token> &toks, size_t j, 
 }
 
 // The system's own names at token i, in SQLite's terms: SYS.SYSOBJECTS is
-// the session's virtual table "QK$SYSOBJECTS"; in a query, a bare
+// the client's virtual table "QK$SYSOBJECTS", named in TEMP, where only the
+// session's own objects live and none may take a reserved name, so that no
+// table of any schema stands in for it; in a query, a bare
 // CUR_DATABASE (not qualified, called, nor an alias) is the call
 // CUR_DATABASE(). Sets `last` to the last token replaced.
 bool system_name(const std::string &src, const std::vector<token> &toks, size_t i, bool query, std::string &out,
@@ -451,7 +454,7 @@ bool system_name(const std::string &src, const std::vector<token> &toks, size_t 
   size_t name = next_significant(toks, after);
   if (sys && token_is(src, toks, after, T_PUNCT, ".") &&
       token_is(src, toks, name, T_IDENT, "SYSOBJECTS")) {
-    out = "\"QK$SYSOBJECTS\"";
+    out = "temp.\"QK$SYSOBJECTS\"";
     last = name;
     return true;
   }
@@ -462,6 +465,34 @@ bool system_name(const std::string &src, const std::vector<token> &toks, size_t 
     return true;
   }
   return false;
+}
+
+std::string fold(std::string name) {
+  for (char &ch : name)
+    if (ch >= 'A' && ch <= 'Z') ch = (char)(ch - 'A' + 'a');
+  return name;
+}
+
+// The names of a statement as SQLite gets it: qualifiers (X of "X . Y") and
+// names written without one, for reaching schemas and for the authorizer.
+void names_of(sub_statement &sub) {
+  const std::string &text = sub.text;
+  std::vector<token> toks = tokenize(text);
+  for (size_t i = 0; i < toks.size(); i++) {
+    if (toks[i].type != T_IDENT && toks[i].type != T_QUOTED) continue;
+    std::string name = ident_value(text.substr(toks[i].pos, toks[i].len));
+    bool before = token_is(text, toks, previous_significant(toks, i), T_PUNCT, ".");
+    bool after = token_is(text, toks, next_significant(toks, i), T_PUNCT, ".");
+    if (after) {
+      if (std::find_if(sub.qualifiers.begin(), sub.qualifiers.end(),
+                       [&](const std::string &q) { return iequals(q, name); }) == sub.qualifiers.end())
+        sub.qualifiers.push_back(name);
+    } else if (!before) {
+      std::string f = fold(name);
+      if (std::find(sub.bare_names.begin(), sub.bare_names.end(), f) == sub.bare_names.end())
+        sub.bare_names.push_back(f);
+    }
+  }
 }
 
 bool analyse(stmt_tokens &st, bool test_hooks, sub_statement &sub, std::vector<marker_info> &markers,
@@ -566,6 +597,16 @@ bool analyse(stmt_tokens &st, bool test_hooks, sub_statement &sub, std::vector<m
       body = rewritten;
     }
   } else if (sub.verb == verb_kind::alter_table) {
+    // ALTER TABLE t RENAME TO name: no table takes a name the client
+    // reserves (SQLite's authorizer is not told the new name).
+    for (size_t k = 2; k + 2 < n; k++) {
+      if (st.is_word(k, "RENAME") && st.is_word(k + 1, "TO") && reserved_name(ident_value(st.str(k + 2)).c_str())) {
+        error = make_record("42000", E_ACCESS,
+                            "Access rule violation: the name " + ident_value(st.str(k + 2)) +
+                                " is not allowed: names beginning with QK$ belong to the client's own objects");
+        return false;
+      }
+    }
     // ALTER TABLE t ADD [COLUMN] definition
     for (size_t k = 2; k + 1 < n; k++) {
       if (st.is_word(k, "ADD")) {
@@ -626,6 +667,7 @@ bool analyse(stmt_tokens &st, bool test_hooks, sub_statement &sub, std::vector<m
   if (!limit.empty()) out += "\nLIMIT " + limit;
   sub.text = out;
   sub.nparams = params;
+  names_of(sub);
   return true;
 }
 

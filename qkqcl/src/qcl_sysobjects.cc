@@ -1,11 +1,12 @@
 // The system objects a session's statements may read: SYS.SYSOBJECTS, the
 // schemas of the session's server with their tables and views, and
 // CUR_DATABASE, the server's name. The text rewriting turns SYS.SYSOBJECTS
-// into the read-only virtual table "QK$SYSOBJECTS" of every session and a
-// bare CUR_DATABASE into a call of the function CUR_DATABASE(). The table
-// lists the schemas of the server's catalog and reads their tables through
-// the session's own connection (its authorizer included) or, for a schema
-// not attached, from the schema's file on a connection guarded the same way.
+// into temp."QK$SYSOBJECTS", this eponymous virtual table (TEMP holds only
+// the session's own objects, and none may take the name), and a bare
+// CUR_DATABASE into a call of the function CUR_DATABASE(). The table lists
+// the schemas of the server's catalog and reads their tables through the
+// session's own connection (its authorizer included) or, for a schema not
+// attached, from the schema's file on a connection guarded the same way.
 #include "qcl_internal.h"
 #include "qcl_server.h"
 
@@ -23,10 +24,11 @@ struct sysobject {
   const char *subtype = nullptr; // tables and views: "UTAB", "STAB" or "VIEW"
 };
 
-// The table of a connection (it is eponymous: one per connection).
+// The table of a connection (it is eponymous: one per connection, which
+// serves one session after the other).
 struct sysobjects_table {
   sqlite3_vtab base;
-  con *c = nullptr;
+  const schema_db *d = nullptr;
 };
 
 // A cursor reads the rows at its first filtering and keeps them for the next
@@ -62,21 +64,6 @@ bool read_objects(sqlite3 *db, const std::string &db_name, std::vector<object_en
   return rc == SQLITE_DONE;
 }
 
-// A schema the session has not attached: read from its file.
-bool read_objects_from_file(const con *c, const std::string &schema, std::vector<object_entry> &out) {
-  sqlite3 *db = nullptr;
-  std::string uri = file_uri(schema_file(c->server_dir, schema));
-  bool ok = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
-                            nullptr) == SQLITE_OK &&
-            guard_connection(db, nullptr);
-  if (ok) {
-    sqlite3_busy_timeout(db, 10000);
-    ok = read_objects(db, "main", out);
-  }
-  sqlite3_close_v2(db);
-  return ok;
-}
-
 bool load(con *c, std::vector<sysobject> &rows) {
   rows.clear();
   std::vector<std::string> schemas = list_schemas(c);
@@ -87,8 +74,16 @@ bool load(con *c, std::vector<sysobject> &rows) {
     s.id = (int64_t)i + 1;
     rows.push_back(s);
     std::vector<object_entry> objects;
-    bool ok = is_attached(c, schema) ? read_objects(c->db, schema, objects) : read_objects_from_file(c, schema, objects);
-    if (!ok) return false;
+    schema_reader reader;
+    if (!reader.open(c, schema)) return false;
+    bool read;
+    if (reader.own) {
+      read = read_objects(reader.db, reader.name, objects);
+    } else {
+      internal_scope internal(c);  // the client's own reading, not the caller's statement
+      read = read_objects(reader.db, reader.name, objects);
+    }
+    if (!read) return false;
     int64_t n = 0;
     for (const object_entry &o : objects) {
       sysobject obj;
@@ -109,7 +104,7 @@ int x_connect(sqlite3 *db, void *aux, int, const char *const *, sqlite3_vtab **o
   if (rc != SQLITE_OK) return rc;
   sysobjects_table *t = new (std::nothrow) sysobjects_table();
   if (t == nullptr) return SQLITE_NOMEM;
-  t->c = static_cast<con *>(aux);
+  t->d = static_cast<const schema_db *>(aux);
   *out = &t->base;
   return SQLITE_OK;
 }
@@ -143,7 +138,7 @@ int x_filter(sqlite3_vtab_cursor *vc, int, const char *, int, sqlite3_value **) 
   cur->pos = 0;
   if (cur->loaded) return SQLITE_OK;
   try {
-    cur->loaded = load(t->c, cur->rows);
+    cur->loaded = t->d->owner != nullptr && load(t->d->owner, cur->rows);
   } catch (...) {
     cur->rows.clear();
     return SQLITE_NOMEM;
@@ -207,15 +202,19 @@ sqlite3_module sysobjects_module() {
 const sqlite3_module module = sysobjects_module();
 
 void cur_database(sqlite3_context *ctx, int, sqlite3_value **) {
-  const con *c = static_cast<const con *>(sqlite3_user_data(ctx));
+  const con *c = static_cast<const schema_db *>(sqlite3_user_data(ctx))->owner;
+  if (c == nullptr) {
+    sqlite3_result_null(ctx);
+    return;
+  }
   sqlite3_result_text(ctx, c->host.data(), (int)c->host.size(), SQLITE_TRANSIENT);
 }
 
 }  // namespace
 
-bool add_system_objects(sqlite3 *db, con *c) {
-  return sqlite3_create_module_v2(db, "QK$SYSOBJECTS", &module, c, nullptr) == SQLITE_OK &&
-         sqlite3_create_function_v2(db, "CUR_DATABASE", 0, SQLITE_UTF8 | SQLITE_INNOCUOUS, c, cur_database, nullptr,
+bool add_system_objects(sqlite3 *db, schema_db *d) {
+  return sqlite3_create_module_v2(db, "QK$SYSOBJECTS", &module, d, nullptr) == SQLITE_OK &&
+         sqlite3_create_function_v2(db, "CUR_DATABASE", 0, SQLITE_UTF8 | SQLITE_INNOCUOUS, d, cur_database, nullptr,
                                     nullptr, nullptr) == SQLITE_OK;
 }
 

@@ -334,4 +334,33 @@ TEST_F(Attrs, InterruptCheckOutlivesASchemaSwitch) {
   EXPECT_EQ(sqlstate(ZSQL_HANDLE_STMT, s), "HY008");
 }
 
+// The connection a session leaves is kept for the process's next session on
+// the same schema: the check of the session that set it does not go with it.
+TEST_F(Attrs, InterruptCheckStaysWithItsSession) {
+  qcl_interrupt_check_fn check = interrupt_when_asked_enough;
+  interrupt_asks = 0;
+  interrupt_after = 0;
+  ASSERT_EQ(qcl_set_con_attr(con, ZSQL_ATTR_INTERRUPT_CHECK, &check, sizeof check), ZSQL_SUCCESS);
+  ASSERT_EQ(qcl_logout(con), ZSQL_SUCCESS);
+  qcl_con_handle next = nullptr;
+  ASSERT_EQ(qcl_alloc_con(env, &next), ZSQL_SUCCESS);
+  ASSERT_EQ(qcl_login(next, "localhost", "QKTEST", password), ZSQL_SUCCESS);
+  qcl_stmt_handle s = nullptr;
+  ASSERT_EQ(qcl_alloc_stmt(next, &s), ZSQL_SUCCESS);
+  EXPECT_EQ(qcl_exec_direct(s, "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE n < 200000) "
+                               "SELECT MAX(n) FROM r"),
+            ZSQL_SUCCESS)
+      << message(ZSQL_HANDLE_STMT, s);
+  EXPECT_EQ(interrupt_asks, 0);
+  EXPECT_EQ(rows(s), (Rows{{"200000"}}));
+  qcl_logout(next);
+  qcl_free_con(next);
+  // Logged in again, the session that set the check has it still.
+  ASSERT_EQ(qcl_login(con, "localhost", "QKTEST", password), ZSQL_SUCCESS);
+  s = new_stmt();
+  EXPECT_EQ(qcl_exec_direct(s, "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) SELECT MAX(n) FROM r"),
+            ZSQL_ERROR);
+  EXPECT_EQ(sqlstate(ZSQL_HANDLE_STMT, s), "HY008");
+}
+
 }  // namespace

@@ -101,6 +101,44 @@ TEST_F(Limits, TempTablesStopAtTheirSize) {
   EXPECT_EQ(query("SELECT COUNT(*) FROM wide_rows"), (Rows{{"12000"}}));
 }
 
+// The process keeps the connection a clean session leaves for its next
+// session: the TEMP size is that of the next session's login, not of the one
+// that opened the connection.
+TEST(LimitSettings, TempSizeIsTheLoginsOwnOnAKeptConnection) {
+  struct Case {
+    const char *before;  // QKQCL_TEMP_SIZE of the session that leaves the connection
+    const char *after;   // and of the next one
+    bool limited;        // true: 3 MB of TEMP rows are refused
+  } cases[] = {{"", "1M", true}, {"1M", "", false}, {"1M", "2M", true}};
+  data_root();
+  for (const Case &k : cases) {
+    qcl_env_handle env = nullptr;
+    qcl_con_handle con = nullptr;
+    qcl_stmt_handle s = nullptr;
+    ASSERT_EQ(qcl_alloc_env(&env), ZSQL_SUCCESS);
+    ASSERT_EQ(qcl_alloc_con(env, &con), ZSQL_SUCCESS);
+    setenv("QKQCL_TEMP_SIZE", k.before, 1);
+    ASSERT_EQ(qcl_login(con, "localhost", "QKTEST", password), ZSQL_SUCCESS);
+    ASSERT_EQ(qcl_alloc_stmt(con, &s), ZSQL_SUCCESS);
+    ASSERT_EQ(qcl_exec_direct(s, "SELECT 1"), ZSQL_SUCCESS);
+    qcl_free_stmt(s);
+    ASSERT_EQ(qcl_logout(con), ZSQL_SUCCESS);  // clean: kept
+    setenv("QKQCL_TEMP_SIZE", k.after, 1);
+    ASSERT_EQ(qcl_login(con, "localhost", "QKTEST", password), ZSQL_SUCCESS);
+    ASSERT_EQ(qcl_alloc_stmt(con, &s), ZSQL_SUCCESS);
+    ASSERT_EQ(qcl_exec_direct(s, "CREATE TEMP TABLE scratch(v VARCHAR(1000))"), ZSQL_SUCCESS);
+    qcl_return_code rc = qcl_exec_direct(
+        s, "INSERT INTO scratch WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 3000)"
+           " SELECT printf('%.*c', 1000, 't') FROM n");
+    EXPECT_EQ(rc, k.limited ? ZSQL_ERROR : ZSQL_SUCCESS) << "'" << k.before << "' then '" << k.after << "'";
+    qcl_free_stmt(s);
+    qcl_logout(con);
+    qcl_free_con(con);
+    qcl_free_env(env);
+  }
+  unsetenv("QKQCL_TEMP_SIZE");
+}
+
 TEST(LimitSettings, UnreadableValuesTakeTheDefault) {
   // Each value is read when a connection is made; the default (1 GiB) for
   // whatever is not a positive size.

@@ -4,10 +4,21 @@
 
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's allocator keeps the heap: its own count of bytes in use.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
 
 using namespace qkt;
 
@@ -53,6 +64,15 @@ qcl_return_code login_once(qcl_env_handle env, const char *host, int port, const
   qcl_logout(h);
   qcl_free_con(h);
   return rc;
+}
+
+// Bytes of the heap in use.
+size_t heap_in_use() {
+#if defined(__SANITIZE_ADDRESS__)
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  return mallinfo2().uordblks;
+#endif
 }
 
 // Sets QKQCL_TEST_FAIL for the life of the object.
@@ -318,6 +338,110 @@ TEST_F(Login, KilledSessionIsDeadUntilNewLogin) {
   ASSERT_EQ(qcl_get_con_attr(con, ZSQL_ATTR_CONNECTION_DEAD, &dead, 4, nullptr), ZSQL_SUCCESS);
   EXPECT_EQ(dead, 0);
   EXPECT_EQ(qcl_exec_direct(s, "SELECT 1"), ZSQL_SUCCESS);
+}
+
+// Another process changes an account's password, then removes the account
+// (qkqcl-admin): a login this process remembers passes no more.
+TEST_F(Login, AccountChangesByAnotherProcessEndRememberedLogins) {
+  std::string r = "--root '" + data_root() + "' ";
+  ASSERT_EQ(admin(r + "create-user localhost CHANGER", "old pw\n"), 0);
+  ASSERT_EQ(login_once(env, "localhost", 5236, "CHANGER", "old pw"), ZSQL_SUCCESS);
+  {
+    Hook slow_hash_fails("slow_password_hash=-1");
+    ASSERT_EQ(login_once(env, "localhost", 5236, "CHANGER", "old pw"), ZSQL_SUCCESS);  // remembered
+  }
+  ASSERT_EQ(admin(r + "set-password localhost CHANGER", "new pw\n"), 0);
+  std::string state;
+  {
+    Hook slow_hash_fails("slow_password_hash=-1");
+    EXPECT_EQ(login_once(env, "localhost", 5236, "CHANGER", "old pw", &state), ZSQL_ERROR);
+    EXPECT_EQ(state, "28000");
+  }
+  EXPECT_EQ(login_once(env, "localhost", 5236, "CHANGER", "old pw"), ZSQL_ERROR);
+  EXPECT_EQ(login_once(env, "localhost", 5236, "CHANGER", "new pw"), ZSQL_SUCCESS);
+  ASSERT_EQ(qcl_login(con, "localhost", "CHANGER", "new pw"), ZSQL_SUCCESS);
+  qcl_stmt_handle s = nullptr;
+  ASSERT_EQ(qcl_alloc_stmt(con, &s), ZSQL_SUCCESS);
+  ASSERT_TRUE(QCL_SUCCEEDED(qcl_exec_direct(s, "CREATE TABLE IF NOT EXISTS kept(a INTEGER)")));
+  ASSERT_EQ(qcl_logout(con), ZSQL_SUCCESS);
+  ASSERT_EQ(admin(r + "drop-user localhost CHANGER"), 0);
+  {
+    Hook slow_hash_fails("slow_password_hash=-1");
+    EXPECT_EQ(login_once(env, "localhost", 5236, "CHANGER", "new pw", &state), ZSQL_ERROR);
+    EXPECT_EQ(state, "28000");
+  }
+  EXPECT_EQ(login_once(env, "localhost", 5236, "CHANGER", "new pw", &state), ZSQL_ERROR);
+  EXPECT_EQ(state, "28000");
+  // Unknown accounts and bad input fail; the dropped user's schema stays
+  // and is the user's own again when the account is made again.
+  EXPECT_NE(admin(r + "set-password localhost CHANGER", "x\n"), 0);
+  EXPECT_NE(admin(r + "drop-user localhost CHANGER"), 0);
+  EXPECT_NE(admin(r + "set-password localhost QKTEST", "\n"), 0);
+  EXPECT_NE(admin(r + "drop-user nosuch QKTEST"), 0);
+  ASSERT_EQ(admin(r + "create-user localhost CHANGER", "third pw\n"), 0);
+  ASSERT_EQ(qcl_login(con, "localhost", "CHANGER", "third pw"), ZSQL_SUCCESS);
+  EXPECT_EQ(qcl_exec_direct(s, "SELECT * FROM kept"), ZSQL_SUCCESS) << message(ZSQL_HANDLE_STMT, s);
+  qcl_logout(con);
+}
+
+// A data root the process may not read: the login names the server and the
+// system's reason, and not the data root. Run in a child process without
+// the right to read it (an unprivileged user when this runs as root).
+TEST_F(Login, AServerThatCannotBeReadSaysWhy) {
+  data_root();
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    close(out[0]);
+    std::string result;
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+      result = "skip: cannot become an unprivileged user";
+    } else {
+      qcl_env_handle e = nullptr;
+      qcl_con_handle h = nullptr;
+      qcl_alloc_env(&e);
+      qcl_alloc_con(e, &h);
+      for (const char *host : {"localhost", "nosuchhost"}) {
+        qcl_return_code rc = qcl_login(h, host, "QKTEST", password);
+        result += std::to_string(rc) + " " + sqlstate(ZSQL_HANDLE_CON, h) + " " + message(ZSQL_HANDLE_CON, h) + "\n";
+      }
+    }
+    ssize_t ignored = write(out[1], result.data(), result.size());
+    (void)ignored;
+    _exit(0);
+  }
+  close(out[1]);
+  if (geteuid() != 0) chmod(data_root().c_str(), 0);
+  std::string got;
+  char buf[512];
+  ssize_t n;
+  while ((n = read(out[0], buf, sizeof buf)) > 0) got.append(buf, (size_t)n);
+  close(out[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (geteuid() != 0) chmod(data_root().c_str(), 0700);
+  if (got.compare(0, 5, "skip:") == 0) GTEST_SKIP() << got;
+  EXPECT_EQ(got,
+            "-1 08001 Cannot open server localhost: Permission denied\n"
+            "-1 08001 Cannot open server nosuchhost: Permission denied\n");
+  EXPECT_EQ(got.find(data_root()), std::string::npos);
+  // Readable again, the server is there.
+  EXPECT_EQ(login_once(env, "localhost", 5236, "QKTEST", password), ZSQL_SUCCESS);
+}
+
+// Logins to servers that do not exist leave nothing behind in the process.
+TEST_F(Login, UnknownServerNamesAreNotRemembered) {
+  for (int i = 0; i < 500; i++) login_once(env, ("warmup-" + std::to_string(i)).c_str(), 5236, "QKTEST", password);
+  size_t before = heap_in_use();
+  for (int i = 0; i < 20000; i++) {
+    std::string state;
+    ASSERT_EQ(login_once(env, ("absent-" + std::to_string(i)).c_str(), 5236, "QKTEST", password, &state), ZSQL_ERROR);
+    ASSERT_EQ(state, "08001");
+  }
+  size_t after = heap_in_use();
+  EXPECT_LT(after, before + 256 * 1024) << "the heap grew by " << (after - before) << " bytes";
 }
 
 }  // namespace

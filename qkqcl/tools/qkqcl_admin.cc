@@ -1,6 +1,9 @@
-// qkqcl-admin: creates servers, users and schemas under the data root.
+// qkqcl-admin: creates servers, users and schemas under the data root, and
+// changes or removes accounts.
 //   qkqcl-admin [--root DIR] create-server HOST [--port N]
 //   qkqcl-admin [--root DIR] create-user HOST USER      (password: first line of stdin)
+//   qkqcl-admin [--root DIR] set-password HOST USER     (password: first line of stdin)
+//   qkqcl-admin [--root DIR] drop-user HOST USER        (the user's schema stays)
 //   qkqcl-admin [--root DIR] create-schema HOST SCHEMA
 #include "qcl_server.h"
 
@@ -16,6 +19,8 @@ int usage() {
   std::fprintf(stderr,
                "usage: qkqcl-admin [--root DIR] create-server HOST [--port N]\n"
                "       qkqcl-admin [--root DIR] create-user HOST USER   (password on the first line of stdin)\n"
+               "       qkqcl-admin [--root DIR] set-password HOST USER  (password on the first line of stdin)\n"
+               "       qkqcl-admin [--root DIR] drop-user HOST USER     (the user's schema and its data stay)\n"
                "       qkqcl-admin [--root DIR] create-schema HOST SCHEMA\n"
                "The data root defaults to $QKQCL_DATA_ROOT, else /var/lib/qkqcl.\n");
   return 2;
@@ -58,16 +63,22 @@ int main(int argc, char **argv) {
     if (!qcl::create_server(root, host, port, error)) return fail("create-server " + host, error);
     return 0;
   }
-  if (command == "create-user") {
+  if (command == "create-user" || command == "set-password") {
     if (i + 2 != argc) return usage();
     std::string host = argv[i], user = argv[i + 1];
     std::string password;
     if (!std::getline(std::cin, password) && password.empty())
-      return fail("create-user " + user, "no password given on standard input");
+      return fail(command + " " + user, "no password given on standard input");
     while (!password.empty() && (password.back() == '\r' || password.back() == '\n')) password.pop_back();
-    bool ok = qcl::create_user(root, host, user, password, error);
+    bool ok = command == "create-user" ? qcl::create_user(root, host, user, password, error)
+                                       : qcl::set_password(root, host, user, password, error);
     std::fill(password.begin(), password.end(), '\0');
-    if (!ok) return fail("create-user " + user, error);
+    if (!ok) return fail(command + " " + user, error);
+    return 0;
+  }
+  if (command == "drop-user") {
+    if (i + 2 != argc) return usage();
+    if (!qcl::drop_user(root, argv[i], argv[i + 1], error)) return fail("drop-user " + std::string(argv[i + 1]), error);
     return 0;
   }
   if (command == "create-schema") {

@@ -1,0 +1,350 @@
+// Sessions and the schemas of their server: a session opens the files it
+// uses when it first uses them and leaves the log files in place; an
+// unqualified name resolves in the current schema only; the system table
+// cannot be replaced; every schema is reachable and listed, however many
+// the server has.
+#include "qkqcl_fixture.h"
+
+#include <sqlite3.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <set>
+
+using namespace qkt;
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+// The files of a server's folder that this process holds open.
+std::set<std::string> open_files_of(const std::string &host) {
+  std::set<std::string> out;
+  std::string dir = data_root() + "/" + host + "/";
+  DIR *d = opendir("/proc/self/fd");
+  if (d == nullptr) return out;
+  while (dirent *e = readdir(d)) {
+    char target[PATH_MAX];
+    std::string link = std::string("/proc/self/fd/") + e->d_name;
+    ssize_t n = readlink(link.c_str(), target, sizeof target - 1);
+    if (n <= 0) continue;
+    target[n] = '\0';
+    std::string path = target;
+    if (path.compare(0, dir.size(), dir) == 0) out.insert(path.substr(dir.size()));
+  }
+  closedir(d);
+  return out;
+}
+
+ino_t inode_of(const std::string &path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// Runs SQL on a schema's file directly, as a program other than the client would.
+void file_sql(const std::string &file, const std::string &sql) {
+  sqlite3 *db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  char *msg = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &msg), SQLITE_OK) << (msg ? msg : "");
+  sqlite3_free(msg);
+  sqlite3_close(db);
+}
+
+struct Schemas : Session {
+  // Expects `sql` to fail as a statement naming an unknown table does.
+  void expect_unknown(const std::string &sql, const std::string &name, const char *state = "42S02") {
+    SCOPED_TRACE(sql);
+    EXPECT_EQ(qcl_exec_direct(stmt, sql.c_str()), ZSQL_ERROR);
+    EXPECT_EQ(sqlstate(ZSQL_HANDLE_STMT, stmt), state);
+    EXPECT_EQ(native_code(ZSQL_HANDLE_STMT, stmt), -10001);
+    EXPECT_NE(message(ZSQL_HANDLE_STMT, stmt).find(name), std::string::npos) << message(ZSQL_HANDLE_STMT, stmt);
+  }
+  void set_autocommit(intptr_t mode) {
+    ASSERT_EQ(qcl_set_con_attr(con, ZSQL_ATTR_AUTOCOMMIT, reinterpret_cast<void *>(mode), 0), ZSQL_SUCCESS);
+  }
+};
+
+// The server "files" with the user FUSER and twenty schemas, made once.
+void make_files_server() {
+  static bool made = false;
+  if (made) return;
+  made = true;
+  std::string r = "--root '" + data_root() + "' ";
+  ASSERT_EQ(admin(r + "create-server files --port 5241"), 0);
+  ASSERT_EQ(admin(r + "create-user files FUSER", "files pw\n"), 0);
+  for (int i = 0; i < 20; i++) ASSERT_EQ(admin(r + "create-schema files F" + std::to_string(i)), 0);
+}
+
+TEST(Files, ASessionOpensTheFilesItUsesAndKeepsTheLogFiles) {
+  make_files_server();
+  qcl_env_handle env = nullptr;
+  qcl_con_handle con = nullptr;
+  qcl_stmt_handle s = nullptr;
+  ASSERT_EQ(qcl_alloc_env(&env), ZSQL_SUCCESS);
+  ASSERT_EQ(qcl_alloc_con(env, &con), ZSQL_SUCCESS);
+  qcl_set_con_attr(con, ZSQL_ATTR_LOGIN_PORT, reinterpret_cast<void *>(intptr_t{5241}), 0);
+  ASSERT_EQ(qcl_login(con, "files", "FUSER", "files pw"), ZSQL_SUCCESS) << message(ZSQL_HANDLE_CON, con);
+  ASSERT_EQ(qcl_alloc_stmt(con, &s), ZSQL_SUCCESS);
+  auto schema_files = [] {
+    std::set<std::string> out;
+    for (const std::string &f : open_files_of("files"))
+      if (f[0] == 'F' && f.compare(0, 5, "FUSER") != 0) out.insert(f.substr(0, f.find('.')));
+    return out;
+  };
+  // Its own schema only, whatever the server holds.
+  EXPECT_EQ(schema_files(), std::set<std::string>{});
+  EXPECT_EQ(open_files_of("files").count("FUSER.db"), 1u);
+  ASSERT_TRUE(QCL_SUCCEEDED(qcl_exec_direct(s, "CREATE TABLE IF NOT EXISTS F7.t(a INTEGER)"))) << message(ZSQL_HANDLE_STMT, s);
+  EXPECT_EQ(schema_files(), std::set<std::string>{"F7"});
+  // Listing every schema reads them and lets them go again.
+  ASSERT_EQ(qcl_exec_direct(s, "SELECT count(*) FROM SYS.SYSOBJECTS WHERE TYPE$ = 'SCH'"), ZSQL_SUCCESS);
+  ASSERT_EQ(qcl_fetch(s, nullptr), ZSQL_SUCCESS);
+  ASSERT_EQ(qcl_tables(s, nullptr, 0, "F%", ZSQL_NTS, nullptr, 0, nullptr, 0), ZSQL_SUCCESS);
+  EXPECT_EQ(schema_files(), std::set<std::string>{"F7"});
+  // The log files of a schema outlive the connections that read it, and
+  // the next reading uses the same ones.
+  const std::string f3 = data_root() + "/files/F3.db";
+  ino_t wal = inode_of(f3 + "-wal"), shm = inode_of(f3 + "-shm");
+  EXPECT_NE(wal, 0u);
+  EXPECT_NE(shm, 0u);
+  ASSERT_EQ(qcl_exec_direct(s, "SELECT count(*) FROM SYS.SYSOBJECTS"), ZSQL_SUCCESS);
+  EXPECT_EQ(inode_of(f3 + "-wal"), wal);
+  EXPECT_EQ(inode_of(f3 + "-shm"), shm);
+  // Logging out and in again opens no schema beyond the own one, and the
+  // own schema's log files stay where they are.
+  const std::string own = data_root() + "/files/FUSER.db";
+  ASSERT_TRUE(QCL_SUCCEEDED(qcl_exec_direct(s, "CREATE TABLE IF NOT EXISTS own_t(a INTEGER)")));
+  ino_t own_wal = inode_of(own + "-wal");
+  EXPECT_NE(own_wal, 0u);
+  for (int i = 0; i < 3; i++) {
+    ASSERT_EQ(qcl_logout(con), ZSQL_SUCCESS);
+    EXPECT_EQ(inode_of(own + "-wal"), own_wal);
+    ASSERT_EQ(qcl_login(con, "files", "FUSER", "files pw"), ZSQL_SUCCESS);
+    ASSERT_EQ(qcl_exec_direct(s, "INSERT INTO own_t VALUES (1)"), ZSQL_SUCCESS) << message(ZSQL_HANDLE_STMT, s);
+    EXPECT_EQ(schema_files(), std::set<std::string>{});
+  }
+  EXPECT_EQ(inode_of(own + "-wal"), own_wal);
+  qcl_logout(con);
+  qcl_free_env(env);
+}
+
+// A connection that a session leaves behind carries nothing into the next
+// session: no TEMP object, no open work, no attached schema.
+TEST(Files, TheNextSessionStartsClean) {
+  make_files_server();
+  qcl_env_handle env = nullptr;
+  ASSERT_EQ(qcl_alloc_env(&env), ZSQL_SUCCESS);
+  auto session = [&](qcl_con_handle &con, qcl_stmt_handle &s) {
+    ASSERT_EQ(qcl_alloc_con(env, &con), ZSQL_SUCCESS);
+    qcl_set_con_attr(con, ZSQL_ATTR_LOGIN_PORT, reinterpret_cast<void *>(intptr_t{5241}), 0);
+    ASSERT_EQ(qcl_login(con, "files", "FUSER", "files pw"), ZSQL_SUCCESS);
+    ASSERT_EQ(qcl_alloc_stmt(con, &s), ZSQL_SUCCESS);
+  };
+  auto count = [](qcl_stmt_handle s, const char *sql) {
+    EXPECT_EQ(qcl_exec_direct(s, sql), ZSQL_SUCCESS) << sql << ": " << message(ZSQL_HANDLE_STMT, s);
+    int64_t n = -1;
+    qcl_length ind = 0;
+    EXPECT_EQ(qcl_fetch(s, nullptr), ZSQL_SUCCESS);
+    qcl_get_data(s, 1, ZSQL_C_BIGINT, &n, sizeof n, &ind);
+    qcl_close_cursor(s);
+    return n;
+  };
+  qcl_con_handle a = nullptr, b = nullptr;
+  qcl_stmt_handle sa = nullptr, sb = nullptr;
+  session(a, sa);
+  ASSERT_TRUE(QCL_SUCCEEDED(qcl_exec_direct(sa, "CREATE TABLE IF NOT EXISTS clean_t(a INTEGER); DELETE FROM clean_t")));
+  ASSERT_TRUE(QCL_SUCCEEDED(qcl_exec_direct(sa, "CREATE TABLE IF NOT EXISTS F2.only_f2(a INTEGER)")));
+  ASSERT_EQ(qcl_exec_direct(sa, "CREATE TEMP TABLE secret(a INTEGER)"), ZSQL_SUCCESS);
+  ASSERT_EQ(qcl_logout(a), ZSQL_SUCCESS);
+  session(b, sb);
+  EXPECT_EQ(count(sb, "SELECT count(*) FROM temp.sqlite_master"), 0);
+  // F2 is not attached to it: its table is unknown without the schema's name.
+  EXPECT_EQ(qcl_exec_direct(sb, "SELECT * FROM only_f2"), ZSQL_ERROR);
+  EXPECT_EQ(sqlstate(ZSQL_HANDLE_STMT, sb), "42S02");
+  ASSERT_EQ(qcl_logout(b), ZSQL_SUCCESS);
+  // Work left open by a session released without logging out is rolled back.
+  ASSERT_EQ(qcl_login(a, "files", "FUSER", "files pw"), ZSQL_SUCCESS);
+  ASSERT_EQ(qcl_set_con_attr(a, ZSQL_ATTR_AUTOCOMMIT, reinterpret_cast<void *>(intptr_t{ZSQL_AUTOCOMMIT_OFF}), 0),
+            ZSQL_SUCCESS);
+  ASSERT_EQ(qcl_exec_direct(sa, "INSERT INTO clean_t VALUES (1)"), ZSQL_SUCCESS);
+  ASSERT_EQ(qcl_free_con(a), ZSQL_SUCCESS);
+  ASSERT_EQ(qcl_login(b, "files", "FUSER", "files pw"), ZSQL_SUCCESS);
+  EXPECT_EQ(count(sb, "SELECT count(*) FROM clean_t"), 0);
+  int32_t autocommit = -1;
+  qcl_get_con_attr(b, ZSQL_ATTR_AUTOCOMMIT, &autocommit, 4, nullptr);
+  EXPECT_EQ(autocommit, ZSQL_AUTOCOMMIT_ON);
+  qcl_logout(b);
+  qcl_free_env(env);
+}
+
+TEST_F(Schemas, UnqualifiedNamesResolveInTheCurrentSchemaOnly) {
+  exec("CREATE TABLE onlymain(v INTEGER); INSERT INTO onlymain VALUES (1), (2)");
+  exec("CREATE VIEW onlyview AS SELECT v FROM onlymain");
+  exec("CREATE INDEX onlyindex ON onlymain(v)");
+  exec("CREATE TABLE both_t(v VARCHAR(10)); INSERT INTO both_t VALUES ('mine')");
+  exec("CREATE TABLE SALES.both_t(v VARCHAR(10)); INSERT INTO SALES.both_t VALUES ('sales')");
+  exec("set schema SALES");
+  // The login schema is attached to the session by a qualified name first.
+  EXPECT_EQ(query("SELECT count(*) FROM QKTEST.onlymain"), (Rows{{"2"}}));
+  // The error of any unknown table.
+  expect_unknown("SELECT v FROM no_such_table", "no such table: no_such_table");
+  const struct {
+    const char *sql, *message, *state;
+  } unknown[] = {
+      {"SELECT v FROM onlymain", "no such table: onlymain", "42S02"},
+      {"SELECT * FROM onlyview", "no such table: onlyview", "42S02"},
+      {"DELETE FROM onlymain", "no such table: onlymain", "42S02"},
+      {"INSERT INTO onlymain VALUES (3)", "no such table: onlymain", "42S02"},
+      {"INSERT INTO onlymain(v) SELECT v FROM QKTEST.onlymain", "no such table: onlymain", "42S02"},
+      {"UPDATE onlymain SET v = 9", "no such table: onlymain", "42S02"},
+      {"INSERT INTO both_t SELECT v FROM onlymain", "no such table: onlymain", "42S02"},
+      // named with and without the schema in one statement
+      {"SELECT o.v FROM QKTEST.onlymain o JOIN onlymain p ON o.v = p.v", "no such table: onlymain", "42S02"},
+      {"DELETE FROM onlymain WHERE v IN (SELECT v FROM QKTEST.onlymain)", "no such table: onlymain", "42S02"},
+      {"DROP TABLE onlymain", "no such table: onlymain", "42S02"},
+      {"DROP VIEW onlyview", "no such view: onlyview", "42S02"},
+      {"DROP INDEX onlyindex", "no such index: onlyindex", "42S12"},
+      {"ALTER TABLE onlymain ADD COLUMN w INTEGER", "no such table: onlymain", "42S02"},
+      {"PRAGMA table_info(onlymain)", "no such table: onlymain", "42S02"},
+  };
+  for (const auto &c : unknown) expect_unknown(c.sql, c.message, c.state);
+  // A TEMP view of the session looks its names up the same way.
+  exec("CREATE TEMP VIEW tv AS SELECT v FROM onlymain");
+  expect_unknown("SELECT * FROM tv", "no such table: onlymain");
+  exec("DROP VIEW tv");
+  exec("CREATE TEMP VIEW tv AS SELECT v FROM QKTEST.onlymain");
+  EXPECT_EQ(query("SELECT sum(v) FROM tv"), (Rows{{"3"}}));
+  // Nothing of the login schema changed; qualified names reach it.
+  EXPECT_EQ(query("SELECT sum(v) FROM QKTEST.onlymain"), (Rows{{"3"}}));
+  EXPECT_EQ(query("SELECT sum(v) FROM QKTEST.onlyview"), (Rows{{"3"}}));
+  EXPECT_EQ(query("SELECT count(*) FROM QKTEST.sqlite_master WHERE name = 'onlyindex'"), (Rows{{"1"}}));
+  exec("INSERT INTO QKTEST.onlymain VALUES (3)");
+  exec("DELETE FROM QKTEST.onlymain WHERE v = 3");
+  // An alias, or a column, named like a table of another schema is no table name.
+  EXPECT_EQ(query("SELECT onlymain.v FROM QKTEST.onlymain onlymain ORDER BY 1"), (Rows{{"1"}, {"2"}}));
+  exec("CREATE TABLE cols(onlymain INTEGER); INSERT INTO cols VALUES (7)");
+  EXPECT_EQ(query("SELECT onlymain FROM cols"), (Rows{{"7"}}));
+  // A name both schemas hold resolves in the current one.
+  EXPECT_EQ(query("SELECT v FROM both_t"), (Rows{{"sales"}}));
+  // TEMP tables stay the session's own, looked up before any schema.
+  exec("CREATE TEMP TABLE onlymain(v INTEGER)");
+  exec("INSERT INTO onlymain VALUES (5)");
+  EXPECT_EQ(query("SELECT sum(v) FROM onlymain"), (Rows{{"5"}}));
+  exec("DROP TABLE temp.onlymain");
+  expect_unknown("SELECT v FROM onlymain", "no such table: onlymain");
+  exec("set schema QKTEST");
+  EXPECT_EQ(query("SELECT sum(v) FROM onlymain"), (Rows{{"3"}}));
+}
+
+// A statement prepared while the current schema held its table, run after
+// another session dropped it: SQLite prepares it again when it runs, and
+// the other schema's table of that name is not taken in its place.
+TEST_F(Schemas, AStatementPreparedBeforeItsTableWentStaysInItsSchema) {
+  exec("CREATE TABLE QKTEST.gone(v INTEGER); INSERT INTO QKTEST.gone VALUES (1), (2)");
+  exec("CREATE TABLE SALES.gone(v INTEGER); INSERT INTO SALES.gone VALUES (10)");
+  exec("set schema SALES");
+  EXPECT_EQ(query("SELECT count(*) FROM QKTEST.gone"), (Rows{{"2"}}));
+  qcl_stmt_handle del = new_stmt(), sel = new_stmt();
+  ASSERT_EQ(qcl_prepare(del, "DELETE FROM gone"), ZSQL_SUCCESS);
+  ASSERT_EQ(qcl_prepare(sel, "SELECT sum(v) FROM gone"), ZSQL_SUCCESS);
+  ASSERT_EQ(qcl_exec(sel), ZSQL_SUCCESS);
+  EXPECT_EQ(rows(sel), (Rows{{"10"}}));
+  // Another session drops the current schema's table.
+  qcl_con_handle other = nullptr;
+  qcl_stmt_handle os = nullptr;
+  ASSERT_EQ(qcl_alloc_con(env, &other), ZSQL_SUCCESS);
+  ASSERT_EQ(qcl_login(other, "localhost", "QKOTHER", other_password), ZSQL_SUCCESS);
+  ASSERT_EQ(qcl_alloc_stmt(other, &os), ZSQL_SUCCESS);
+  ASSERT_EQ(qcl_exec_direct(os, "DROP TABLE SALES.gone"), ZSQL_SUCCESS) << message(ZSQL_HANDLE_STMT, os);
+  EXPECT_EQ(qcl_exec(sel), ZSQL_ERROR);
+  EXPECT_EQ(message(ZSQL_HANDLE_STMT, sel), "no such table: gone");
+  EXPECT_EQ(qcl_exec(del), ZSQL_ERROR);
+  EXPECT_EQ(sqlstate(ZSQL_HANDLE_STMT, del), "42S02");
+  EXPECT_EQ(query("SELECT count(*) FROM QKTEST.gone"), (Rows{{"2"}}));
+  qcl_logout(other);
+  qcl_free_con(other);
+}
+
+TEST_F(Schemas, TheSystemTableCannotBeReplaced) {
+  exec("CREATE TABLE plant(NAME VARCHAR(20), ID BIGINT, SCHID BIGINT, \"TYPE$\" VARCHAR(6), \"SUBTYPE$\" VARCHAR(4))");
+  const char *refused[] = {
+      "CREATE TABLE SALES.\"QK$SYSOBJECTS\"(NAME VARCHAR(20), ID BIGINT, SCHID BIGINT, \"TYPE$\" VARCHAR(6),"
+      " \"SUBTYPE$\" VARCHAR(4))",
+      "CREATE TABLE \"qk$sysobjects\"(a INTEGER)",
+      "CREATE TEMP TABLE \"QK$SYSOBJECTS\"(a INTEGER)",
+      "CREATE VIEW SALES.\"QK$SYSOBJECTS\" AS SELECT 'x' AS NAME",
+      "CREATE TEMP VIEW \"QK$SYSOBJECTS\" AS SELECT 'x' AS NAME",
+      "CREATE INDEX \"QK$PLANT\" ON plant(NAME)",
+      "CREATE TRIGGER \"QK$PLANT\" AFTER INSERT ON plant BEGIN SELECT 1; END",
+      "CREATE VIRTUAL TABLE SALES.sysobjects_copy USING \"QK$SYSOBJECTS\"",
+      "ALTER TABLE plant RENAME TO \"QK$SYSOBJECTS\"",
+      "ALTER TABLE plant RENAME TO qk$anything",
+  };
+  for (const char *sql : refused) {
+    SCOPED_TRACE(sql);
+    EXPECT_EQ(qcl_exec_direct(stmt, sql), ZSQL_ERROR);
+    EXPECT_EQ(sqlstate(ZSQL_HANDLE_STMT, stmt), "42000");
+    EXPECT_EQ(native_code(ZSQL_HANDLE_STMT, stmt), -3005) << message(ZSQL_HANDLE_STMT, stmt);
+  }
+  EXPECT_EQ(query("SELECT count(*) FROM SALES.sqlite_master WHERE name LIKE 'QK$%'"), (Rows{{"0"}}));
+  EXPECT_EQ(query("SELECT name FROM QKTEST.sqlite_master WHERE name LIKE '%plant%'"), (Rows{{"plant"}}));
+  // A table planted in a schema's file by other means stands in for nothing.
+  const std::string sales = data_root() + "/localhost/SALES.db";
+  file_sql(sales, "CREATE TABLE \"QK$SYSOBJECTS\"(NAME, ID, SCHID, \"TYPE$\", \"SUBTYPE$\");"
+                  "INSERT INTO \"QK$SYSOBJECTS\" VALUES ('PLANTED', 1, NULL, 'SCH', NULL)");
+  const Rows schemas = query("SELECT NAME FROM SYS.SYSOBJECTS WHERE TYPE$ = 'SCH' ORDER BY ID");
+  EXPECT_GE(schemas.size(), 3u);
+  for (const char *schema : {"SALES", "QKTEST"}) {
+    exec(std::string("set schema ") + schema);
+    EXPECT_EQ(query("SELECT NAME FROM SYS.SYSOBJECTS WHERE TYPE$ = 'SCH' ORDER BY ID"), schemas) << schema;
+    EXPECT_EQ(query("SELECT count(*) FROM SYS.SYSOBJECTS WHERE NAME = 'PLANTED'"), (Rows{{"0"}})) << schema;
+  }
+  file_sql(sales, "DROP TABLE \"QK$SYSOBJECTS\"");
+}
+
+TEST_F(Schemas, EverySchemaIsReachedAndListedHoweverMany) {
+  std::string r = "--root '" + data_root() + "' ";
+  static bool made = false;
+  for (int i = 0; i < 12 && !made; i++) ASSERT_EQ(admin(r + "create-schema localhost REACH" + std::to_string(i)), 0);
+  made = true;
+  auto t = [](int i) { return "REACH" + std::to_string(i) + ".t"; };
+  for (int i = 0; i < 12; i++)
+    exec("DROP TABLE IF EXISTS " + t(i) + "; CREATE TABLE " + t(i) + "(v INTEGER); INSERT INTO " + t(i) + " VALUES(" +
+         std::to_string(i) + ")");
+  // One statement naming eleven schemas: the current one and ten others.
+  std::string eleven = "SELECT (SELECT count(*) FROM QKTEST.sqlite_master)";
+  for (int i = 0; i < 10; i++) eleven += " + (SELECT v FROM " + t(i) + ")";
+  EXPECT_EQ(qcl_exec_direct(stmt, (eleven + " - (SELECT count(*) FROM QKTEST.sqlite_master)").c_str()), ZSQL_SUCCESS)
+      << message(ZSQL_HANDLE_STMT, stmt);
+  EXPECT_EQ(rows(stmt), (Rows{{"45"}}));
+  // Twelve is past SQLite's limit on attached files: a clear error.
+  std::string twelve = eleven + " + (SELECT v FROM " + t(10) + ")";
+  EXPECT_EQ(qcl_exec_direct(stmt, twelve.c_str()), ZSQL_ERROR);
+  EXPECT_EQ(sqlstate(ZSQL_HANDLE_STMT, stmt), "54000");
+  EXPECT_NE(message(ZSQL_HANDLE_STMT, stmt).find("at most 10 schemas"), std::string::npos)
+      << message(ZSQL_HANDLE_STMT, stmt);
+  // Inside a transaction: every schema by name, one after the other, and
+  // the catalog lists them all.
+  set_autocommit(ZSQL_AUTOCOMMIT_OFF);
+  exec("INSERT INTO REACH11.t VALUES (100)");
+  for (int i = 11; i >= 2; i--)
+    EXPECT_EQ(query("SELECT min(v) FROM " + t(i)), (Rows{{std::to_string(i)}})) << i;
+  ASSERT_EQ(qcl_tables(stmt, nullptr, 0, "REACH%", ZSQL_NTS, "t", ZSQL_NTS, nullptr, 0), ZSQL_SUCCESS);
+  EXPECT_EQ(rows(stmt).size(), 12u);
+  ASSERT_EQ(qcl_columns(stmt, nullptr, 0, "REACH%", ZSQL_NTS, "t", ZSQL_NTS, nullptr, 0), ZSQL_SUCCESS);
+  EXPECT_EQ(rows(stmt).size(), 12u);
+  EXPECT_EQ(query("SELECT count(*) FROM SYS.SYSOBJECTS WHERE NAME = 't'"), (Rows{{"12"}}));
+  // The transaction holds ten other schemas now: an eleventh is a clear error.
+  EXPECT_EQ(qcl_exec_direct(stmt, ("SELECT v FROM " + t(0)).c_str()), ZSQL_ERROR);
+  EXPECT_EQ(sqlstate(ZSQL_HANDLE_STMT, stmt), "54000");
+  ASSERT_EQ(qcl_rollback(con), ZSQL_SUCCESS);
+  EXPECT_EQ(query("SELECT count(*) FROM " + t(11)), (Rows{{"1"}}));
+  EXPECT_EQ(query("SELECT v FROM " + t(0)), (Rows{{"0"}}));
+  set_autocommit(ZSQL_AUTOCOMMIT_ON);
+}
+
+}  // namespace
