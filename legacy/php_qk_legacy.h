@@ -197,9 +197,10 @@ int qk_legacy_apply_schema(qk_legacy_link *link, const char *name, size_t len TS
 /* Checks and applies a schema as qk_select_db does; warns on a bad name. */
 int qk_legacy_select_schema(qk_legacy_link *link, const char *name, size_t len TSRMLS_DC);
 /* At the end of a request: every persistent link of the process (thread)
- * left in manual-commit mode gets its open work rolled back and autocommit
- * switched on again, as a new link has it; a link where that fails is
- * closed. Links in autocommit mode are not touched; nothing is reported. */
+ * whose session holds an open transaction, whatever opened it, gets it
+ * rolled back, and one left in manual-commit mode gets autocommit switched
+ * on again, as a new link has it; a link whose state cannot be read or
+ * reset is closed. Nothing is reported. */
 void qk_legacy_plinks_end_request(TSRMLS_D);
 /* Notes a client call that set the link's autocommit attribute: asking for
  * off marks the link as in manual-commit mode even when the call failed (the

@@ -194,22 +194,31 @@ void qk_legacy_note_autocommit(qk_legacy_link *link, int on, int succeeded) {
   else if (succeeded) link->manual_commit = 0;
 }
 
-/* A link left in manual-commit mode: rolls its work back and switches
- * autocommit on again, reading no diagnostics and giving no warning. An
- * entry removed here closes its link. */
+/* A persistent link at the end of a request: whatever left a transaction
+ * open (manual-commit mode, or an SQL BEGIN the module never saw), the
+ * client says so, and its work is rolled back; a link in manual-commit mode
+ * gets autocommit back. The request's results on the link are closed first,
+ * so that the rollback has no open result to read to its end. Nothing is
+ * reported; a link whose state cannot be read or reset is closed (an entry
+ * removed here ends its link), so a link is kept only when it is clean. */
 static int qk_legacy_plink_end_request(void *entry TSRMLS_DC) {
   zend_rsrc_list_entry *le = static_cast<zend_rsrc_list_entry *>(entry);
   if (le->type != le_qk_legacy_plink || le->ptr == NULL) return ZEND_HASH_APPLY_KEEP;
   qk_legacy_link *link = static_cast<qk_legacy_link *>(le->ptr);
-  if (!link->manual_commit) return ZEND_HASH_APPLY_KEEP;
+  qk_legacy_close_results(link TSRMLS_CC);
+  int32_t open = 1;
+  if (!QCL_SUCCEEDED(QCL(qcl_get_con_attr)(link->con, ZSQL_ATTR_IN_TRANSACTION, &open,
+                                           sizeof(open), NULL)))
+    return ZEND_HASH_APPLY_REMOVE;
   /* The rollback comes first: switching autocommit on commits open work. */
-  if (QCL_SUCCEEDED(QCL(qcl_rollback)(link->con)) &&
-      QCL_SUCCEEDED(QCL(qcl_set_con_attr)(link->con, ZSQL_ATTR_AUTOCOMMIT,
-                                          (void *)(uintptr_t)ZSQL_AUTOCOMMIT_ON, 0))) {
+  if (open != 0 && !QCL_SUCCEEDED(QCL(qcl_rollback)(link->con))) return ZEND_HASH_APPLY_REMOVE;
+  if (link->manual_commit) {
+    if (!QCL_SUCCEEDED(QCL(qcl_set_con_attr)(link->con, ZSQL_ATTR_AUTOCOMMIT,
+                                             (void *)(uintptr_t)ZSQL_AUTOCOMMIT_ON, 0)))
+      return ZEND_HASH_APPLY_REMOVE;
     link->manual_commit = 0;
-    return ZEND_HASH_APPLY_KEEP;
   }
-  return ZEND_HASH_APPLY_REMOVE;
+  return ZEND_HASH_APPLY_KEEP;
 }
 
 void qk_legacy_plinks_end_request(TSRMLS_D) {
