@@ -35,6 +35,8 @@
 #define QK_RESULT_LOOKUP_NAME "QK result"
 #define QK_PLATFORM_TYPE      "Win32"
 #define QK_STATEMENT_FAILED   "Statement does not generate a resultset"
+/* The signal of the engines' execution timer on this platform (ITIMER_PROF). */
+#define QK_LEGACY_TIMER_SIGNAL SIGPROF
 
 /* Largest 1-based row position the build's length values can carry. */
 #define QK_LEGACY_MAX_POSITION \
@@ -65,6 +67,11 @@ ZEND_BEGIN_MODULE_GLOBALS(qk)
   /* 1 from request start-up to request shutdown: the request's resource
    * list may be walked. */
   int in_request;
+  /* PHP functions and resource destructors of this module running (nested
+   * through user code and the engine), and whether the engine's timer
+   * signal is held back until the outermost one returns (qk_timer.cc). */
+  int in_function;
+  int timer_state;
 ZEND_END_MODULE_GLOBALS(qk)
 
 #ifdef ZTS
@@ -232,6 +239,24 @@ void qk_legacy_close_results(const qk_legacy_link *link TSRMLS_DC);
 /* Refuses a text holding a zero byte (warning); 1 when the text may be sent. */
 int qk_legacy_text_usable(const char *text, size_t len TSRMLS_DC);
 
+/* The engine's execution timer and client calls (qk_timer.cc). Every
+ * client call goes through QK_CLIENT: from the first one of a PHP function
+ * or resource destructor of the module, the timer's signal is held back. */
+void qk_legacy_timer_hold(void);
+/* Around every PHP function and resource destructor of the module: when
+ * the outermost one returns, a time-out held back meanwhile ends the
+ * request, unless the request is ending already. */
+void qk_legacy_timer_enter(TSRMLS_D);
+void qk_legacy_timer_leave(TSRMLS_D);
+/* Instead of qk_legacy_timer_leave when the function bails out: the
+ * request is ending with a fatal error, a time-out held back is dropped. */
+void qk_legacy_timer_abandon(TSRMLS_D);
+/* Request start-up and shutdown: a time-out still held is dropped. */
+void qk_legacy_timer_end_request(TSRMLS_D);
+/* The interrupt check of every link: non-zero once a time-out is due, so
+ * that the client stops the statement running. */
+int qk_legacy_timer_interrupt(void);
+
 /* The handlers, one per PHP function (named after the qk_* build). */
 #define QK_LEGACY_FUNCTIONS(X)                                                          \
   X(connect) X(pconnect) X(close) X(set_connect) X(error) X(errno) X(query)              \
@@ -249,5 +274,25 @@ QK_LEGACY_FUNCTIONS(QK_LEGACY_DECLARE)
 #undef QK_LEGACY_DECLARE
 
 END_EXTERN_C()
+
+/* A client entry point called with the engine's timer signal held back;
+ * it takes the entry point's own parameter types. */
+template <typename Fn>
+struct qk_legacy_client_call;
+template <typename... Params>
+struct qk_legacy_client_call<qcl_return_code (*)(Params...)> {
+  qcl_return_code (*fn)(Params...);
+  qcl_return_code operator()(Params... args) const {
+    qk_legacy_timer_hold();
+    return fn(args...);
+  }
+};
+template <typename Fn>
+inline qk_legacy_client_call<Fn> qk_legacy_client(Fn fn) {
+  qk_legacy_client_call<Fn> call = {fn};
+  return call;
+}
+/* Every client call of the module: QK_CLIENT(qcl_fetch)(stmt, &rows). */
+#define QK_CLIENT(name) qk_legacy_client(QCL(name))
 
 #endif /* PHP_QK_LEGACY_H */

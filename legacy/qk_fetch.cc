@@ -25,10 +25,10 @@ static qk_read_kind qk_legacy_read_kind(const qk_legacy_result *result, const qk
  * ZSQL_NO_DATA past the last row. */
 static qcl_return_code qk_legacy_move(qk_legacy_result *result) {
   if (result->seek_row != -1)
-    return QCL(qcl_fetch_scroll)(result->stmt, ZSQL_FETCH_ABSOLUTE,
-                                 (qcl_length)(result->seek_row + 1), NULL);
+    return QK_CLIENT(qcl_fetch_scroll)(result->stmt, ZSQL_FETCH_ABSOLUTE,
+                                       (qcl_length)(result->seek_row + 1), NULL);
   qcl_length rows = 0;
-  qcl_return_code rc = QCL(qcl_fetch)(result->stmt, &rows);
+  qcl_return_code rc = QK_CLIENT(qcl_fetch)(result->stmt, &rows);
   return QCL_SUCCEEDED(rc) && rows < 1 ? (qcl_return_code)ZSQL_NO_DATA : rc;
 }
 
@@ -76,8 +76,8 @@ static void qk_legacy_fetch_hash(INTERNAL_FUNCTION_PARAMETERS, long result_type,
         size_t offered = (size_t)col->max_length + QK_LEGACY_BUFFER_EXTRA - 2;
         memset(scratch, 0, offered + 2);
         qcl_length reported = ZSQL_NULL_DATA;
-        qcl_return_code rc = QCL(qcl_get_data)(result->stmt, (uint16_t)(i + 1), c_type, scratch,
-                                               (qcl_length)offered, &reported);
+        qcl_return_code rc = QK_CLIENT(qcl_get_data)(result->stmt, (uint16_t)(i + 1), c_type,
+                                                     scratch, (qcl_length)offered, &reported);
         if (!QCL_SUCCEEDED(rc)) {
           qk_legacy_error_fetch(result->link, ZSQL_HANDLE_STMT, result->stmt TSRMLS_CC);
           reported = ZSQL_NULL_DATA;
@@ -161,10 +161,10 @@ PHP_FUNCTION(qk_result) {
   int64_t position;
   if (!qk_legacy_row_position(Z_LVAL_PP(args[1]), QK_LEGACY_MAX_POSITION, &position)) RETURN_FALSE;
 
-  QCL(qcl_set_stmt_attr)(result->stmt, ZSQL_ATTR_CURSOR_TYPE, (void *)(uintptr_t)ZSQL_CURSOR_DYNAMIC,
-                         4);
+  QK_CLIENT(qcl_set_stmt_attr)(result->stmt, ZSQL_ATTR_CURSOR_TYPE,
+                               (void *)(uintptr_t)ZSQL_CURSOR_DYNAMIC, 4);
   qcl_return_code rc =
-      QCL(qcl_fetch_scroll)(result->stmt, ZSQL_FETCH_ABSOLUTE, (qcl_length)position, NULL);
+      QK_CLIENT(qcl_fetch_scroll)(result->stmt, ZSQL_FETCH_ABSOLUTE, (qcl_length)position, NULL);
   if (!QCL_SUCCEEDED(rc)) {
     qk_legacy_move_failed(result, rc TSRMLS_CC);
     RETURN_FALSE;
@@ -187,8 +187,8 @@ PHP_FUNCTION(qk_result) {
       size_t size = (size_t)col->max_length + 1;
       char *value = static_cast<char *>(ecalloc(1, size));
       qcl_length reported = ZSQL_NULL_DATA;
-      rc = QCL(qcl_get_data)(result->stmt, (uint16_t)(column + 1), c_type, value, (qcl_length)size,
-                             &reported);
+      rc = QK_CLIENT(qcl_get_data)(result->stmt, (uint16_t)(column + 1), c_type, value,
+                                   (qcl_length)size, &reported);
       if (!QCL_SUCCEEDED(rc)) {
         efree(value);
         qk_legacy_error_fetch(result->link, ZSQL_HANDLE_STMT, result->stmt TSRMLS_CC);
@@ -209,7 +209,7 @@ PHP_FUNCTION(qk_data_seek) {
   QK_LEGACY_ARGS(2, 2, args);
   QK_LEGACY_ROWS(result);
   qcl_length count = 0;
-  QCL(qcl_row_count)(result->stmt, &count);
+  QK_CLIENT(qcl_row_count)(result->stmt, &count);
   convert_to_long_ex(args[1]);
   long row = Z_LVAL_PP(args[1]);
   if (row < 0 || row >= (long)count) RETURN_FALSE;

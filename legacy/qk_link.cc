@@ -62,9 +62,9 @@ static void qk_legacy_apply_refs(const qk_legacy_link_refs &refs TSRMLS_DC) {
 
 void qk_legacy_link_logout(qcl_con_handle con) {
   if (con == NULL) return;
-  if (!QCL_SUCCEEDED(QCL(qcl_logout)(con))) {
-    QCL(qcl_rollback)(con);
-    QCL(qcl_logout)(con);
+  if (!QCL_SUCCEEDED(QK_CLIENT(qcl_logout)(con))) {
+    QK_CLIENT(qcl_rollback)(con);
+    QK_CLIENT(qcl_logout)(con);
   }
 }
 
@@ -75,8 +75,8 @@ static void qk_legacy_link_release(qk_legacy_link *link) {
 
 static void qk_legacy_link_end(qk_legacy_link *link) {
   qk_legacy_link_logout(link->con);
-  QCL(qcl_free_con)(link->con);
-  QCL(qcl_free_env)(link->env);
+  QK_CLIENT(qcl_free_con)(link->con);
+  QK_CLIENT(qcl_free_env)(link->env);
   qk_legacy_link_release(link);
 }
 
@@ -84,17 +84,17 @@ int qk_legacy_apply_schema(qk_legacy_link *link, const char *name, size_t len TS
   char text[QK_LEGACY_STATEMENT_SIZE];
   if (!qk_legacy_schema_statement(text, sizeof(text), name, len)) return 0;
   qcl_stmt_handle stmt = NULL;
-  if (!QCL_SUCCEEDED(QCL(qcl_alloc_stmt)(link->con, &stmt))) {
+  if (!QCL_SUCCEEDED(QK_CLIENT(qcl_alloc_stmt)(link->con, &stmt))) {
     qk_legacy_error_fetch(link, ZSQL_HANDLE_CON, link->con TSRMLS_CC);
     return 0;
   }
-  qcl_return_code rc = QCL(qcl_exec_direct)(stmt, text);
+  qcl_return_code rc = QK_CLIENT(qcl_exec_direct)(stmt, text);
   if (!qk_legacy_exec_succeeded(rc)) {
     qk_legacy_error_fetch(link, ZSQL_HANDLE_STMT, stmt TSRMLS_CC);
-    QCL(qcl_free_stmt)(stmt);
+    QK_CLIENT(qcl_free_stmt)(stmt);
     return 0;
   }
-  QCL(qcl_free_stmt)(stmt);
+  QK_CLIENT(qcl_free_stmt)(stmt);
   memcpy(link->current_schema, name, len);
   link->current_schema[len] = '\0';
   return 1;
@@ -137,17 +137,21 @@ static qk_legacy_link *qk_legacy_link_open(const char *host, size_t host_len, co
   memcpy(link->schema, login.schema_field, sizeof(link->schema));
   link->port = login.port;
 
-  QCL(qcl_alloc_env)(&link->env);
-  QCL(qcl_alloc_con)(link->env, &link->con);
-  QCL(qcl_set_con_attr)(link->con, ZSQL_ATTR_LOGIN_PORT, (void *)(uintptr_t)link->port, 0);
+  QK_CLIENT(qcl_alloc_env)(&link->env);
+  QK_CLIENT(qcl_alloc_con)(link->env, &link->con);
+  // A statement still running when the request's time is up stops then.
+  static const qcl_interrupt_check_fn interrupt = qk_legacy_timer_interrupt;
+  QK_CLIENT(qcl_set_con_attr)(link->con, ZSQL_ATTR_INTERRUPT_CHECK, (void *)&interrupt,
+                              sizeof(interrupt));
+  QK_CLIENT(qcl_set_con_attr)(link->con, ZSQL_ATTR_LOGIN_PORT, (void *)(uintptr_t)link->port, 0);
   if (login.timeout_ms != 0)
-    QCL(qcl_set_con_attr)(link->con, ZSQL_ATTR_LOGIN_TIMEOUT, (void *)(uintptr_t)login.timeout_ms,
-                          0);
-  qcl_return_code rc = QCL(qcl_login)(link->con, link->server, link->user, link->password);
+    QK_CLIENT(qcl_set_con_attr)(link->con, ZSQL_ATTR_LOGIN_TIMEOUT,
+                                (void *)(uintptr_t)login.timeout_ms, 0);
+  qcl_return_code rc = QK_CLIENT(qcl_login)(link->con, link->server, link->user, link->password);
   if (!QCL_SUCCEEDED(rc)) {
     qk_legacy_error_fetch(link, ZSQL_HANDLE_CON, link->con TSRMLS_CC);
-    QCL(qcl_free_con)(link->con);
-    QCL(qcl_free_env)(link->env);
+    QK_CLIENT(qcl_free_con)(link->con);
+    QK_CLIENT(qcl_free_env)(link->env);
     qk_legacy_link_release(link);
     return NULL;
   }
@@ -164,19 +168,23 @@ static qk_legacy_link *qk_legacy_link_open(const char *host, size_t host_len, co
 void qk_legacy_link_dtor(zend_rsrc_list_entry *rsrc TSRMLS_DC) {
   qk_legacy_link *link = static_cast<qk_legacy_link *>(rsrc->ptr);
   if (link == NULL) return;
+  qk_legacy_timer_enter(TSRMLS_C);
   qk_legacy_close_results(link TSRMLS_CC);
   qk_legacy_link_end(link);
   QK_G(num_links)--;
+  qk_legacy_timer_leave(TSRMLS_C);
 }
 
 void qk_legacy_plink_dtor(zend_rsrc_list_entry *rsrc TSRMLS_DC) {
   qk_legacy_link *link = static_cast<qk_legacy_link *>(rsrc->ptr);
   if (link == NULL) return;
+  qk_legacy_timer_enter(TSRMLS_C);
   qk_legacy_close_results(link TSRMLS_CC);
   qk_legacy_forget_plink(link TSRMLS_CC);
   qk_legacy_link_end(link);
   QK_G(num_links)--;
   QK_G(num_persistent)--;
+  qk_legacy_timer_leave(TSRMLS_C);
 }
 
 static int qk_legacy_plink_matches(void *entry, void *id TSRMLS_DC) {
@@ -207,14 +215,15 @@ static int qk_legacy_plink_end_request(void *entry TSRMLS_DC) {
   qk_legacy_link *link = static_cast<qk_legacy_link *>(le->ptr);
   qk_legacy_close_results(link TSRMLS_CC);
   int32_t open = 1;
-  if (!QCL_SUCCEEDED(QCL(qcl_get_con_attr)(link->con, ZSQL_ATTR_IN_TRANSACTION, &open,
-                                           sizeof(open), NULL)))
+  if (!QCL_SUCCEEDED(QK_CLIENT(qcl_get_con_attr)(link->con, ZSQL_ATTR_IN_TRANSACTION, &open,
+                                                 sizeof(open), NULL)))
     return ZEND_HASH_APPLY_REMOVE;
   /* The rollback comes first: switching autocommit on commits open work. */
-  if (open != 0 && !QCL_SUCCEEDED(QCL(qcl_rollback)(link->con))) return ZEND_HASH_APPLY_REMOVE;
+  if (open != 0 && !QCL_SUCCEEDED(QK_CLIENT(qcl_rollback)(link->con)))
+    return ZEND_HASH_APPLY_REMOVE;
   if (link->manual_commit) {
-    if (!QCL_SUCCEEDED(QCL(qcl_set_con_attr)(link->con, ZSQL_ATTR_AUTOCOMMIT,
-                                             (void *)(uintptr_t)ZSQL_AUTOCOMMIT_ON, 0)))
+    if (!QCL_SUCCEEDED(QK_CLIENT(qcl_set_con_attr)(link->con, ZSQL_ATTR_AUTOCOMMIT,
+                                                   (void *)(uintptr_t)ZSQL_AUTOCOMMIT_ON, 0)))
       return ZEND_HASH_APPLY_REMOVE;
     link->manual_commit = 0;
   }
@@ -279,7 +288,7 @@ long qk_connect_persistent(char *key, uint key_len, const qk_connect_texts &t,
     qk_legacy_link *link = static_cast<qk_legacy_link *>(le->ptr);
     if (QK_G(check_persistent)) {
       int32_t dead = 1;
-      QCL(qcl_get_con_attr)(link->con, ZSQL_ATTR_CONNECTION_DEAD, &dead, 4, NULL);
+      QK_CLIENT(qcl_get_con_attr)(link->con, ZSQL_ATTR_CONNECTION_DEAD, &dead, 4, NULL);
       if (dead == 1) {
         zend_hash_del(&EG(persistent_list), key, key_len);
         continue;
