@@ -13,9 +13,13 @@ PHP_FUNCTION(qk_list_tables) {
     if (i != 1) convert_to_string_ex(args[i]);
   QK_LEGACY_LINK(link, 1);
   // The patterns enter the statement text, which a zero byte would end.
-  for (int i = 2; i < argc; i++)
-    if (!qk_legacy_text_usable(Z_STRVAL_PP(args[i]), (size_t)Z_STRLEN_PP(args[i]) TSRMLS_CC))
+  for (int i = 2; i < argc; i++) {
+    if (qk_legacy_has_zero_byte(Z_STRVAL_PP(args[i]), (size_t)Z_STRLEN_PP(args[i]))) {
+      php_error_docref(NULL TSRMLS_CC, E_WARNING, "The %s pattern holds a zero byte",
+                       i == 2 ? "schema" : "table");
       RETURN_FALSE;
+    }
+  }
 
   char *text = static_cast<char *>(emalloc(QK_LEGACY_STATEMENT_SIZE));
   bool fits = qk_legacy_table_listing(
