@@ -130,7 +130,8 @@ typedef struct qk_legacy_link {
 typedef struct qk_legacy_column {
   char name[QK_LEGACY_NAME_SIZE];
   char table[QK_LEGACY_NAME_SIZE];
-  char *buffer;           /* bound buffer of max_length + 20 bytes, or NULL */
+  char *buffer;           /* bound buffer of buffer_size bytes, or NULL */
+  qcl_length buffer_size; /* max_length + 20, at most one piece (qk_legacy_bound_size) */
   qcl_length length;      /* size, then max_length, then the current row's length */
   int16_t sql_type;
   int32_t max_length;
@@ -230,6 +231,17 @@ void qk_legacy_result_discard(qk_legacy_result *result);
 /* Registers a result as a "qk result" resource in return_value. */
 void qk_legacy_result_register(qk_legacy_result *result, zval *return_value TSRMLS_DC);
 int qk_describe_columns(qk_legacy_result *result, int bind TSRMLS_DC);
+/* Values of the current row (qk_fetch.cc), each at most `capacity` bytes,
+ * *length -1 for SQL NULL; 0 after a failed read (recorded). A value read
+ * with qcl_get_data (transfer type c_type) into request memory sized from
+ * its own length (*value, which the caller frees; NULL for SQL NULL), with
+ * the length the client reported in *total: */
+int qk_legacy_read_value(qk_legacy_result *result, int column, int16_t c_type, int64_t capacity,
+                         char **value, int64_t *length, qcl_length *total TSRMLS_DC);
+/* The value of a bound column: from its buffer, or read anew as above when
+ * it is longer than the buffer (*spill, which the caller frees). */
+int qk_legacy_bound_value(qk_legacy_result *result, int column, int64_t capacity,
+                          const char **data, int64_t *length, char **spill TSRMLS_DC);
 /* Runs a statement that may have result columns: after a successful run,
  * counts and describes them and sets the link's counts. 1 or 0. */
 int qk_legacy_after_execute(qk_legacy_result *result TSRMLS_DC);

@@ -70,11 +70,16 @@ PHP_FUNCTION(qk_tablename) {
   }
   qk_legacy_column *col = &result->columns[2];
   if (col->sql_type != ZSQL_VARCHAR) RETURN_NULL();
-  int64_t len = qk_legacy_value_length(
-      col->length, col->buffer != NULL ? (int64_t)col->max_length + QK_LEGACY_BUFFER_EXTRA - 1 : 0);
+  // Never more than a buffer of max_length + 20 bytes holds.
+  const char *data;
+  char *value;
+  int64_t len;
+  if (!qk_legacy_bound_value(result, 2, (int64_t)col->max_length + QK_LEGACY_BUFFER_EXTRA - 1, &data,
+                             &len, &value TSRMLS_CC))
+    RETURN_FALSE;
   if (len < 0) RETURN_NULL();
-  if (col->buffer == NULL) RETURN_EMPTY_STRING();
-  RETURN_STRINGL(col->buffer, (int)len, 1);
+  if (value != NULL) RETURN_STRINGL(value, (int)len, 0);
+  RETURN_STRINGL(const_cast<char *>(data), (int)len, 1);
 }
 
 PHP_FUNCTION(qk_list_fields) {

@@ -114,9 +114,11 @@ int qk_describe_columns(qk_legacy_result *result, int bind TSRMLS_DC) {
     snprintf(col->type_name, sizeof(col->type_name), "%s", qk_type_name(col->sql_type));
 
     if (bind && !qk_legacy_type_is_long(col->sql_type)) {
-      qcl_length buffer_length = (qcl_length)col->max_length + QK_LEGACY_BUFFER_EXTRA;
-      col->buffer = static_cast<char *>(ecalloc(1, (size_t)buffer_length));
-      rc = QK_CLIENT(qcl_bind_col)(result->stmt, n, ZSQL_C_CHAR, col->buffer, buffer_length,
+      // Sized by what values of the column need, up to one piece: a longer
+      // value is read when a row holds one (qk_legacy_bound_value).
+      col->buffer_size = (qcl_length)qk_legacy_bound_size(col->max_length);
+      col->buffer = static_cast<char *>(ecalloc(1, (size_t)col->buffer_size));
+      rc = QK_CLIENT(qcl_bind_col)(result->stmt, n, ZSQL_C_CHAR, col->buffer, col->buffer_size,
                                    &col->length);
       if (!QCL_SUCCEEDED(rc)) return 0;
     }
