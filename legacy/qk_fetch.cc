@@ -112,7 +112,6 @@ static void qk_legacy_fetch_hash(INTERNAL_FUNCTION_PARAMETERS, long result_type,
     RETURN_FALSE;
   }
   if (result->columns == NULL) RETURN_FALSE;  // a statement that was only prepared
-  result->seek_row = -1;
   array_init(return_value);
 
   for (int i = 0; i < result->column_count; i++) {
@@ -121,12 +120,12 @@ static void qk_legacy_fetch_hash(INTERNAL_FUNCTION_PARAMETERS, long result_type,
     const char *data = "";
     char *value = NULL;  // a value read into memory of its own
     int64_t len = -1;
+    int read = 1;
     switch (qk_legacy_read_kind(result, col, &c_type)) {
       case QK_READ_BOUND:
         // Up to what a buffer of max_length + 20 bytes holds.
-        if (!qk_legacy_bound_value(result, i, (int64_t)col->max_length + QK_LEGACY_BUFFER_EXTRA - 1,
-                                   &data, &len, &value TSRMLS_CC))
-          len = -1;
+        read = qk_legacy_bound_value(result, i, (int64_t)col->max_length + QK_LEGACY_BUFFER_EXTRA - 1,
+                                     &data, &len, &value TSRMLS_CC);
         break;
       case QK_READ_NULL:
         col->length = ZSQL_NULL_DATA;
@@ -136,11 +135,16 @@ static void qk_legacy_fetch_hash(INTERNAL_FUNCTION_PARAMETERS, long result_type,
         int64_t capacity = (int64_t)col->max_length + QK_LEGACY_BUFFER_EXTRA - 2 -
                            (c_type == ZSQL_C_CHAR ? 1 : 0);
         qcl_length total;
-        qk_legacy_read_value(result, i, c_type, capacity, &value, &len, &total TSRMLS_CC);
+        read = qk_legacy_read_value(result, i, c_type, capacity, &value, &len, &total TSRMLS_CC);
         col->length = total;
         if (value != NULL) data = value;
         break;
       }
+    }
+    if (!read) {
+      // A value that cannot be read is no NULL: the row fails (recorded).
+      zval_dtor(return_value);
+      RETURN_FALSE;
     }
     if (len < 0) col->length = ZSQL_NULL_DATA;
     if (result_type & QK_LEGACY_NUM) {
@@ -155,6 +159,7 @@ static void qk_legacy_fetch_hash(INTERNAL_FUNCTION_PARAMETERS, long result_type,
     }
     if (value != NULL) efree(value);
   }
+  result->seek_row = -1;
 }
 
 PHP_FUNCTION(qk_fetch_row) { qk_legacy_fetch_hash(INTERNAL_FUNCTION_PARAM_PASSTHRU, QK_LEGACY_NUM, 1); }
@@ -257,7 +262,10 @@ PHP_FUNCTION(qk_data_seek) {
   QK_LEGACY_ARGS(2, 2, args);
   QK_LEGACY_ROWS(result);
   qcl_length count = 0;
-  QK_CLIENT(qcl_row_count)(result->stmt, &count);
+  if (!QCL_SUCCEEDED(QK_CLIENT(qcl_row_count)(result->stmt, &count))) {
+    qk_legacy_error_fetch(result->link, ZSQL_HANDLE_STMT, result->stmt TSRMLS_CC);
+    RETURN_FALSE;
+  }
   convert_to_long_ex(args[1]);
   long row = Z_LVAL_PP(args[1]);
   if (row < 0 || row >= (long)count) RETURN_FALSE;

@@ -269,8 +269,12 @@ PHP_FUNCTION(qk_free_result) {
 PHP_FUNCTION(qk_num_rows) {
   QK_LEGACY_ARGS(1, 1, args);
   QK_LEGACY_ROWS(result);
+  // Counting reads the rows not read yet: one that cannot be read fails it.
   qcl_length count = 0;
-  QK_CLIENT(qcl_row_count)(result->stmt, &count);
+  if (!QCL_SUCCEEDED(QK_CLIENT(qcl_row_count)(result->stmt, &count))) {
+    qk_legacy_error_fetch(result->link, ZSQL_HANDLE_STMT, result->stmt TSRMLS_CC);
+    RETURN_FALSE;
+  }
   RETURN_LONG((long)count);
 }
 
