@@ -35,8 +35,6 @@
 #define QK_RESULT_LOOKUP_NAME "QK result"
 #define QK_PLATFORM_TYPE      "Win32"
 #define QK_STATEMENT_FAILED   "Statement does not generate a resultset"
-/* The signal of the engines' execution timer on this platform (ITIMER_PROF). */
-#define QK_LEGACY_TIMER_SIGNAL SIGPROF
 
 /* Largest 1-based row position the build's length values can carry. */
 #define QK_LEGACY_MAX_POSITION \
@@ -64,14 +62,12 @@ ZEND_BEGIN_MODULE_GLOBALS(qk)
   int32_t error_code;    /* the module's last error; 0 none */
   long port;
   char error_message[QK_LEGACY_MESSAGE_SIZE];
-  /* 1 from request start-up to request shutdown: the request's resource
-   * list may be walked. */
-  int in_request;
   /* PHP functions and resource destructors of this module running (nested
-   * through user code and the engine), and whether the engine's timer
-   * signal is held back until the outermost one returns (qk_timer.cc). */
-  int in_function;
-  int timer_state;
+   * through user code and the engine), whether the engine's timer signal is
+   * held back until the outermost one returns (qk_timer.cc), and whether a
+   * request runs (from request start-up to request shutdown: the request's
+   * resource list may be walked). */
+  qk_timer_guard timer;
 ZEND_END_MODULE_GLOBALS(qk)
 
 #ifdef ZTS
@@ -255,19 +251,15 @@ int qk_legacy_text_usable(const char *text, size_t len TSRMLS_DC);
  * client call goes through QK_CLIENT: from the first one of a PHP function
  * or resource destructor of the module, the timer's signal is held back. */
 void qk_legacy_timer_hold(void);
-/* Around every PHP function and resource destructor of the module: when
- * the outermost one returns, a time-out held back meanwhile ends the
- * request, unless the request is ending already. */
+/* The thread's record of the module's calls, for qk_timer_guarded. */
+qk_timer_guard *qk_legacy_timer(TSRMLS_D);
+/* Around every resource destructor of the module (PHP functions run through
+ * qk_timer_guarded): when the outermost one returns, a time-out held back
+ * meanwhile ends the request, unless the request is ending already. */
 void qk_legacy_timer_enter(TSRMLS_D);
 void qk_legacy_timer_leave(TSRMLS_D);
-/* Instead of qk_legacy_timer_leave when the function bails out: the
- * request is ending with a fatal error, a time-out held back is dropped. */
-void qk_legacy_timer_abandon(TSRMLS_D);
-/* Request start-up and shutdown: a time-out still held is dropped. */
-void qk_legacy_timer_end_request(TSRMLS_D);
-/* The interrupt check of every link: non-zero once a time-out is due, so
- * that the client stops the statement running. */
-int qk_legacy_timer_interrupt(void);
+/* Request start-up (1) and shutdown (0): a time-out still held is dropped. */
+void qk_legacy_timer_request(int in_request TSRMLS_DC);
 
 /* The handlers, one per PHP function (named after the qk_* build). */
 #define QK_LEGACY_FUNCTIONS(X)                                                          \

@@ -24,7 +24,7 @@ qk_legacy_link *qk_legacy_link_arg(int argc, int at, zval ***args TSRMLS_DC) {
  * (nor while the engine destroys the request's list). */
 template <typename Fn>
 static void qk_legacy_each_resource(Fn fn TSRMLS_DC) {
-  if (!QK_G(in_request)) return;
+  if (!QK_G(timer).in_request) return;
   long next = (long)zend_hash_next_free_element(&EG(regular_list));
   for (long id = 1; id < next; id++) {
     zend_rsrc_list_entry *le;
@@ -112,6 +112,10 @@ int qk_legacy_select_schema(qk_legacy_link *link, const char *name, size_t len T
   return qk_legacy_apply_schema(link, name, len TSRMLS_CC);
 }
 
+/* Asked by the client while a statement of a link runs: the time is up
+ * once the engine's timer signal, held back, is due. */
+static int qk_legacy_interrupt_check(void) { return qk_time_limit_reached(); }
+
 static qk_legacy_link *qk_legacy_link_open(const char *host, size_t host_len, const char *user,
                                            size_t user_len, const char *password,
                                            size_t password_len, int persistent TSRMLS_DC) {
@@ -140,7 +144,7 @@ static qk_legacy_link *qk_legacy_link_open(const char *host, size_t host_len, co
   QK_CLIENT(qcl_alloc_env)(&link->env);
   QK_CLIENT(qcl_alloc_con)(link->env, &link->con);
   // A statement still running when the request's time is up stops then.
-  static const qcl_interrupt_check_fn interrupt = qk_legacy_timer_interrupt;
+  static const qcl_interrupt_check_fn interrupt = qk_legacy_interrupt_check;
   QK_CLIENT(qcl_set_con_attr)(link->con, ZSQL_ATTR_INTERRUPT_CHECK, (void *)&interrupt,
                               sizeof(interrupt));
   QK_CLIENT(qcl_set_con_attr)(link->con, ZSQL_ATTR_LOGIN_PORT, (void *)(uintptr_t)link->port, 0);
