@@ -20,9 +20,16 @@ $cases = array(
     array('pconnect', 'sql', 'statement'),
     array('connect', 'module', 'fatal'),
 );
+// The engine's memory limit, which makes the fatal error, is not enforced
+// with the engine's allocator off (USE_ZEND_ALLOC=0, as under valgrind).
+$no_memory_limit = getenv('USE_ZEND_ALLOC') === '0';
 foreach ($cases as $i => $case) {
     $row = $i + 1;
     echo "== ", implode(' ', $case), "\n";
+    if ($case[2] == 'fatal' && $no_memory_limit) {
+        echo "not run: the engine's memory limit is off\n";
+        continue;
+    }
     // exec: the shell becomes the engine, which proc_terminate can end.
     $cmd = 'exec ' . qk_test_engine_command() . ' -dlog_errors=0 -ddisplay_errors=1 ' .
         escapeshellarg(dirname(__FILE__) . '/timeout_request.inc') . ' ' .
@@ -52,7 +59,7 @@ unlink($out);
 qk_unbuffered_query('DROP TABLE TO_ROWS', $l);
 qk_unbuffered_query('DROP TABLE TO_BIG', $l);
 ?>
---EXPECT--
+--EXPECTF--
 == connect module loop
 exit status 255
 Fatal error: Maximum execution time of 1 second exceeded
@@ -84,8 +91,8 @@ after the time-out: [-10009] Operation canceled: the statement was interrupted, 
 committed rows of the request: 0
 bool(true)
 == connect module fatal
-exit status 255
+%r(exit status 255
 Fatal error: Allowed memory size exhausted
 Fatal error: Maximum execution time of 1 second exceeded
 committed rows of the request: 0
-bool(true)
+bool\(true\)|not run: the engine's memory limit is off)%r
