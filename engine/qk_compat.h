@@ -25,17 +25,154 @@ extern "C" {
 }
 #endif
 
+/* PHP 5's execution timer. Its signal's handler ends the request by a jump
+ * out of whatever runs at that moment; a client call cut that way leaves the
+ * client library and SQLite half-way through their work with their locks
+ * held (SQLite's allocator lock among them, which is the process's), and the
+ * request's end, which must roll back and log out, then waits for ever. So a
+ * module holds the signal back while its calls into the client run, and lets
+ * a time-out that fell due meanwhile end the request when they return.
+ * From PHP 7 on the signal only marks the request, and none of this is used. */
+#if PHP_VERSION_ID < 70000
+#include <pthread.h>
+#include <signal.h>
+#include <time.h>
+
+/* The signal of the engine's timer on this platform (ITIMER_PROF). */
+#define QK_TIMER_SIGNAL SIGPROF
+
+static inline sigset_t qk_timer_signal_set(void) {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, QK_TIMER_SIGNAL);
+  return set;
+}
+
+/* Blocks the timer's signal for this thread: 1 when this call blocked it,
+ * 0 when it was blocked already (after the engine's own time-out, or by an
+ * outer holder) or could not be blocked. */
+static inline int qk_timer_block(void) {
+  sigset_t set = qk_timer_signal_set(), before;
+  if (pthread_sigmask(SIG_BLOCK, &set, &before) != 0) return 0;
+  return sigismember(&before, QK_TIMER_SIGNAL) == 1 ? 0 : 1;
+}
+
+/* Whether the timer's signal fell due while blocked. */
+static inline int qk_timer_pending(void) {
+  sigset_t pending;
+  return sigpending(&pending) == 0 && sigismember(&pending, QK_TIMER_SIGNAL) == 1;
+}
+
+/* Lets a signal blocked by qk_timer_block through again. With deliver, one
+ * that fell due meanwhile runs the engine's handler now (the request ends
+ * from here); without, it is taken without running the handler (the
+ * request is ending anyway). */
+static inline void qk_timer_let_go(int deliver) {
+  sigset_t set = qk_timer_signal_set();
+  if (!deliver) {
+    struct timespec none = {0, 0};
+    while (sigtimedwait(&set, NULL, &none) > 0) {
+    }
+  }
+  pthread_sigmask(SIG_UNBLOCK, &set, NULL);
+}
+
+/* What one module keeps, per thread, of its calls that hold the signal
+ * back: the calls running (nested through user code and the engine),
+ * whether the module blocked the signal until the outermost one returns, and
+ * whether a request runs (a time-out is delivered only then). */
+enum qk_timer_state {
+  QK_TIMER_FREE,     /* not held back by the module */
+  QK_TIMER_HELD,     /* blocked by the module until its outermost call returns */
+  QK_TIMER_BLOCKED,  /* found blocked already: left as it was */
+};
+typedef struct {
+  int depth;
+  int state;
+  int in_request;
+} qk_timer_guard;
+
+/* Holds the signal back until the module's outermost call returns; nothing
+ * to hold outside its calls or when the request has no time limit. */
+static inline void qk_timer_guard_hold(qk_timer_guard *guard TSRMLS_DC) {
+  if (guard->state != QK_TIMER_FREE || guard->depth == 0 || EG(timeout_seconds) == 0) return;
+  guard->state = qk_timer_block() ? QK_TIMER_HELD : QK_TIMER_BLOCKED;
+}
+
+/* One of the module's calls returned (deliver), or bailed out (the request
+ * is ending with a fatal error: a time-out held back is dropped). */
+static inline void qk_timer_guard_leave(qk_timer_guard *guard, int deliver) {
+  if (guard->depth > 0 && --guard->depth > 0) return;
+  int held = guard->state == QK_TIMER_HELD;
+  guard->state = QK_TIMER_FREE;
+  if (held) qk_timer_let_go(deliver && guard->in_request);
+}
+
+/* Request start-up and shutdown: a time-out still held is dropped. */
+static inline void qk_timer_guard_request(qk_timer_guard *guard, int in_request) {
+  guard->depth = 0;
+  qk_timer_guard_leave(guard, 0);
+  guard->in_request = in_request;
+}
+
+/* Runs body(context) as one of the module's calls: on the thread's guard,
+ * holding the signal back from the start with hold_at_entry, else from the
+ * module's first client call (qk_timer_guard_hold). A bail-out through it
+ * drops what it held and goes on. */
+static inline void qk_timer_run(qk_timer_guard *guard, int hold_at_entry, void (*body)(void *), void *context
+                                TSRMLS_DC) {
+  guard->depth++;
+  if (hold_at_entry) qk_timer_guard_hold(guard TSRMLS_CC);
+  zend_try {
+    body(context);
+  } zend_catch {
+    qk_timer_guard_leave(guard, 0);
+    zend_bailout();
+  } zend_end_try();
+  qk_timer_guard_leave(guard, 1);
+}
+
+#ifdef __cplusplus
+#include <type_traits>
+template <typename Body>
+void qk_timer_body(void *body) {
+  (*static_cast<Body *>(body))();
+}
+/* A function of the module, fn, run through qk_timer_run with the thread's
+ * guard guard(): qk_timer_guarded<decltype(&f), f, guard, true>::call has
+ * f's own shape, for the engine's tables. */
+template <typename Fn, Fn fn, qk_timer_guard *(*guard)(TSRMLS_D), bool hold_at_entry>
+struct qk_timer_guarded;
+template <typename R, typename... Args, R (*fn)(Args...), qk_timer_guard *(*guard)(TSRMLS_D), bool hold_at_entry>
+struct qk_timer_guarded<R (*)(Args...), fn, guard, hold_at_entry> {
+  static R call(Args... args) {
+    TSRMLS_FETCH();
+    if constexpr (std::is_void<R>::value) {
+      auto body = [&]() { fn(args...); };
+      qk_timer_run(guard(TSRMLS_C), hold_at_entry, qk_timer_body<decltype(body)>, &body TSRMLS_CC);
+    } else {
+      R result{};
+      auto body = [&]() { result = fn(args...); };
+      qk_timer_run(guard(TSRMLS_C), hold_at_entry, qk_timer_body<decltype(body)>, &body TSRMLS_CC);
+      return result;
+    }
+  }
+};
+#endif
+#endif /* PHP_VERSION_ID < 70000 */
+
 /* True once the engine's time limit fired in this request. From PHP 7 on
  * the timer's signal only marks the request and the running code is asked to
- * stop (ZTS engines have no hard time-out behind it); PHP 5 ends the request
- * from the signal itself, so nothing is ever left to ask there. */
+ * stop (ZTS engines have no hard time-out behind it). PHP 5 ends the request
+ * from the signal itself; while a module holds the signal back (above), the
+ * time is up when the signal is due. */
 static inline int qk_time_limit_reached(void) {
 #if PHP_VERSION_ID >= 80200
   return zend_atomic_bool_load_ex(&EG(timed_out)) ? 1 : 0;
 #elif PHP_VERSION_ID >= 70000
   return EG(timed_out) ? 1 : 0;
 #else
-  return 0;
+  return qk_timer_pending();
 #endif
 }
 

@@ -62,9 +62,12 @@ ZEND_BEGIN_MODULE_GLOBALS(qk)
   int32_t error_code;    /* the module's last error; 0 none */
   long port;
   char error_message[QK_LEGACY_MESSAGE_SIZE];
-  /* 1 from request start-up to request shutdown: the request's resource
-   * list may be walked. */
-  int in_request;
+  /* PHP functions and resource destructors of this module running (nested
+   * through user code and the engine), whether the engine's timer signal is
+   * held back until the outermost one returns (qk_timer.cc), and whether a
+   * request runs (from request start-up to request shutdown: the request's
+   * resource list may be walked). */
+  qk_timer_guard timer;
 ZEND_END_MODULE_GLOBALS(qk)
 
 #ifdef ZTS
@@ -123,7 +126,8 @@ typedef struct qk_legacy_link {
 typedef struct qk_legacy_column {
   char name[QK_LEGACY_NAME_SIZE];
   char table[QK_LEGACY_NAME_SIZE];
-  char *buffer;           /* bound buffer of max_length + 20 bytes, or NULL */
+  char *buffer;           /* bound buffer of buffer_size bytes, or NULL */
+  qcl_length buffer_size; /* max_length + 20, at most one piece (qk_legacy_bound_size) */
   qcl_length length;      /* size, then max_length, then the current row's length */
   int16_t sql_type;
   int32_t max_length;
@@ -197,9 +201,10 @@ int qk_legacy_apply_schema(qk_legacy_link *link, const char *name, size_t len TS
 /* Checks and applies a schema as qk_select_db does; warns on a bad name. */
 int qk_legacy_select_schema(qk_legacy_link *link, const char *name, size_t len TSRMLS_DC);
 /* At the end of a request: every persistent link of the process (thread)
- * left in manual-commit mode gets its open work rolled back and autocommit
- * switched on again, as a new link has it; a link where that fails is
- * closed. Links in autocommit mode are not touched; nothing is reported. */
+ * whose session holds an open transaction, whatever opened it, gets it
+ * rolled back, and one left in manual-commit mode gets autocommit switched
+ * on again, as a new link has it; a link whose state cannot be read or
+ * reset is closed. Nothing is reported. */
 void qk_legacy_plinks_end_request(TSRMLS_D);
 /* Notes a client call that set the link's autocommit attribute: asking for
  * off marks the link as in manual-commit mode even when the call failed (the
@@ -222,6 +227,17 @@ void qk_legacy_result_discard(qk_legacy_result *result);
 /* Registers a result as a "qk result" resource in return_value. */
 void qk_legacy_result_register(qk_legacy_result *result, zval *return_value TSRMLS_DC);
 int qk_describe_columns(qk_legacy_result *result, int bind TSRMLS_DC);
+/* Values of the current row (qk_fetch.cc), each at most `capacity` bytes,
+ * *length -1 for SQL NULL; 0 after a failed read (recorded). A value read
+ * with qcl_get_data (transfer type c_type) into request memory sized from
+ * its own length (*value, which the caller frees; NULL for SQL NULL), with
+ * the length the client reported in *total: */
+int qk_legacy_read_value(qk_legacy_result *result, int column, int16_t c_type, int64_t capacity,
+                         char **value, int64_t *length, qcl_length *total TSRMLS_DC);
+/* The value of a bound column: from its buffer, or read anew as above when
+ * it is longer than the buffer (*spill, which the caller frees). */
+int qk_legacy_bound_value(qk_legacy_result *result, int column, int64_t capacity,
+                          const char **data, int64_t *length, char **spill TSRMLS_DC);
 /* Runs a statement that may have result columns: after a successful run,
  * counts and describes them and sets the link's counts. 1 or 0. */
 int qk_legacy_after_execute(qk_legacy_result *result TSRMLS_DC);
@@ -230,6 +246,20 @@ qk_legacy_result *qk_run_query(const char *sql, size_t len, qk_legacy_link *link
 void qk_legacy_close_results(const qk_legacy_link *link TSRMLS_DC);
 /* Refuses a text holding a zero byte (warning); 1 when the text may be sent. */
 int qk_legacy_text_usable(const char *text, size_t len TSRMLS_DC);
+
+/* The engine's execution timer and client calls (qk_timer.cc). Every
+ * client call goes through QK_CLIENT: from the first one of a PHP function
+ * or resource destructor of the module, the timer's signal is held back. */
+void qk_legacy_timer_hold(void);
+/* The thread's record of the module's calls, for qk_timer_guarded. */
+qk_timer_guard *qk_legacy_timer(TSRMLS_D);
+/* Around every resource destructor of the module (PHP functions run through
+ * qk_timer_guarded): when the outermost one returns, a time-out held back
+ * meanwhile ends the request, unless the request is ending already. */
+void qk_legacy_timer_enter(TSRMLS_D);
+void qk_legacy_timer_leave(TSRMLS_D);
+/* Request start-up (1) and shutdown (0): a time-out still held is dropped. */
+void qk_legacy_timer_request(int in_request TSRMLS_DC);
 
 /* The handlers, one per PHP function (named after the qk_* build). */
 #define QK_LEGACY_FUNCTIONS(X)                                                          \
@@ -248,5 +278,25 @@ QK_LEGACY_FUNCTIONS(QK_LEGACY_DECLARE)
 #undef QK_LEGACY_DECLARE
 
 END_EXTERN_C()
+
+/* A client entry point called with the engine's timer signal held back;
+ * it takes the entry point's own parameter types. */
+template <typename Fn>
+struct qk_legacy_client_call;
+template <typename... Params>
+struct qk_legacy_client_call<qcl_return_code (*)(Params...)> {
+  qcl_return_code (*fn)(Params...);
+  qcl_return_code operator()(Params... args) const {
+    qk_legacy_timer_hold();
+    return fn(args...);
+  }
+};
+template <typename Fn>
+inline qk_legacy_client_call<Fn> qk_legacy_client(Fn fn) {
+  qk_legacy_client_call<Fn> call = {fn};
+  return call;
+}
+/* Every client call of the module: QK_CLIENT(qcl_fetch)(stmt, &rows). */
+#define QK_CLIENT(name) qk_legacy_client(QCL(name))
 
 #endif /* PHP_QK_LEGACY_H */

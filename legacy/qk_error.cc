@@ -30,7 +30,8 @@ void qk_legacy_error_fetch(qk_legacy_link *link, int16_t handle_type, qcl_handle
   char message[QK_LEGACY_MESSAGE_SIZE] = "";
   qcl_return_code rc = ZSQL_NO_DATA;
   if (handle != NULL)
-    rc = QCL(qcl_get_diag_rec)(handle_type, handle, 1, &code, message, sizeof(message), &length);
+    rc = QK_CLIENT(qcl_get_diag_rec)(handle_type, handle, 1, &code, message, sizeof(message),
+                                     &length);
   message[sizeof(message) - 1] = '\0';
   char recorded[QK_LEGACY_MESSAGE_SIZE];
   int32_t recorded_code;

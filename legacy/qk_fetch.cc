@@ -25,10 +25,10 @@ static qk_read_kind qk_legacy_read_kind(const qk_legacy_result *result, const qk
  * ZSQL_NO_DATA past the last row. */
 static qcl_return_code qk_legacy_move(qk_legacy_result *result) {
   if (result->seek_row != -1)
-    return QCL(qcl_fetch_scroll)(result->stmt, ZSQL_FETCH_ABSOLUTE,
-                                 (qcl_length)(result->seek_row + 1), NULL);
+    return QK_CLIENT(qcl_fetch_scroll)(result->stmt, ZSQL_FETCH_ABSOLUTE,
+                                       (qcl_length)(result->seek_row + 1), NULL);
   qcl_length rows = 0;
-  qcl_return_code rc = QCL(qcl_fetch)(result->stmt, &rows);
+  qcl_return_code rc = QK_CLIENT(qcl_fetch)(result->stmt, &rows);
   return QCL_SUCCEEDED(rc) && rows < 1 ? (qcl_return_code)ZSQL_NO_DATA : rc;
 }
 
@@ -36,6 +36,65 @@ static qcl_return_code qk_legacy_move(qk_legacy_result *result) {
 static void qk_legacy_move_failed(qk_legacy_result *result, qcl_return_code rc TSRMLS_DC) {
   if (rc != ZSQL_NO_DATA)
     qk_legacy_error_fetch(result->link, ZSQL_HANDLE_STMT, result->stmt TSRMLS_CC);
+}
+
+int qk_legacy_read_value(qk_legacy_result *result, int column, int16_t c_type, int64_t capacity,
+                         char **value, int64_t *length, qcl_length *total TSRMLS_DC) {
+  *value = NULL;
+  *length = -1;
+  *total = ZSQL_NULL_DATA;
+  uint16_t n = (uint16_t)(column + 1);
+  size_t end = c_type == ZSQL_C_CHAR ? 1 : 0;  // a text piece ends with a zero byte
+  // The first piece tells the value's length; the rest comes in one more read.
+  char piece[QK_LEGACY_PIECE_SIZE];
+  qcl_return_code rc = QK_CLIENT(qcl_get_data)(result->stmt, n, c_type, piece, sizeof(piece), total);
+  if (!QCL_SUCCEEDED(rc)) {
+    *total = ZSQL_NULL_DATA;
+    qk_legacy_error_fetch(result->link, ZSQL_HANDLE_STMT, result->stmt TSRMLS_CC);
+    return 0;
+  }
+  int64_t want = qk_legacy_value_length(*total, capacity);
+  if (want < 0) return 1;
+  int64_t have = qk_legacy_value_length(want, (int64_t)(sizeof(piece) - end));
+  char *bytes = static_cast<char *>(emalloc((size_t)want + 1));
+  memcpy(bytes, piece, (size_t)have);
+  if (have < want) {
+    qcl_length rest = 0;
+    rc = QK_CLIENT(qcl_get_data)(result->stmt, n, c_type, bytes + have,
+                                 (qcl_length)(want - have + (int64_t)end), &rest);
+    if (!QCL_SUCCEEDED(rc)) {
+      efree(bytes);
+      qk_legacy_error_fetch(result->link, ZSQL_HANDLE_STMT, result->stmt TSRMLS_CC);
+      return 0;
+    }
+    want = have + qk_legacy_value_length(rest, want - have);
+  }
+  bytes[want] = '\0';
+  *value = bytes;
+  *length = want;
+  return 1;
+}
+
+int qk_legacy_bound_value(qk_legacy_result *result, int column, int64_t capacity,
+                          const char **data, int64_t *length, char **spill TSRMLS_DC) {
+  const qk_legacy_column *col = &result->columns[column];
+  *data = "";
+  *spill = NULL;
+  if (col->buffer == NULL) {
+    *length = qk_legacy_value_length(col->length, 0);
+    return 1;
+  }
+  *length = qk_legacy_value_length(col->length, capacity);
+  // The buffer holds all but its last byte, which ends the text.
+  if (*length < (int64_t)col->buffer_size) {
+    *data = col->buffer;
+    return 1;
+  }
+  qcl_length total;
+  if (!qk_legacy_read_value(result, column, ZSQL_C_CHAR, capacity, spill, length, &total TSRMLS_CC))
+    return 0;
+  if (*spill != NULL) *data = *spill;
+  return 1;
 }
 
 /* qk_fetch_row, qk_fetch_assoc, qk_fetch_object and qk_fetch_array. */
@@ -53,42 +112,40 @@ static void qk_legacy_fetch_hash(INTERNAL_FUNCTION_PARAMETERS, long result_type,
     RETURN_FALSE;
   }
   if (result->columns == NULL) RETURN_FALSE;  // a statement that was only prepared
-  result->seek_row = -1;
   array_init(return_value);
 
-  char *scratch = NULL;
-  size_t scratch_size = (size_t)result->long_read_length + QK_LEGACY_BUFFER_EXTRA;
   for (int i = 0; i < result->column_count; i++) {
     qk_legacy_column *col = &result->columns[i];
     int16_t c_type = ZSQL_C_CHAR;
     const char *data = "";
-    int64_t capacity = 0;
+    char *value = NULL;  // a value read into memory of its own
+    int64_t len = -1;
+    int read = 1;
     switch (qk_legacy_read_kind(result, col, &c_type)) {
       case QK_READ_BOUND:
-        data = col->buffer != NULL ? col->buffer : "";
-        capacity = col->buffer != NULL ? (int64_t)col->max_length + QK_LEGACY_BUFFER_EXTRA - 1 : 0;
+        // Up to what a buffer of max_length + 20 bytes holds.
+        read = qk_legacy_bound_value(result, i, (int64_t)col->max_length + QK_LEGACY_BUFFER_EXTRA - 1,
+                                     &data, &len, &value TSRMLS_CC);
         break;
       case QK_READ_NULL:
         col->length = ZSQL_NULL_DATA;
         break;
       case QK_READ_LONG: {
-        if (scratch == NULL) scratch = static_cast<char *>(emalloc(scratch_size));
-        size_t offered = (size_t)col->max_length + QK_LEGACY_BUFFER_EXTRA - 2;
-        memset(scratch, 0, offered + 2);
-        qcl_length reported = ZSQL_NULL_DATA;
-        qcl_return_code rc = QCL(qcl_get_data)(result->stmt, (uint16_t)(i + 1), c_type, scratch,
-                                               (qcl_length)offered, &reported);
-        if (!QCL_SUCCEEDED(rc)) {
-          qk_legacy_error_fetch(result->link, ZSQL_HANDLE_STMT, result->stmt TSRMLS_CC);
-          reported = ZSQL_NULL_DATA;
-        }
-        col->length = reported;
-        data = scratch;
-        capacity = c_type == ZSQL_C_CHAR ? (int64_t)offered - 1 : (int64_t)offered;
+        // Up to what max_length + 18 bytes hold, less the zero that ends a text.
+        int64_t capacity = (int64_t)col->max_length + QK_LEGACY_BUFFER_EXTRA - 2 -
+                           (c_type == ZSQL_C_CHAR ? 1 : 0);
+        qcl_length total;
+        read = qk_legacy_read_value(result, i, c_type, capacity, &value, &len, &total TSRMLS_CC);
+        col->length = total;
+        if (value != NULL) data = value;
         break;
       }
     }
-    int64_t len = qk_legacy_value_length(col->length, capacity);
+    if (!read) {
+      // A value that cannot be read is no NULL: the row fails (recorded).
+      zval_dtor(return_value);
+      RETURN_FALSE;
+    }
     if (len < 0) col->length = ZSQL_NULL_DATA;
     if (result_type & QK_LEGACY_NUM) {
       if (len < 0) add_index_null(return_value, i);
@@ -100,8 +157,9 @@ static void qk_legacy_fetch_hash(INTERNAL_FUNCTION_PARAMETERS, long result_type,
         add_assoc_stringl_ex(return_value, col->name, (uint)strlen(col->name) + 1,
                              const_cast<char *>(data), (uint)len, 1);
     }
+    if (value != NULL) efree(value);
   }
-  if (scratch != NULL) efree(scratch);
+  result->seek_row = -1;
 }
 
 PHP_FUNCTION(qk_fetch_row) { qk_legacy_fetch_hash(INTERNAL_FUNCTION_PARAM_PASSTHRU, QK_LEGACY_NUM, 1); }
@@ -161,10 +219,10 @@ PHP_FUNCTION(qk_result) {
   int64_t position;
   if (!qk_legacy_row_position(Z_LVAL_PP(args[1]), QK_LEGACY_MAX_POSITION, &position)) RETURN_FALSE;
 
-  QCL(qcl_set_stmt_attr)(result->stmt, ZSQL_ATTR_CURSOR_TYPE, (void *)(uintptr_t)ZSQL_CURSOR_DYNAMIC,
-                         4);
+  QK_CLIENT(qcl_set_stmt_attr)(result->stmt, ZSQL_ATTR_CURSOR_TYPE,
+                               (void *)(uintptr_t)ZSQL_CURSOR_DYNAMIC, 4);
   qcl_return_code rc =
-      QCL(qcl_fetch_scroll)(result->stmt, ZSQL_FETCH_ABSOLUTE, (qcl_length)position, NULL);
+      QK_CLIENT(qcl_fetch_scroll)(result->stmt, ZSQL_FETCH_ABSOLUTE, (qcl_length)position, NULL);
   if (!QCL_SUCCEEDED(rc)) {
     qk_legacy_move_failed(result, rc TSRMLS_CC);
     RETURN_FALSE;
@@ -178,28 +236,23 @@ PHP_FUNCTION(qk_result) {
       col->length = ZSQL_NULL_DATA;
       RETURN_NULL();
     case QK_READ_BOUND: {
-      int64_t len = qk_legacy_value_length(col->length, col->max_length);
+      const char *data;
+      char *value;
+      int64_t len;
+      if (!qk_legacy_bound_value(result, column, col->max_length, &data, &len, &value TSRMLS_CC))
+        RETURN_FALSE;
       if (len < 0) RETURN_NULL();
-      if (col->buffer == NULL) RETURN_EMPTY_STRING();
-      RETURN_STRINGL(col->buffer, (int)len, 1);
+      if (value != NULL) RETURN_STRINGL(value, (int)len, 0);
+      RETURN_STRINGL(const_cast<char *>(data), (int)len, 1);
     }
     case QK_READ_LONG: {
-      size_t size = (size_t)col->max_length + 1;
-      char *value = static_cast<char *>(ecalloc(1, size));
-      qcl_length reported = ZSQL_NULL_DATA;
-      rc = QCL(qcl_get_data)(result->stmt, (uint16_t)(column + 1), c_type, value, (qcl_length)size,
-                             &reported);
-      if (!QCL_SUCCEEDED(rc)) {
-        efree(value);
-        qk_legacy_error_fetch(result->link, ZSQL_HANDLE_STMT, result->stmt TSRMLS_CC);
+      char *value;
+      int64_t len;
+      qcl_length total;
+      if (!qk_legacy_read_value(result, column, c_type, col->max_length, &value, &len,
+                                &total TSRMLS_CC))
         RETURN_FALSE;
-      }
-      int64_t len = qk_legacy_value_length(reported, col->max_length);
-      if (len < 0) {
-        efree(value);
-        RETURN_NULL();
-      }
-      value[len] = '\0';
+      if (value == NULL) RETURN_NULL();
       RETURN_STRINGL(value, (int)len, 0);
     }
   }
@@ -209,7 +262,10 @@ PHP_FUNCTION(qk_data_seek) {
   QK_LEGACY_ARGS(2, 2, args);
   QK_LEGACY_ROWS(result);
   qcl_length count = 0;
-  QCL(qcl_row_count)(result->stmt, &count);
+  if (!QCL_SUCCEEDED(QK_CLIENT(qcl_row_count)(result->stmt, &count))) {
+    qk_legacy_error_fetch(result->link, ZSQL_HANDLE_STMT, result->stmt TSRMLS_CC);
+    RETURN_FALSE;
+  }
   convert_to_long_ex(args[1]);
   long row = Z_LVAL_PP(args[1]);
   if (row < 0 || row >= (long)count) RETURN_FALSE;

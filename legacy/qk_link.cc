@@ -24,7 +24,7 @@ qk_legacy_link *qk_legacy_link_arg(int argc, int at, zval ***args TSRMLS_DC) {
  * (nor while the engine destroys the request's list). */
 template <typename Fn>
 static void qk_legacy_each_resource(Fn fn TSRMLS_DC) {
-  if (!QK_G(in_request)) return;
+  if (!QK_G(timer).in_request) return;
   long next = (long)zend_hash_next_free_element(&EG(regular_list));
   for (long id = 1; id < next; id++) {
     zend_rsrc_list_entry *le;
@@ -62,9 +62,9 @@ static void qk_legacy_apply_refs(const qk_legacy_link_refs &refs TSRMLS_DC) {
 
 void qk_legacy_link_logout(qcl_con_handle con) {
   if (con == NULL) return;
-  if (!QCL_SUCCEEDED(QCL(qcl_logout)(con))) {
-    QCL(qcl_rollback)(con);
-    QCL(qcl_logout)(con);
+  if (!QCL_SUCCEEDED(QK_CLIENT(qcl_logout)(con))) {
+    QK_CLIENT(qcl_rollback)(con);
+    QK_CLIENT(qcl_logout)(con);
   }
 }
 
@@ -75,8 +75,8 @@ static void qk_legacy_link_release(qk_legacy_link *link) {
 
 static void qk_legacy_link_end(qk_legacy_link *link) {
   qk_legacy_link_logout(link->con);
-  QCL(qcl_free_con)(link->con);
-  QCL(qcl_free_env)(link->env);
+  QK_CLIENT(qcl_free_con)(link->con);
+  QK_CLIENT(qcl_free_env)(link->env);
   qk_legacy_link_release(link);
 }
 
@@ -84,17 +84,17 @@ int qk_legacy_apply_schema(qk_legacy_link *link, const char *name, size_t len TS
   char text[QK_LEGACY_STATEMENT_SIZE];
   if (!qk_legacy_schema_statement(text, sizeof(text), name, len)) return 0;
   qcl_stmt_handle stmt = NULL;
-  if (!QCL_SUCCEEDED(QCL(qcl_alloc_stmt)(link->con, &stmt))) {
+  if (!QCL_SUCCEEDED(QK_CLIENT(qcl_alloc_stmt)(link->con, &stmt))) {
     qk_legacy_error_fetch(link, ZSQL_HANDLE_CON, link->con TSRMLS_CC);
     return 0;
   }
-  qcl_return_code rc = QCL(qcl_exec_direct)(stmt, text);
+  qcl_return_code rc = QK_CLIENT(qcl_exec_direct)(stmt, text);
   if (!qk_legacy_exec_succeeded(rc)) {
     qk_legacy_error_fetch(link, ZSQL_HANDLE_STMT, stmt TSRMLS_CC);
-    QCL(qcl_free_stmt)(stmt);
+    QK_CLIENT(qcl_free_stmt)(stmt);
     return 0;
   }
-  QCL(qcl_free_stmt)(stmt);
+  QK_CLIENT(qcl_free_stmt)(stmt);
   memcpy(link->current_schema, name, len);
   link->current_schema[len] = '\0';
   return 1;
@@ -111,6 +111,10 @@ int qk_legacy_select_schema(qk_legacy_link *link, const char *name, size_t len T
   }
   return qk_legacy_apply_schema(link, name, len TSRMLS_CC);
 }
+
+/* Asked by the client while a statement of a link runs: the time is up
+ * once the engine's timer signal, held back, is due. */
+static int qk_legacy_interrupt_check(void) { return qk_time_limit_reached(); }
 
 static qk_legacy_link *qk_legacy_link_open(const char *host, size_t host_len, const char *user,
                                            size_t user_len, const char *password,
@@ -137,17 +141,21 @@ static qk_legacy_link *qk_legacy_link_open(const char *host, size_t host_len, co
   memcpy(link->schema, login.schema_field, sizeof(link->schema));
   link->port = login.port;
 
-  QCL(qcl_alloc_env)(&link->env);
-  QCL(qcl_alloc_con)(link->env, &link->con);
-  QCL(qcl_set_con_attr)(link->con, ZSQL_ATTR_LOGIN_PORT, (void *)(uintptr_t)link->port, 0);
+  QK_CLIENT(qcl_alloc_env)(&link->env);
+  QK_CLIENT(qcl_alloc_con)(link->env, &link->con);
+  // A statement still running when the request's time is up stops then.
+  static const qcl_interrupt_check_fn interrupt = qk_legacy_interrupt_check;
+  QK_CLIENT(qcl_set_con_attr)(link->con, ZSQL_ATTR_INTERRUPT_CHECK, (void *)&interrupt,
+                              sizeof(interrupt));
+  QK_CLIENT(qcl_set_con_attr)(link->con, ZSQL_ATTR_LOGIN_PORT, (void *)(uintptr_t)link->port, 0);
   if (login.timeout_ms != 0)
-    QCL(qcl_set_con_attr)(link->con, ZSQL_ATTR_LOGIN_TIMEOUT, (void *)(uintptr_t)login.timeout_ms,
-                          0);
-  qcl_return_code rc = QCL(qcl_login)(link->con, link->server, link->user, link->password);
+    QK_CLIENT(qcl_set_con_attr)(link->con, ZSQL_ATTR_LOGIN_TIMEOUT,
+                                (void *)(uintptr_t)login.timeout_ms, 0);
+  qcl_return_code rc = QK_CLIENT(qcl_login)(link->con, link->server, link->user, link->password);
   if (!QCL_SUCCEEDED(rc)) {
     qk_legacy_error_fetch(link, ZSQL_HANDLE_CON, link->con TSRMLS_CC);
-    QCL(qcl_free_con)(link->con);
-    QCL(qcl_free_env)(link->env);
+    QK_CLIENT(qcl_free_con)(link->con);
+    QK_CLIENT(qcl_free_env)(link->env);
     qk_legacy_link_release(link);
     return NULL;
   }
@@ -164,19 +172,23 @@ static qk_legacy_link *qk_legacy_link_open(const char *host, size_t host_len, co
 void qk_legacy_link_dtor(zend_rsrc_list_entry *rsrc TSRMLS_DC) {
   qk_legacy_link *link = static_cast<qk_legacy_link *>(rsrc->ptr);
   if (link == NULL) return;
+  qk_legacy_timer_enter(TSRMLS_C);
   qk_legacy_close_results(link TSRMLS_CC);
   qk_legacy_link_end(link);
   QK_G(num_links)--;
+  qk_legacy_timer_leave(TSRMLS_C);
 }
 
 void qk_legacy_plink_dtor(zend_rsrc_list_entry *rsrc TSRMLS_DC) {
   qk_legacy_link *link = static_cast<qk_legacy_link *>(rsrc->ptr);
   if (link == NULL) return;
+  qk_legacy_timer_enter(TSRMLS_C);
   qk_legacy_close_results(link TSRMLS_CC);
   qk_legacy_forget_plink(link TSRMLS_CC);
   qk_legacy_link_end(link);
   QK_G(num_links)--;
   QK_G(num_persistent)--;
+  qk_legacy_timer_leave(TSRMLS_C);
 }
 
 static int qk_legacy_plink_matches(void *entry, void *id TSRMLS_DC) {
@@ -194,22 +206,32 @@ void qk_legacy_note_autocommit(qk_legacy_link *link, int on, int succeeded) {
   else if (succeeded) link->manual_commit = 0;
 }
 
-/* A link left in manual-commit mode: rolls its work back and switches
- * autocommit on again, reading no diagnostics and giving no warning. An
- * entry removed here closes its link. */
+/* A persistent link at the end of a request: whatever left a transaction
+ * open (manual-commit mode, or an SQL BEGIN the module never saw), the
+ * client says so, and its work is rolled back; a link in manual-commit mode
+ * gets autocommit back. The request's results on the link are closed first,
+ * so that the rollback has no open result to read to its end. Nothing is
+ * reported; a link whose state cannot be read or reset is closed (an entry
+ * removed here ends its link), so a link is kept only when it is clean. */
 static int qk_legacy_plink_end_request(void *entry TSRMLS_DC) {
   zend_rsrc_list_entry *le = static_cast<zend_rsrc_list_entry *>(entry);
   if (le->type != le_qk_legacy_plink || le->ptr == NULL) return ZEND_HASH_APPLY_KEEP;
   qk_legacy_link *link = static_cast<qk_legacy_link *>(le->ptr);
-  if (!link->manual_commit) return ZEND_HASH_APPLY_KEEP;
+  qk_legacy_close_results(link TSRMLS_CC);
+  int32_t open = 1;
+  if (!QCL_SUCCEEDED(QK_CLIENT(qcl_get_con_attr)(link->con, ZSQL_ATTR_IN_TRANSACTION, &open,
+                                                 sizeof(open), NULL)))
+    return ZEND_HASH_APPLY_REMOVE;
   /* The rollback comes first: switching autocommit on commits open work. */
-  if (QCL_SUCCEEDED(QCL(qcl_rollback)(link->con)) &&
-      QCL_SUCCEEDED(QCL(qcl_set_con_attr)(link->con, ZSQL_ATTR_AUTOCOMMIT,
-                                          (void *)(uintptr_t)ZSQL_AUTOCOMMIT_ON, 0))) {
+  if (open != 0 && !QCL_SUCCEEDED(QK_CLIENT(qcl_rollback)(link->con)))
+    return ZEND_HASH_APPLY_REMOVE;
+  if (link->manual_commit) {
+    if (!QCL_SUCCEEDED(QK_CLIENT(qcl_set_con_attr)(link->con, ZSQL_ATTR_AUTOCOMMIT,
+                                                   (void *)(uintptr_t)ZSQL_AUTOCOMMIT_ON, 0)))
+      return ZEND_HASH_APPLY_REMOVE;
     link->manual_commit = 0;
-    return ZEND_HASH_APPLY_KEEP;
   }
-  return ZEND_HASH_APPLY_REMOVE;
+  return ZEND_HASH_APPLY_KEEP;
 }
 
 void qk_legacy_plinks_end_request(TSRMLS_D) {
@@ -270,7 +292,7 @@ long qk_connect_persistent(char *key, uint key_len, const qk_connect_texts &t,
     qk_legacy_link *link = static_cast<qk_legacy_link *>(le->ptr);
     if (QK_G(check_persistent)) {
       int32_t dead = 1;
-      QCL(qcl_get_con_attr)(link->con, ZSQL_ATTR_CONNECTION_DEAD, &dead, 4, NULL);
+      QK_CLIENT(qcl_get_con_attr)(link->con, ZSQL_ATTR_CONNECTION_DEAD, &dead, 4, NULL);
       if (dead == 1) {
         zend_hash_del(&EG(persistent_list), key, key_len);
         continue;

@@ -13,9 +13,13 @@ PHP_FUNCTION(qk_list_tables) {
     if (i != 1) convert_to_string_ex(args[i]);
   QK_LEGACY_LINK(link, 1);
   // The patterns enter the statement text, which a zero byte would end.
-  for (int i = 2; i < argc; i++)
-    if (!qk_legacy_text_usable(Z_STRVAL_PP(args[i]), (size_t)Z_STRLEN_PP(args[i]) TSRMLS_CC))
+  for (int i = 2; i < argc; i++) {
+    if (qk_legacy_has_zero_byte(Z_STRVAL_PP(args[i]), (size_t)Z_STRLEN_PP(args[i]))) {
+      php_error_docref(NULL TSRMLS_CC, E_WARNING, "The %s pattern holds a zero byte",
+                       i == 2 ? "schema" : "table");
       RETURN_FALSE;
+    }
+  }
 
   char *text = static_cast<char *>(emalloc(QK_LEGACY_STATEMENT_SIZE));
   bool fits = qk_legacy_table_listing(
@@ -29,10 +33,10 @@ PHP_FUNCTION(qk_list_tables) {
     RETURN_FALSE;
   }
   qk_legacy_result *result = qk_legacy_result_new(link);
-  QCL(qcl_alloc_stmt)(link->con, &result->stmt);
-  QCL(qcl_set_stmt_attr)(result->stmt, ZSQL_ATTR_CURSOR_TYPE, (void *)(uintptr_t)ZSQL_CURSOR_STATIC,
-                         4);
-  qcl_return_code rc = QCL(qcl_exec_direct)(result->stmt, text);
+  QK_CLIENT(qcl_alloc_stmt)(link->con, &result->stmt);
+  QK_CLIENT(qcl_set_stmt_attr)(result->stmt, ZSQL_ATTR_CURSOR_TYPE,
+                               (void *)(uintptr_t)ZSQL_CURSOR_STATIC, 4);
+  qcl_return_code rc = QK_CLIENT(qcl_exec_direct)(result->stmt, text);
   efree(text);
   if (!qk_legacy_exec_succeeded(rc)) {
     qk_legacy_error_fetch(link, ZSQL_HANDLE_STMT, result->stmt TSRMLS_CC);
@@ -58,7 +62,7 @@ PHP_FUNCTION(qk_tablename) {
   int64_t position;
   if (!qk_legacy_row_position(Z_LVAL_PP(args[1]), QK_LEGACY_MAX_POSITION, &position)) RETURN_FALSE;
   qcl_return_code rc =
-      QCL(qcl_fetch_scroll)(result->stmt, ZSQL_FETCH_ABSOLUTE, (qcl_length)position, NULL);
+      QK_CLIENT(qcl_fetch_scroll)(result->stmt, ZSQL_FETCH_ABSOLUTE, (qcl_length)position, NULL);
   if (!QCL_SUCCEEDED(rc)) {
     if (rc != ZSQL_NO_DATA)
       qk_legacy_error_fetch(result->link, ZSQL_HANDLE_STMT, result->stmt TSRMLS_CC);
@@ -66,11 +70,16 @@ PHP_FUNCTION(qk_tablename) {
   }
   qk_legacy_column *col = &result->columns[2];
   if (col->sql_type != ZSQL_VARCHAR) RETURN_NULL();
-  int64_t len = qk_legacy_value_length(
-      col->length, col->buffer != NULL ? (int64_t)col->max_length + QK_LEGACY_BUFFER_EXTRA - 1 : 0);
+  // Never more than a buffer of max_length + 20 bytes holds.
+  const char *data;
+  char *value;
+  int64_t len;
+  if (!qk_legacy_bound_value(result, 2, (int64_t)col->max_length + QK_LEGACY_BUFFER_EXTRA - 1, &data,
+                             &len, &value TSRMLS_CC))
+    RETURN_FALSE;
   if (len < 0) RETURN_NULL();
-  if (col->buffer == NULL) RETURN_EMPTY_STRING();
-  RETURN_STRINGL(col->buffer, (int)len, 1);
+  if (value != NULL) RETURN_STRINGL(value, (int)len, 0);
+  RETURN_STRINGL(const_cast<char *>(data), (int)len, 1);
 }
 
 PHP_FUNCTION(qk_list_fields) {
@@ -80,9 +89,9 @@ PHP_FUNCTION(qk_list_fields) {
   QK_LEGACY_LINK(link, 2);
 
   qk_legacy_result *result = qk_legacy_result_new(link);
-  QCL(qcl_alloc_stmt)(link->con, &result->stmt);
-  QCL(qcl_set_stmt_attr)(result->stmt, ZSQL_ATTR_CURSOR_TYPE,
-                         (void *)(uintptr_t)ZSQL_CURSOR_DYNAMIC, 1);
+  QK_CLIENT(qcl_alloc_stmt)(link->con, &result->stmt);
+  QK_CLIENT(qcl_set_stmt_attr)(result->stmt, ZSQL_ATTR_CURSOR_TYPE,
+                               (void *)(uintptr_t)ZSQL_CURSOR_DYNAMIC, 1);
   char *text = static_cast<char *>(ecalloc(1, QK_LEGACY_STATEMENT_SIZE));
   qk_legacy_listing_fault fault = qk_legacy_field_listing(
       text, QK_LEGACY_STATEMENT_SIZE, Z_STRVAL_PP(args[1]), (size_t)Z_STRLEN_PP(args[1]),
@@ -98,9 +107,9 @@ PHP_FUNCTION(qk_list_fields) {
       qk_legacy_error_set(NULL, QK_LEGACY_GENERIC_CODE, QK_LEGACY_LIST_FIELDS_FAILED TSRMLS_CC);
     RETURN_FALSE;
   }
-  qcl_return_code rc = QCL(qcl_prepare)(result->stmt, text);
+  qcl_return_code rc = QK_CLIENT(qcl_prepare)(result->stmt, text);
   efree(text);
-  if (rc == ZSQL_SUCCESS) rc = QCL(qcl_number_columns)(result->stmt, &result->column_count);
+  if (rc == ZSQL_SUCCESS) rc = QK_CLIENT(qcl_number_columns)(result->stmt, &result->column_count);
   if (rc != ZSQL_SUCCESS) {
     qk_legacy_error_fetch(link, ZSQL_HANDLE_STMT, result->stmt TSRMLS_CC);
     qk_legacy_error_set(NULL, QK_G(error_code), QK_LEGACY_LIST_FIELDS_FAILED TSRMLS_CC);

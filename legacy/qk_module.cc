@@ -31,7 +31,14 @@ struct qk_legacy_handler {
   void (*handler)(INTERNAL_FUNCTION_PARAMETERS);
 };
 
-#define QK_LEGACY_HANDLER(name) {#name, ZEND_FN(qk_##name)},
+/* Every handler runs as one of the module's calls: a time-out held back
+ * from its first client call on ends the request once it has returned
+ * (qk_timer.cc). A handler that bails out (a fatal error) holds nothing back
+ * any more. */
+template <void (*handler)(INTERNAL_FUNCTION_PARAMETERS)>
+using qk_legacy_timed = qk_timer_guarded<void (*)(INTERNAL_FUNCTION_PARAMETERS), handler, qk_legacy_timer, false>;
+
+#define QK_LEGACY_HANDLER(name) {#name, qk_legacy_timed<ZEND_FN(qk_##name)>::call},
 const qk_legacy_handler qk_legacy_handlers[] = {QK_LEGACY_FUNCTIONS(QK_LEGACY_HANDLER)};
 #undef QK_LEGACY_HANDLER
 
@@ -195,7 +202,7 @@ static PHP_RINIT_FUNCTION(qk_legacy) {
   QK_G(num_links) = QK_G(num_persistent);
   QK_G(error_code) = 0;
   memset(QK_G(error_message), 0, sizeof(QK_G(error_message)));
-  QK_G(in_request) = 1;
+  qk_legacy_timer_request(1 TSRMLS_CC);
   return SUCCESS;
 }
 
@@ -203,8 +210,10 @@ static PHP_RINIT_FUNCTION(qk_legacy) {
  * links ended from then on do not walk it. Persistent links are reset
  * before, while a link closed there can still close its results. */
 static PHP_RSHUTDOWN_FUNCTION(qk_legacy) {
+  // A time-out that falls due here is dropped, never delivered half-way.
+  qk_legacy_timer_enter(TSRMLS_C);
   qk_legacy_plinks_end_request(TSRMLS_C);
-  QK_G(in_request) = 0;
+  qk_legacy_timer_request(0 TSRMLS_CC);
   return SUCCESS;
 }
 

@@ -45,8 +45,8 @@ void qk_legacy_result_free_columns(qk_legacy_result *result) {
 void qk_legacy_result_discard(qk_legacy_result *result) {
   qk_legacy_result_free_columns(result);
   if (result->stmt != NULL) {
-    QCL(qcl_close_cursor)(result->stmt);
-    QCL(qcl_free_stmt)(result->stmt);
+    QK_CLIENT(qcl_close_cursor)(result->stmt);
+    QK_CLIENT(qcl_free_stmt)(result->stmt);
   }
   efree(result);
 }
@@ -57,8 +57,10 @@ void qk_legacy_result_register(qk_legacy_result *result, zval *return_value TSRM
 }
 
 void qk_legacy_result_dtor(zend_rsrc_list_entry *rsrc TSRMLS_DC) {
+  qk_legacy_timer_enter(TSRMLS_C);
   qk_legacy_result *result = static_cast<qk_legacy_result *>(rsrc->ptr);
   if (result != NULL) qk_legacy_result_discard(result);
+  qk_legacy_timer_leave(TSRMLS_C);
 }
 
 int qk_legacy_text_usable(const char *text, size_t len TSRMLS_DC) {
@@ -85,9 +87,9 @@ int qk_describe_columns(qk_legacy_result *result, int bind TSRMLS_DC) {
     uint16_t n = (uint16_t)(i + 1);
     int16_t name_length = 0, digits = 0, nullable = 0;
     qcl_length size = 0;
-    qcl_return_code rc = QCL(qcl_desc_column)(result->stmt, n, col->name, sizeof(col->name),
-                                              &name_length, &col->sql_type, &size, &digits,
-                                              &nullable);
+    qcl_return_code rc =
+        QK_CLIENT(qcl_desc_column)(result->stmt, n, col->name, sizeof(col->name), &name_length,
+                                   &col->sql_type, &size, &digits, &nullable);
     col->name[sizeof(col->name) - 1] = '\0';
     qk_legacy_fold_name(col->name, name_case);
     if (!QCL_SUCCEEDED(rc)) return 0;
@@ -96,8 +98,8 @@ int qk_describe_columns(qk_legacy_result *result, int bind TSRMLS_DC) {
     col->auto_uniq = 1;
     qcl_desc_handle desc = NULL;
     int32_t auto_unique = 1;
-    QCL(qcl_get_stmt_attr)(result->stmt, ZSQL_ATTR_IMP_ROW_DESC, &desc, 8, NULL);
-    QCL(qcl_get_desc_field)(desc, n, ZSQL_DESC_AUTO_UNIQUE_VALUE, &auto_unique, 4, NULL);
+    QK_CLIENT(qcl_get_stmt_attr)(result->stmt, ZSQL_ATTR_IMP_ROW_DESC, &desc, 8, NULL);
+    QK_CLIENT(qcl_get_desc_field)(desc, n, ZSQL_DESC_AUTO_UNIQUE_VALUE, &auto_unique, 4, NULL);
     if (auto_unique == 0) col->auto_uniq = -1;
     col->blob = col->sql_type == ZSQL_BLOB || col->sql_type == ZSQL_CLOB ? 1 : -1;
     col->max_length = qk_legacy_max_length(col->sql_type, size, result->long_read_length,
@@ -105,17 +107,19 @@ int qk_describe_columns(qk_legacy_result *result, int bind TSRMLS_DC) {
     col->length = col->max_length;
     col->not_null = nullable != 0 ? -1 : 1;
     col->numeric = col->sql_type >= ZSQL_TINYINT && col->sql_type <= ZSQL_DOUBLE ? 1 : -1;
-    QCL(qcl_get_desc_field)(desc, n, ZSQL_DESC_BASE_TABLE_NAME, col->table, sizeof(col->table),
-                            NULL);
+    QK_CLIENT(qcl_get_desc_field)(desc, n, ZSQL_DESC_BASE_TABLE_NAME, col->table,
+                                  sizeof(col->table), NULL);
     col->table[sizeof(col->table) - 1] = '\0';
     qk_legacy_fold_name(col->table, name_case);
     snprintf(col->type_name, sizeof(col->type_name), "%s", qk_type_name(col->sql_type));
 
     if (bind && !qk_legacy_type_is_long(col->sql_type)) {
-      qcl_length buffer_length = (qcl_length)col->max_length + QK_LEGACY_BUFFER_EXTRA;
-      col->buffer = static_cast<char *>(ecalloc(1, (size_t)buffer_length));
-      rc = QCL(qcl_bind_col)(result->stmt, n, ZSQL_C_CHAR, col->buffer, buffer_length,
-                             &col->length);
+      // Sized by what values of the column need, up to one piece: a longer
+      // value is read when a row holds one (qk_legacy_bound_value).
+      col->buffer_size = (qcl_length)qk_legacy_bound_size(col->max_length);
+      col->buffer = static_cast<char *>(ecalloc(1, (size_t)col->buffer_size));
+      rc = QK_CLIENT(qcl_bind_col)(result->stmt, n, ZSQL_C_CHAR, col->buffer, col->buffer_size,
+                                   &col->length);
       if (!QCL_SUCCEEDED(rc)) return 0;
     }
   }
@@ -125,12 +129,12 @@ int qk_describe_columns(qk_legacy_result *result, int bind TSRMLS_DC) {
 int qk_legacy_after_execute(qk_legacy_result *result TSRMLS_DC) {
   qk_legacy_link *link = result->link;
   result->column_count = 0;
-  QCL(qcl_number_columns)(result->stmt, &result->column_count);
+  QK_CLIENT(qcl_number_columns)(result->stmt, &result->column_count);
   link->affected = -1;
   link->insert_id = -1;
   if (result->column_count <= 0) {
     qcl_length count = 0;
-    QCL(qcl_row_count)(result->stmt, &count);
+    QK_CLIENT(qcl_row_count)(result->stmt, &count);
     link->affected = count;
     return 1;
   }
@@ -149,15 +153,15 @@ qk_legacy_result *qk_run_query(const char *sql, size_t len, qk_legacy_link *link
   if (!qk_legacy_text_usable(sql, len TSRMLS_CC)) return NULL;
 
   qk_legacy_result *result = qk_legacy_result_new(link);
-  QCL(qcl_alloc_stmt)(link->con, &result->stmt);
-  QCL(qcl_set_stmt_attr)(result->stmt, ZSQL_ATTR_CURSOR_TYPE, (void *)(uintptr_t)ZSQL_CURSOR_DYNAMIC,
-                         4);
+  QK_CLIENT(qcl_alloc_stmt)(link->con, &result->stmt);
+  QK_CLIENT(qcl_set_stmt_attr)(result->stmt, ZSQL_ATTR_CURSOR_TYPE,
+                               (void *)(uintptr_t)ZSQL_CURSOR_DYNAMIC, 4);
   if (len == 0) {
     php_error_docref(NULL TSRMLS_CC, E_WARNING, "Invalid buffer length!");
     qk_legacy_result_discard(result);
     return NULL;
   }
-  qcl_return_code rc = QCL(qcl_exec_direct)(result->stmt, const_cast<char *>(sql));
+  qcl_return_code rc = QK_CLIENT(qcl_exec_direct)(result->stmt, const_cast<char *>(sql));
   if (!qk_legacy_exec_succeeded(rc)) {
     qk_legacy_error_fetch(link, ZSQL_HANDLE_STMT, result->stmt TSRMLS_CC);
     qk_legacy_result_discard(result);
@@ -174,16 +178,16 @@ qk_legacy_result *qk_run_query(const char *sql, size_t len, qk_legacy_link *link
 static int qk_run_no_result(const char *sql, size_t len, qk_legacy_link *link TSRMLS_DC) {
   if (!qk_legacy_text_usable(sql, len TSRMLS_CC)) return 0;
   qcl_stmt_handle stmt = NULL;
-  QCL(qcl_alloc_stmt)(link->con, &stmt);
-  qcl_return_code rc = QCL(qcl_exec_direct)(stmt, const_cast<char *>(sql));
+  QK_CLIENT(qcl_alloc_stmt)(link->con, &stmt);
+  qcl_return_code rc = QK_CLIENT(qcl_exec_direct)(stmt, const_cast<char *>(sql));
   if (!qk_legacy_exec_succeeded(rc)) {
     qk_legacy_error_fetch(link, ZSQL_HANDLE_STMT, stmt TSRMLS_CC);
-    QCL(qcl_free_stmt)(stmt);
+    QK_CLIENT(qcl_free_stmt)(stmt);
     return 0;
   }
   link->insert_id = -1;
-  QCL(qcl_close_cursor)(stmt);
-  QCL(qcl_free_stmt)(stmt);
+  QK_CLIENT(qcl_close_cursor)(stmt);
+  QK_CLIENT(qcl_free_stmt)(stmt);
   return 1;
 }
 
@@ -265,8 +269,12 @@ PHP_FUNCTION(qk_free_result) {
 PHP_FUNCTION(qk_num_rows) {
   QK_LEGACY_ARGS(1, 1, args);
   QK_LEGACY_ROWS(result);
+  // Counting reads the rows not read yet: one that cannot be read fails it.
   qcl_length count = 0;
-  QCL(qcl_row_count)(result->stmt, &count);
+  if (!QCL_SUCCEEDED(QK_CLIENT(qcl_row_count)(result->stmt, &count))) {
+    qk_legacy_error_fetch(result->link, ZSQL_HANDLE_STMT, result->stmt TSRMLS_CC);
+    RETURN_FALSE;
+  }
   RETURN_LONG((long)count);
 }
 

@@ -25,13 +25,13 @@ PHP_FUNCTION(qk_set_object_name_case) {
  * statement, or NULL after recording the failure. */
 static qcl_stmt_handle qk_legacy_run_own(qk_legacy_link *link, const char *text TSRMLS_DC) {
   qcl_stmt_handle stmt = NULL;
-  if (!QCL_SUCCEEDED(QCL(qcl_alloc_stmt)(link->con, &stmt))) {
+  if (!QCL_SUCCEEDED(QK_CLIENT(qcl_alloc_stmt)(link->con, &stmt))) {
     qk_legacy_error_fetch(link, ZSQL_HANDLE_CON, link->con TSRMLS_CC);
     return NULL;
   }
-  if (!QCL_SUCCEEDED(QCL(qcl_exec_direct)(stmt, const_cast<char *>(text)))) {
+  if (!QCL_SUCCEEDED(QK_CLIENT(qcl_exec_direct)(stmt, const_cast<char *>(text)))) {
     qk_legacy_error_fetch(link, ZSQL_HANDLE_STMT, stmt TSRMLS_CC);
-    QCL(qcl_free_stmt)(stmt);
+    QK_CLIENT(qcl_free_stmt)(stmt);
     return NULL;
   }
   return stmt;
@@ -44,15 +44,15 @@ PHP_FUNCTION(qk_insert_id) {
   if (stmt == NULL) RETURN_FALSE;
   int64_t value = 0;
   qcl_length indicator = ZSQL_NULL_DATA;
-  QCL(qcl_bind_col)(stmt, 1, ZSQL_C_BIGINT, &value, 8, &indicator);
-  qcl_return_code rc = QCL(qcl_fetch)(stmt, NULL);
+  QK_CLIENT(qcl_bind_col)(stmt, 1, ZSQL_C_BIGINT, &value, 8, &indicator);
+  qcl_return_code rc = QK_CLIENT(qcl_fetch)(stmt, NULL);
   if (!QCL_SUCCEEDED(rc) && rc != ZSQL_NO_DATA) {
     qk_legacy_error_fetch(link, ZSQL_HANDLE_STMT, stmt TSRMLS_CC);
-    QCL(qcl_free_stmt)(stmt);
+    QK_CLIENT(qcl_free_stmt)(stmt);
     RETURN_FALSE;
   }
-  QCL(qcl_close_cursor)(stmt);
-  QCL(qcl_free_stmt)(stmt);
+  QK_CLIENT(qcl_close_cursor)(stmt);
+  QK_CLIENT(qcl_free_stmt)(stmt);
   // No row or an SQL NULL: no identity generated yet.
   if (!QCL_SUCCEEDED(rc) || indicator == ZSQL_NULL_DATA) value = 0;
   RETURN_LONG((long)value);
@@ -70,19 +70,20 @@ PHP_FUNCTION(qk_insert_id_ex) {
  * probe's table does not exist. */
 static bool qk_legacy_probe_alive(qk_legacy_link *link) {
   qcl_stmt_handle stmt = NULL;
-  QCL(qcl_alloc_stmt)(link->con, &stmt);
-  QCL(qcl_exec_direct)(stmt, const_cast<char *>(QK_LEGACY_PROBE));
+  QK_CLIENT(qcl_alloc_stmt)(link->con, &stmt);
+  QK_CLIENT(qcl_exec_direct)(stmt, const_cast<char *>(QK_LEGACY_PROBE));
   int32_t value = 0;
   qcl_length out = 0;
   bool alive = false;
-  if (QCL_SUCCEEDED(QCL(qcl_get_diag_field)(ZSQL_HANDLE_STMT, stmt, 1, ZSQL_DIAG_VALUE, &value, 4,
-                                            &out))) {
+  if (QCL_SUCCEEDED(QK_CLIENT(qcl_get_diag_field)(ZSQL_HANDLE_STMT, stmt, 1, ZSQL_DIAG_VALUE,
+                                                  &value, 4, &out))) {
     char state[256] = "";
-    QCL(qcl_get_diag_field)(ZSQL_HANDLE_STMT, stmt, 1, ZSQL_DIAG_TEXT, state, sizeof(state), NULL);
-    QCL(qcl_close_cursor)(stmt);
+    QK_CLIENT(qcl_get_diag_field)(ZSQL_HANDLE_STMT, stmt, 1, ZSQL_DIAG_TEXT, state,
+                                  sizeof(state), NULL);
+    QK_CLIENT(qcl_close_cursor)(stmt);
     alive = strncmp(state, "42S02", 5) == 0;
   }
-  QCL(qcl_free_stmt)(stmt);
+  QK_CLIENT(qcl_free_stmt)(stmt);
   return alive;
 }
 
@@ -90,8 +91,8 @@ PHP_FUNCTION(qk_ping) {
   QK_LEGACY_ARGS(0, 1, args);
   QK_LEGACY_LINK(link, 0);
   if (qk_legacy_probe_alive(link)) RETURN_TRUE;
-  QCL(qcl_logout)(link->con);
-  if (!QCL_SUCCEEDED(QCL(qcl_login)(link->con, link->server, link->user, link->password))) {
+  QK_CLIENT(qcl_logout)(link->con);
+  if (!QCL_SUCCEEDED(QK_CLIENT(qcl_login)(link->con, link->server, link->user, link->password))) {
     qk_legacy_error_fetch(link, ZSQL_HANDLE_CON, link->con TSRMLS_CC);
     RETURN_FALSE;
   }
@@ -109,15 +110,15 @@ PHP_FUNCTION(qk_get_server_info) {
   if (stmt == NULL) RETURN_FALSE;
   char version[QK_LEGACY_NAME_SIZE] = "";
   qcl_length indicator = 0;
-  qcl_return_code rc = QCL(qcl_fetch)(stmt, NULL);
+  qcl_return_code rc = QK_CLIENT(qcl_fetch)(stmt, NULL);
   if (QCL_SUCCEEDED(rc))
-    rc = QCL(qcl_get_data)(stmt, 1, ZSQL_C_CHAR, version, sizeof(version), &indicator);
+    rc = QK_CLIENT(qcl_get_data)(stmt, 1, ZSQL_C_CHAR, version, sizeof(version), &indicator);
   if (!QCL_SUCCEEDED(rc)) {
     qk_legacy_error_fetch(link, ZSQL_HANDLE_STMT, stmt TSRMLS_CC);
-    QCL(qcl_free_stmt)(stmt);
+    QK_CLIENT(qcl_free_stmt)(stmt);
     RETURN_FALSE;
   }
-  QCL(qcl_free_stmt)(stmt);
+  QK_CLIENT(qcl_free_stmt)(stmt);
   version[sizeof(version) - 1] = '\0';
   RETURN_STRING(version, 1);
 }
@@ -126,8 +127,8 @@ PHP_FUNCTION(qk_get_version) {
   QK_LEGACY_ARGS(0, 1, args);
   QK_LEGACY_LINK(link, 0);
   char version[128] = "";
-  qcl_return_code rc =
-      QCL(qcl_get_con_attr)(link->con, ZSQL_ATTR_SERVER_VERSION, version, sizeof(version), NULL);
+  qcl_return_code rc = QK_CLIENT(qcl_get_con_attr)(link->con, ZSQL_ATTR_SERVER_VERSION, version,
+                                                   sizeof(version), NULL);
   if (!QCL_SUCCEEDED(rc)) {
     qk_legacy_error_fetch(link, ZSQL_HANDLE_CON, link->con TSRMLS_CC);
     RETURN_FALSE;

@@ -14,18 +14,18 @@ PHP_FUNCTION(qk_prepare) {
   if (!qk_legacy_text_usable(Z_STRVAL_PP(sql), (size_t)Z_STRLEN_PP(sql) TSRMLS_CC)) RETURN_FALSE;
 
   qk_legacy_result *result = qk_legacy_result_new(link);
-  if (!QCL_SUCCEEDED(QCL(qcl_alloc_stmt)(link->con, &result->stmt))) {
+  if (!QCL_SUCCEEDED(QK_CLIENT(qcl_alloc_stmt)(link->con, &result->stmt))) {
     qk_legacy_error_fetch(link, ZSQL_HANDLE_CON, link->con TSRMLS_CC);
     efree(result);
     RETURN_FALSE;
   }
-  if (!QCL_SUCCEEDED(QCL(qcl_prepare)(result->stmt, Z_STRVAL_PP(sql)))) {
+  if (!QCL_SUCCEEDED(QK_CLIENT(qcl_prepare)(result->stmt, Z_STRVAL_PP(sql)))) {
     qk_legacy_error_fetch(link, ZSQL_HANDLE_STMT, result->stmt TSRMLS_CC);
     qk_legacy_result_discard(result);
     RETURN_FALSE;
   }
-  QCL(qcl_number_columns)(result->stmt, &result->column_count);
-  QCL(qcl_number_params)(result->stmt, &result->param_count);
+  QK_CLIENT(qcl_number_columns)(result->stmt, &result->column_count);
+  QK_CLIENT(qcl_number_params)(result->stmt, &result->param_count);
   qk_legacy_result_register(result, return_value TSRMLS_CC);
 }
 
@@ -92,15 +92,15 @@ PHP_FUNCTION(qk_execute) {
   }
 
   qk_legacy_result *result = qk_legacy_result_new(link);
-  QCL(qcl_alloc_stmt)(link->con, &result->stmt);
+  QK_CLIENT(qcl_alloc_stmt)(link->con, &result->stmt);
   int16_t m = 0;
-  if (!QCL_SUCCEEDED(QCL(qcl_prepare)(result->stmt, const_cast<char *>(sql)))) {
+  if (!QCL_SUCCEEDED(QK_CLIENT(qcl_prepare)(result->stmt, const_cast<char *>(sql)))) {
     qk_legacy_error_fetch(link, ZSQL_HANDLE_STMT, result->stmt TSRMLS_CC);
     qk_legacy_result_discard(result);
     qk_legacy_params_free(params, n);
     RETURN_FALSE;
   }
-  QCL(qcl_number_params)(result->stmt, &m);
+  QK_CLIENT(qcl_number_params)(result->stmt, &m);
   if (m != n) {
     qk_legacy_result_discard(result);
     qk_legacy_params_free(params, n);
@@ -108,15 +108,15 @@ PHP_FUNCTION(qk_execute) {
   }
   for (int p = 0; p < m; p++) {
     int16_t sql_type = ZSQL_VARCHAR, scale = 0;
-    QCL(qcl_desc_param)(result->stmt, (uint16_t)(p + 1), &sql_type, &params[p].precision,
-                        &params[p].scale, NULL);
+    QK_CLIENT(qcl_desc_param)(result->stmt, (uint16_t)(p + 1), &sql_type, &params[p].precision,
+                              &params[p].scale, NULL);
     scale = params[p].scale;
     int16_t c_type = qk_legacy_type_is_binary(sql_type) ? ZSQL_C_BINARY : ZSQL_C_CHAR;
-    QCL(qcl_bind_param)(result->stmt, (uint16_t)(p + 1), ZSQL_PARAM_INPUT, c_type, sql_type,
-                        params[p].precision, scale, Z_STRVAL_P(params[p].value),
-                        (qcl_length)Z_STRLEN_P(params[p].value), &params[p].indicator);
+    QK_CLIENT(qcl_bind_param)(result->stmt, (uint16_t)(p + 1), ZSQL_PARAM_INPUT, c_type, sql_type,
+                              params[p].precision, scale, Z_STRVAL_P(params[p].value),
+                              (qcl_length)Z_STRLEN_P(params[p].value), &params[p].indicator);
   }
-  qcl_return_code rc = QCL(qcl_exec)(result->stmt);
+  qcl_return_code rc = QK_CLIENT(qcl_exec)(result->stmt);
   if (!qk_legacy_exec_succeeded(rc)) {
     qk_legacy_error_fetch(link, ZSQL_HANDLE_STMT, result->stmt TSRMLS_CC);
     qk_legacy_result_discard(result);
@@ -137,21 +137,21 @@ PHP_FUNCTION(qk_execute) {
 static void qk_legacy_drop_columns(qk_legacy_result *result) {
   qk_legacy_result_free_columns(result);
   result->column_count = 0;
-  QCL(qcl_unbind_columns)(result->stmt);
+  QK_CLIENT(qcl_unbind_columns)(result->stmt);
 }
 
 PHP_FUNCTION(qk_more_result) {
   QK_LEGACY_ARGS(1, 1, args);
   QK_LEGACY_RESULT(result);
   qk_legacy_drop_columns(result);
-  qcl_return_code rc = QCL(qcl_more_results)(result->stmt);
+  qcl_return_code rc = QK_CLIENT(qcl_more_results)(result->stmt);
   if (rc == ZSQL_NO_DATA) RETURN_FALSE;
   if (!QCL_SUCCEEDED(rc)) {
     qk_legacy_error_fetch(result->link, ZSQL_HANDLE_STMT, result->stmt TSRMLS_CC);
     RETURN_FALSE;
   }
   if (!qk_legacy_after_execute(result TSRMLS_CC)) {
-    QCL(qcl_close_cursor)(result->stmt);
+    QK_CLIENT(qcl_close_cursor)(result->stmt);
     qk_legacy_drop_columns(result);
     RETURN_FALSE;
   }

@@ -10,11 +10,15 @@ static void qk_legacy_transaction(INTERNAL_FUNCTION_PARAMETERS, qk_tran_call cal
   QK_LEGACY_LINK(link, 0);
   qcl_return_code rc;
   switch (call) {
-    case QK_TRAN_COMMIT: rc = QCL(qcl_commit)(link->con); break;
-    case QK_TRAN_ROLLBACK: rc = QCL(qcl_rollback)(link->con); break;
+    case QK_TRAN_COMMIT:
+      rc = QK_CLIENT(qcl_commit)(link->con);
+      break;
+    case QK_TRAN_ROLLBACK:
+      rc = QK_CLIENT(qcl_rollback)(link->con);
+      break;
     default:
-      rc = QCL(qcl_set_con_attr)(link->con, ZSQL_ATTR_AUTOCOMMIT,
-                                 (void *)(uintptr_t)ZSQL_AUTOCOMMIT_OFF, 0);
+      rc = QK_CLIENT(qcl_set_con_attr)(link->con, ZSQL_ATTR_AUTOCOMMIT,
+                                       (void *)(uintptr_t)ZSQL_AUTOCOMMIT_OFF, 0);
       qk_legacy_note_autocommit(link, 0, QCL_SUCCEEDED(rc));
       break;
   }
@@ -39,7 +43,8 @@ PHP_FUNCTION(qk_autocommit) {
   QK_LEGACY_LINK(link, 0);
   if (argc == 1) {
     int32_t value = 0;
-    qcl_return_code rc = QCL(qcl_get_con_attr)(link->con, ZSQL_ATTR_AUTOCOMMIT, &value, 4, NULL);
+    qcl_return_code rc =
+        QK_CLIENT(qcl_get_con_attr)(link->con, ZSQL_ATTR_AUTOCOMMIT, &value, 4, NULL);
     if (!QCL_SUCCEEDED(rc)) {
       qk_legacy_error_fetch(link, ZSQL_HANDLE_CON, link->con TSRMLS_CC);
       RETURN_FALSE;
@@ -48,7 +53,7 @@ PHP_FUNCTION(qk_autocommit) {
   }
   convert_to_long_ex(args[1]);
   uintptr_t on = Z_LVAL_PP(args[1]) != 0 ? ZSQL_AUTOCOMMIT_ON : ZSQL_AUTOCOMMIT_OFF;
-  qcl_return_code rc = QCL(qcl_set_con_attr)(link->con, ZSQL_ATTR_AUTOCOMMIT, (void *)on, 0);
+  qcl_return_code rc = QK_CLIENT(qcl_set_con_attr)(link->con, ZSQL_ATTR_AUTOCOMMIT, (void *)on, 0);
   qk_legacy_note_autocommit(link, on == ZSQL_AUTOCOMMIT_ON, QCL_SUCCEEDED(rc));
   if (!QCL_SUCCEEDED(rc)) {
     qk_legacy_error_fetch(link, ZSQL_HANDLE_CON, link->con TSRMLS_CC);
@@ -71,12 +76,12 @@ PHP_FUNCTION(qk_set_connect) {
       php_error_docref(NULL TSRMLS_CC, E_WARNING, "The attribute value holds a zero byte");
       RETURN_FALSE;
     }
-    rc = QCL(qcl_set_con_attr)(link->con, attribute, Z_STRVAL_PP(args[1]), ZSQL_NTS);
+    rc = QK_CLIENT(qcl_set_con_attr)(link->con, attribute, Z_STRVAL_PP(args[1]), ZSQL_NTS);
   } else {
     convert_to_long_ex(args[1]);
     intptr_t value = (int32_t)Z_LVAL_PP(args[1]);
     on = value == ZSQL_AUTOCOMMIT_ON;
-    rc = QCL(qcl_set_con_attr)(link->con, attribute, (void *)value, ZSQL_IS_INTEGER);
+    rc = QK_CLIENT(qcl_set_con_attr)(link->con, attribute, (void *)value, ZSQL_IS_INTEGER);
   }
   if (attribute == ZSQL_ATTR_AUTOCOMMIT) qk_legacy_note_autocommit(link, on, QCL_SUCCEEDED(rc));
   if (!QCL_SUCCEEDED(rc)) {

@@ -40,6 +40,12 @@ int32_t qk_legacy_max_length(int16_t sql_type, int64_t size, int64_t long_read_l
   return (int32_t)max_length;
 }
 
+int64_t qk_legacy_bound_size(int64_t max_length) {
+  if (max_length < 0) max_length = 0;
+  int64_t size = max_length + QK_LEGACY_BUFFER_EXTRA;
+  return size < QK_LEGACY_PIECE_SIZE ? size : QK_LEGACY_PIECE_SIZE;
+}
+
 int64_t qk_legacy_value_length(int64_t reported, int64_t capacity) {
   if (reported < 0) return -1;
   if (capacity < 0) capacity = 0;

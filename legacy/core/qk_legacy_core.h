@@ -26,9 +26,13 @@
 #define QK_LEGACY_DEFAULT_PORT   5236
 /* Bytes a bound column buffer has beyond max_length. */
 #define QK_LEGACY_BUFFER_EXTRA   20
-/* Largest max_length a column is given: its buffer (max_length + 20) and
- * every length derived from it stay far inside 32 bits. */
+/* Largest max_length a column is given: every length derived from it
+ * (max_length + 20) stays far inside 32 bits. */
 #define QK_LEGACY_MAX_COLUMN_LENGTH (64 * 1024 * 1024)
+/* Largest buffer bound to a column, and the first piece of a value read
+ * with qcl_get_data: a value longer than that is read into memory sized
+ * from its own length, never from the length the column declares. */
+#define QK_LEGACY_PIECE_SIZE 8192
 /* The longest flag text ("not_null auto_uniq blob unsigned numeric") and
  * its trailing blank before the trim. */
 #define QK_LEGACY_FLAGS_SIZE 48
@@ -136,6 +140,10 @@ bool qk_legacy_schema_usable(const char *name, size_t len);
  * and QK_LEGACY_MAX_COLUMN_LENGTH. */
 int32_t qk_legacy_max_length(int16_t sql_type, int64_t size, int64_t long_read_length,
                              int64_t binmode);
+
+/* Bytes of the buffer bound to a column of that max_length: max_length +
+ * 20, but at most QK_LEGACY_PIECE_SIZE. */
+int64_t qk_legacy_bound_size(int64_t max_length);
 
 /* Long and binary columns are read after the fetch, the others are bound. */
 bool qk_legacy_type_is_long(int16_t sql_type);

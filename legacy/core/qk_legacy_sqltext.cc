@@ -248,22 +248,31 @@ size_t qk_legacy_table_listing_base_length(void) {
 
 namespace {
 
+// The end of the column-list item that starts at `from`: the next comma
+// outside a delimited name (a comma inside one is part of the name), or len.
+size_t column_item_end(const char *list, size_t len, size_t from) {
+  bool quoted = false;
+  for (size_t i = from; i < len; i++) {
+    if (list[i] == '"') quoted = !quoted;  // a doubled quote toggles twice
+    else if (list[i] == ',' && !quoted) return i;
+  }
+  return len;
+}
+
 // A column list: items separated by commas, each (without the blanks
 // around it) a lone asterisk or one identifier.
 bool column_list_usable(const char *list, size_t len) {
   size_t start = 0;
-  while (start <= len) {
-    const char *comma = (const char *)memchr(list + start, ',', len - start);
-    size_t end = comma != NULL ? (size_t)(comma - list) : len;
+  for (;;) {
+    size_t end = column_item_end(list, len, start);
     size_t a = start, z = end;
     while (a < z && list[a] == ' ') a++;
     while (z > a && list[z - 1] == ' ') z--;
     bool star = z - a == 1 && list[a] == '*';
     if (!star && !qk_check_identifier(list + a, z - a)) return false;
-    if (comma == NULL) break;
+    if (end == len) return true;
     start = end + 1;
   }
-  return true;
 }
 
 }  // namespace

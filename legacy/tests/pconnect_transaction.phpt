@@ -1,5 +1,5 @@
 --TEST--
-qk_pconnect: a persistent link left in manual-commit mode starts the next request rolled back and in autocommit mode; a link that cannot be reset is closed, one in autocommit mode is not touched
+qk_pconnect: a persistent link left with an open transaction (manual-commit mode or SQL BEGIN) starts the next request rolled back and in autocommit mode; a link that cannot be reset, or whose state cannot be read, is closed; one with nothing open is not rolled back
 --SKIPIF--
 <?php
 require 'skipif.inc';
@@ -56,6 +56,9 @@ case 'off-on':
 case 'commit':
     var_dump(qk_commit($link));
     break;
+case 'sql_begin':
+    var_dump(qk_query('BEGIN', $link) !== false);
+    break;
 }
 if (isset($_GET['insert'])) var_dump(qk_query('INSERT INTO PT_ROWS VALUES (1)', $link) !== false);
 // Client calls that fail from here to the end of the request.
@@ -63,24 +66,7 @@ if ($_GET['fail'] !== '') putenv('QKQCL_TEST_FAIL=' . $_GET['fail']);
 SCRIPT
 );
 
-$probe = stream_socket_server('tcp://127.0.0.1:0');
-$port = (int)substr(strrchr(stream_socket_get_name($probe, false), ':'), 1);
-fclose($probe);
-
-putenv('QK_LEGACY_TEST_INC=' . __DIR__ . '/connect.inc');
-$module = getenv('QK_LEGACY_MODULE');
-// exec: the shell becomes the server, which proc_terminate then ends.
-$cmd = 'exec ' . implode(' ', array_map('escapeshellarg', array(
-    getenv('TEST_PHP_EXECUTABLE'), '-n', '-dextension_dir=' . dirname($module),
-    '-dextension=' . basename($module), '-dlog_errors=1', '-S', "127.0.0.1:$port", '-t', $dir)));
-$server = proc_open($cmd, array(0 => array('file', '/dev/null', 'r'), 1 => array('file', "$dir/server.log", 'a'),
-                                2 => array('file', "$dir/server.log", 'a')), $pipes, $dir);
-// Up to a minute: under valgrind the server can take a while to listen.
-for ($i = 0; $i < 1200; $i++) {
-    $s = @fsockopen('127.0.0.1', $port);
-    if ($s) { fclose($s); break; }
-    usleep(50000);
-}
+list($server, $port) = qk_test_web_server($dir);
 
 // What a request does, whether it inserts a row, and the client calls that
 // fail once it has done so.
@@ -89,10 +75,13 @@ $requests = array(
     array('commit', false, ''),                                 // commits nothing of the request before
     array('autocommit', true, ''),
     array('set_connect', true, ''),
-    array('none', false, 'qcl_rollback=-1;qcl_set_con_attr=-1'),  // autocommit link: no client call
-    array('off-on', true, 'qcl_rollback=-1;qcl_set_con_attr=-1'), // back in autocommit: no client call
+    array('sql_begin', true, ''),                               // opened by the script's SQL: rolled back
+    array('none', false, 'qcl_rollback=-1;qcl_set_con_attr=-1'),  // nothing open: nothing rolled back
+    array('off-on', true, 'qcl_rollback=-1;qcl_set_con_attr=-1'), // back in autocommit: committed
     array('begin_trans', true, 'qcl_rollback=-1'),              // no rollback: the link is closed
     array('begin_trans', true, 'qcl_set_con_attr=-1'),          // autocommit not restored: closed
+    array('sql_begin', true, 'qcl_rollback=-1'),                // no rollback: closed
+    array('none', false, 'qcl_get_con_attr=-1'),                // state unknown: closed
     array('none', false, ''),
 );
 foreach ($requests as $r) {
@@ -125,6 +114,11 @@ committed rows 0
 persistent at start 1, same session: yes, autocommit 1, rows seen 0
 bool(true)
 committed rows 0
+== sql_begin + insert
+persistent at start 1, same session: yes, autocommit 1, rows seen 0
+bool(true)
+bool(true)
+committed rows 0
 == none (qcl_rollback=-1;qcl_set_con_attr=-1)
 persistent at start 1, same session: yes, autocommit 1, rows seen 0
 committed rows 0
@@ -139,6 +133,14 @@ committed rows 1
 == begin_trans + insert (qcl_set_con_attr=-1)
 persistent at start 0, same session: no, autocommit 1, rows seen 1
 bool(true)
+committed rows 1
+== sql_begin + insert (qcl_rollback=-1)
+persistent at start 0, same session: no, autocommit 1, rows seen 1
+bool(true)
+bool(true)
+committed rows 1
+== none (qcl_get_con_attr=-1)
+persistent at start 0, same session: no, autocommit 1, rows seen 1
 committed rows 1
 == none
 persistent at start 0, same session: no, autocommit 1, rows seen 1

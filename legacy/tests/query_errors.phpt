@@ -75,10 +75,10 @@ bool(false)
 Warning: %s(): Invaild schema length in %s on line %d
 bool(false)
 
-Warning: %s(): The SQL text holds a zero byte in %s on line %d
+Warning: %s(): The schema pattern holds a zero byte in %s on line %d
 bool(false)
 
-Warning: %s(): The SQL text holds a zero byte in %s on line %d
+Warning: %s(): The table pattern holds a zero byte in %s on line %d
 bool(false)
 
 Warning: %s(): The attribute value holds a zero byte in %s on line %d

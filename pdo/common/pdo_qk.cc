@@ -4,7 +4,7 @@
 
 pdo_qk_lex_rewrite_fn qk_lex_rewrite = nullptr;
 
-static pdo_driver_t pdo_qk_driver = {PDO_DRIVER_HEADER(qk), qk_handle_factory};
+static pdo_driver_t pdo_qk_driver = {PDO_DRIVER_HEADER(qk), pdo_qk_tree_factory};
 
 static PHP_MINIT_FUNCTION(pdo_qk) {
   if (php_pdo_register_driver(&pdo_qk_driver) == FAILURE) return FAILURE;
@@ -51,8 +51,8 @@ zend_module_entry pdo_qk_module_entry = {
   nullptr,
   PHP_MINIT(pdo_qk),
   PHP_MSHUTDOWN(pdo_qk),
-  nullptr,
-  nullptr,
+  pdo_qk_tree_request_startup,
+  pdo_qk_tree_request_shutdown,
   PHP_MINFO(pdo_qk),
   pdo_qk_module_version,
   STANDARD_MODULE_PROPERTIES

@@ -231,15 +231,25 @@ void pdo_qk_column_meta_table(pdo_stmt_t *stmt, zend_long colno, zval *meta);
 int pdo_qk_stmt_set_attribute(pdo_stmt_t *stmt, zend_long attr, zval *value, const char *sqlstate TSRMLS_DC);
 int pdo_qk_stmt_get_attribute(pdo_stmt_t *stmt, zend_long attr, zval *value, const char *sqlstate TSRMLS_DC);
 
-/* Method-table contents, the same slots in every tree. */
-#define PDO_QK_HANDLE_METHOD_SLOTS \
-  qk_handle_closer, qk_handle_preparer, qk_handle_doer, qk_handle_quoter, qk_handle_begin, \
-  qk_handle_commit, qk_handle_rollback, qk_handle_set_attribute, qk_handle_last_id, \
-  qk_handle_fetch_error, qk_handle_get_attribute, qk_handle_check_liveness, nullptr, \
-  pdo_qk_persistent_shutdown
-#define PDO_QK_STMT_METHOD_SLOTS \
-  qk_stmt_dtor, qk_stmt_executer, qk_stmt_fetcher, qk_stmt_describer, qk_stmt_get_col, \
-  qk_stmt_param_hook, qk_stmt_set_attribute, qk_stmt_get_attribute, qk_stmt_get_column_meta, \
-  qk_stmt_next_rowset
+/* Method-table contents, the same slots in every tree, each method given
+ * through the tree's wrapper W (PDO_QK_METHOD where a tree runs them as
+ * they are). get_col reads only what the fetch left: it never wraps. */
+#define PDO_QK_METHOD(method) method
+#define PDO_QK_HANDLE_METHOD_SLOTS(W) \
+  W(qk_handle_closer), W(qk_handle_preparer), W(qk_handle_doer), W(qk_handle_quoter), W(qk_handle_begin), \
+  W(qk_handle_commit), W(qk_handle_rollback), W(qk_handle_set_attribute), W(qk_handle_last_id), \
+  W(qk_handle_fetch_error), W(qk_handle_get_attribute), W(qk_handle_check_liveness), nullptr, \
+  W(pdo_qk_persistent_shutdown)
+#define PDO_QK_STMT_METHOD_SLOTS(W) \
+  W(qk_stmt_dtor), W(qk_stmt_executer), W(qk_stmt_fetcher), W(qk_stmt_describer), qk_stmt_get_col, \
+  W(qk_stmt_param_hook), W(qk_stmt_set_attribute), W(qk_stmt_get_attribute), W(qk_stmt_get_column_meta), \
+  W(qk_stmt_next_rowset)
+
+/* What a tree hands the PDO layer and the engine besides its method tables:
+ * the connection factory (through the tree's wrapper), and the module's
+ * request start-up and shutdown (nullptr where the tree has none). */
+extern int (*const pdo_qk_tree_factory)(pdo_dbh_t *dbh, zval *driver_options TSRMLS_DC);
+extern decltype(zend_module_entry::request_startup_func) const pdo_qk_tree_request_startup;
+extern decltype(zend_module_entry::request_shutdown_func) const pdo_qk_tree_request_shutdown;
 
 #endif /* PHP_PDO_QK_INT_H */

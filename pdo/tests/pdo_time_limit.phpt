@@ -48,8 +48,10 @@ proc_close($child);
 $out = file_get_contents("$dir/out");
 
 $prompt = !$status['running'] && $seconds < 20;
-// PHP 5 ends the request from the timer's signal itself: no statement is
-// left for the client to stop, and so no client error comes before.
+// PHP 5 ends the request from the timer's signal itself: the driver holds
+// the signal back while its methods run, the client stops the statement, and
+// the time-out ends the request as the driver's method returns, before the
+// PDO layer would raise the client's error.
 $client_error = preg_match('/Warning: PDO::query\(\): SQLSTATE\[HY000\]: General error: -10009 Operation canceled: the statement was interrupted/', $out) == 1;
 $as_expected = $client_error === pdoqk_pick(true, true, false);
 $timed_out = preg_match('/Fatal error: Maximum execution time of 2 seconds exceeded/', $out) == 1;

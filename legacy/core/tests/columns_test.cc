@@ -37,6 +37,21 @@ TEST(Columns, MaxLengthIsBoundedAndNeverNegative) {
   EXPECT_LT(int64_t{QK_LEGACY_MAX_COLUMN_LENGTH} + QK_LEGACY_BUFFER_EXTRA, int64_t{INT32_MAX});
 }
 
+TEST(Columns, BoundBuffersAreSizedByMaxLengthUpToOnePiece) {
+  // A column declared 100,000,000 characters long was bound 64 MiB.
+  struct {
+    int64_t max_length, want;
+  } cases[] = {{0, 20},
+               {10, 30},
+               {QK_LEGACY_PIECE_SIZE - 21, QK_LEGACY_PIECE_SIZE - 1},
+               {QK_LEGACY_PIECE_SIZE - 20, QK_LEGACY_PIECE_SIZE},
+               {QK_LEGACY_PIECE_SIZE, QK_LEGACY_PIECE_SIZE},
+               {QK_LEGACY_MAX_COLUMN_LENGTH, QK_LEGACY_PIECE_SIZE},
+               {-5, 20}};
+  for (const auto &c : cases)
+    EXPECT_EQ(qk_legacy_bound_size(c.max_length), c.want) << c.max_length;
+}
+
 TEST(Columns, ValueLength) {
   EXPECT_EQ(qk_legacy_value_length(-1, 30), -1);  // SQL NULL
   EXPECT_EQ(qk_legacy_value_length(-2, 30), -1);  // below -1: NULL, never a copy

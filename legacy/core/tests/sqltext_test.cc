@@ -121,6 +121,81 @@ TEST(SqlText, TableListing) {
   EXPECT_FALSE(qk_legacy_table_listing(buf, sizeof(buf), nullptr, 0, quotes.data(), quotes.size()));
 }
 
+// What the string literal that starts at text[at] stands for, read as the
+// server reads literals (a doubled quote is one quote), and where it ends.
+std::string literal_value(const std::string &text, size_t at, size_t *end) {
+  std::string value;
+  for (size_t i = at + 1; i < text.size(); i++) {
+    if (text[i] != '\'') {
+      value += text[i];
+    } else if (i + 1 < text.size() && text[i + 1] == '\'') {
+      value += '\'';
+      i++;
+    } else {
+      *end = i + 1;
+      return value;
+    }
+  }
+  *end = std::string::npos;
+  return value;
+}
+
+TEST(SqlText, TableListingPatternsStayInsideTheirLiteral) {
+  char buf[QK_LEGACY_STATEMENT_SIZE];
+  ASSERT_TRUE(qk_legacy_table_listing(buf, sizeof(buf), nullptr, 0, nullptr, 0));
+  const std::string base(buf);
+  const char *const patterns[] = {"a'b",  "'",        "''",     "%",       "_",       "\\",
+                                  "\\'", "a\\_b%", "S.T",    "\"x\"", "--",      "/*",
+                                  "*/",   ";",        "?",      ":name",   "CUR_DATABASE",
+                                  "' OR 1=1 --", "\\'; DROP TABLE T; --", "x' AND T_TAB.NAME like '"};
+  for (const char *pattern : patterns) {
+    ASSERT_TRUE(qk_legacy_table_listing(buf, sizeof(buf), pattern, strlen(pattern), pattern,
+                                        strlen(pattern)))
+        << pattern;
+    std::string text(buf);
+    ASSERT_EQ(text.compare(0, base.size(), base), 0) << pattern;
+    // Each condition: the column, like, one literal holding the pattern
+    // between percent signs, and nothing else.
+    size_t at = base.size();
+    for (const char *column : {"T_SCH.NAME", "T_TAB.NAME"}) {
+      std::string head = std::string(" AND ") + column + " like ";
+      ASSERT_EQ(text.compare(at, head.size(), head), 0) << pattern;
+      size_t end;
+      EXPECT_EQ(literal_value(text, at + head.size(), &end), std::string("%") + pattern + "%")
+          << pattern;
+      ASSERT_NE(end, std::string::npos) << pattern;
+      ASSERT_EQ(text[end], ' ') << pattern;
+      at = end + 1;
+    }
+    EXPECT_EQ(at, text.size()) << pattern;
+  }
+}
+
+TEST(SqlText, FieldListingColumnItems) {
+  char buf[QK_LEGACY_STATEMENT_SIZE];
+  // Items are split at commas outside delimited names; each, without the
+  // blanks around it, is an asterisk or one name, written unchanged.
+  const char *const usable[] = {"A",          "A, B",           " * ",         "*, A",
+                                "\"Y,Z\"",    "X, \"Y,Z\"",     "\"a\"\"b,c\"", "\"a;b\", C",
+                                "\"%\", \"_\"", "\"a\\b\", \"a.b\"", "A$, B#"};
+  for (const char *columns : usable) {
+    EXPECT_EQ(qk_legacy_field_listing(buf, sizeof(buf), "T", 1, nullptr, 0, columns,
+                                      strlen(columns)),
+              QK_LEGACY_LISTING_OK)
+        << columns;
+    EXPECT_EQ(std::string(buf), std::string("SELECT TOP 1 ") + columns + " FROM T;") << columns;
+  }
+  const char *const refused[] = {"",          "A,",        ",A",       "A,,B",    "\"Y,Z",
+                                 "X, \"Y",    "Y,Z\"",     "a\"b,c\"d", "A B",     "A;B",
+                                 "A.B",       "A%",        "A\\B",     "A'",      "'A'",
+                                 "\"a\"b\"",  "A, B FROM T; DROP TABLE T; --"};
+  for (const char *columns : refused)
+    EXPECT_EQ(qk_legacy_field_listing(buf, sizeof(buf), "T", 1, nullptr, 0, columns,
+                                      strlen(columns)),
+              QK_LEGACY_LISTING_NAME)
+        << columns;
+}
+
 TEST(SqlText, FieldListing) {
   char buf[QK_LEGACY_STATEMENT_SIZE];
   ASSERT_EQ(qk_legacy_field_listing(buf, sizeof(buf), "T", 1, nullptr, 0, nullptr, 0),
