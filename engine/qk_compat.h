@@ -25,14 +25,14 @@ extern "C" {
 }
 #endif
 
-/* True once the engine's time limit fired in this request. From PHP 7 on
+/* True once the engine's time limit fired in this request. From PHP 7.1 on
  * the timer's signal only marks the request and the running code is asked to
- * stop (ZTS engines have no hard time-out behind it); PHP 5 ends the request
- * from the signal itself, so nothing is ever left to ask there. */
+ * stop (ZTS engines have no hard time-out behind it); PHP 5 and 7.0 end the
+ * request from the signal itself, so nothing is ever left to ask there. */
 static inline int qk_time_limit_reached(void) {
 #if PHP_VERSION_ID >= 80200
   return zend_atomic_bool_load_ex(&EG(timed_out)) ? 1 : 0;
-#elif PHP_VERSION_ID >= 70000
+#elif PHP_VERSION_ID >= 70100
   return EG(timed_out) ? 1 : 0;
 #else
   return 0;
