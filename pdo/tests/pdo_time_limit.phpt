@@ -48,10 +48,10 @@ proc_close($child);
 $out = file_get_contents("$dir/out");
 
 $prompt = !$status['running'] && $seconds < 20;
-// PHP 5 ends the request from the timer's signal itself: no statement is
-// left for the client to stop, and so no client error comes before.
+// PHP 5 and 7.0 end the request from the timer's signal itself: no
+// statement is left for the client to stop, and so no client error comes before.
 $client_error = preg_match('/Warning: PDO::query\(\): SQLSTATE\[HY000\]: General error: -10009 Operation canceled: the statement was interrupted/', $out) == 1;
-$as_expected = $client_error === pdoqk_pick(true, true, false);
+$as_expected = $client_error === (PHP_VERSION_ID >= 70100);
 $timed_out = preg_match('/Fatal error: Maximum execution time of 2 seconds exceeded/', $out) == 1;
 $went_on = strpos($out, 'after the statement') !== false;
 echo "ended: ", $status['running'] ? 'no, killed' : ($prompt ? 'promptly' : 'late'), "\n";
