@@ -161,16 +161,19 @@ struct qk_timer_guarded<R (*)(Args...), fn, guard, hold_at_entry> {
 #endif
 #endif /* PHP_VERSION_ID < 70000 */
 
-/* True once the engine's time limit fired in this request. From PHP 7 on
+/* True once the engine's time limit fired in this request. From PHP 7.1 on
  * the timer's signal only marks the request and the running code is asked to
- * stop (ZTS engines have no hard time-out behind it). PHP 5 ends the request
- * from the signal itself; while a module holds the signal back (above), the
- * time is up when the signal is due. */
+ * stop (ZTS engines have no hard time-out behind it). PHP 5 and 7.0 end the
+ * request from the signal itself; while a module holds the signal back on
+ * PHP 5 (above), the time is up when the signal is due; on 7.0 nothing is
+ * ever left to ask. */
 static inline int qk_time_limit_reached(void) {
 #if PHP_VERSION_ID >= 80200
   return zend_atomic_bool_load_ex(&EG(timed_out)) ? 1 : 0;
-#elif PHP_VERSION_ID >= 70000
+#elif PHP_VERSION_ID >= 70100
   return EG(timed_out) ? 1 : 0;
+#elif PHP_VERSION_ID >= 70000
+  return 0;
 #else
   return qk_timer_pending();
 #endif

@@ -51,9 +51,11 @@ $prompt = !$status['running'] && $seconds < 20;
 // PHP 5 ends the request from the timer's signal itself: the driver holds
 // the signal back while its methods run, the client stops the statement, and
 // the time-out ends the request as the driver's method returns, before the
-// PDO layer would raise the client's error.
+// PDO layer would raise the client's error. PHP 7.0 ends the request from the
+// signal as well: no statement is left for the client to stop, and so no
+// client error comes before.
 $client_error = preg_match('/Warning: PDO::query\(\): SQLSTATE\[HY000\]: General error: -10009 Operation canceled: the statement was interrupted/', $out) == 1;
-$as_expected = $client_error === pdoqk_pick(true, true, false);
+$as_expected = $client_error === (PHP_VERSION_ID >= 70100);
 $timed_out = preg_match('/Fatal error: Maximum execution time of 2 seconds exceeded/', $out) == 1;
 $went_on = strpos($out, 'after the statement') !== false;
 echo "ended: ", $status['running'] ? 'no, killed' : ($prompt ? 'promptly' : 'late'), "\n";
