@@ -4,7 +4,6 @@ qk: the engine's time limit stops a statement that would run without end, on eve
 <?php
 require __DIR__ . '/skipif.inc';
 if (!getenv('QK_NATIVE_MODULE')) die('skip run by tools/test only');
-if (PHP_VERSION_ID < 70100) die('skip PHP 7.0 ends the request from the timer\'s signal itself: no statement is left running for the module to stop');
 ?>
 --FILE--
 <?php
