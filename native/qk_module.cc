@@ -207,16 +207,16 @@ ZEND_RINIT_FUNCTION(qk) {
   QK_G(num_links) = QK_G(num_persistent);
   memset(QK_G(error_code), 0, sizeof(QK_G(error_code)));
   memset(QK_G(error_message), 0, sizeof(QK_G(error_message)));
-  qk_timer_guard_request(qk_module_timer(), 1);
+  if (QK_TIMER_JUMPS) qk_timer_guard_request(qk_module_timer(), 1);
   return SUCCESS;
 }
 
 ZEND_RSHUTDOWN_FUNCTION(qk) {
-  // Run as one of the module's calls: a time-out that falls due here is
-  // dropped, never delivered half-way.
-  qk_module_timer()->depth++;
+  // Where the engine's timer jumps, run as one of the module's calls: a
+  // time-out that falls due here is dropped, never delivered half-way.
+  if (QK_TIMER_JUMPS) qk_module_timer()->depth++;
   qk_plinks_end_request();
-  qk_timer_guard_request(qk_module_timer(), 0);
+  if (QK_TIMER_JUMPS) qk_timer_guard_request(qk_module_timer(), 0);
   return SUCCESS;
 }
 
