@@ -9,10 +9,14 @@
 # Source-built engines live under $QK_ENGINES_DIR (default /var/cache/qk-php-engines),
 # outside any clone, so a second run only checks that they are there.
 # The system's apt configuration is never changed: source look-ups use a
-# private sources list and lists directory below the cache.
+# private sources list and lists directory below the cache, on the Debian
+# mirror that the system's own apt sources name.
 #
-# PHP 5 engines (5.2-zts 5.3-zts 5.4-nts 5.4-zts 5.5-zts 5.6-zts 5.6-nts) are
-# never built here: an existing installation is used when its php-config is
+# The other engines the deliverables need are never built here (no package
+# serves their lines): PHP 7.0 to 7.3, 8.0, 8.1 and 8.3 (7.0-nts 7.0-zts
+# 7.1-nts 7.1-zts 7.2-nts 7.2-zts 7.3-nts 8.0-nts 8.0-zts 8.1-nts 8.3-nts
+# 8.3-zts) and PHP 5 (5.2-zts 5.3-zts 5.4-nts 5.4-zts 5.5-zts 5.6-zts 5.6-nts).
+# An existing installation is used when its php-config is
 # $QK_ENGINES_DIR/<line>-<nts|zts>/bin/php-config (see README.md).
 #
 # Usage: build/engines.sh [ENGINE...]      (default: all four)
@@ -21,16 +25,22 @@
 #        build/engines.sh --pdo-tests ENGINE    prints where the engine's own shared PDO
 #                                               tests are kept
 #        build/engines.sh --keep-pdo-tests ENGINE SOURCE
-#                                               keeps the shared PDO tests of a PHP 5
-#                                               engine from its source tree SOURCE
-#        build/engines.sh --list                the four, and each PHP 5 engine present
-#        build/engines.sh --php5                every PHP 5 engine name, present or not
+#                                               keeps the shared PDO tests of an engine
+#                                               used where present, from the source
+#                                               tree SOURCE of its line
+#        build/engines.sh --list                the four, and each engine present of
+#                                               those used where present
+#        build/engines.sh --found               every engine used where present, present
+#                                               or not
 set -euo pipefail
 
 ROOT=${QK_ENGINES_DIR:-/var/cache/qk-php-engines}
 JOBS=${QK_JOBS:-$(nproc)}
 ALL_ENGINES="8.2-nts 8.2-zts 7.4-nts 7.4-zts"
-PHP5_ENGINES="5.2-zts 5.3-zts 5.4-nts 5.4-zts 5.5-zts 5.6-zts 5.6-nts"
+# Used where present, never built here: the PHP 7 and 8 lines no package
+# serves, then PHP 5.
+FOUND_ENGINES="8.3-nts 8.3-zts 8.1-nts 8.0-nts 8.0-zts 7.3-nts 7.2-nts 7.2-zts 7.1-nts 7.1-zts 7.0-nts 7.0-zts"
+FOUND_ENGINES+=" 5.6-nts 5.6-zts 5.5-zts 5.4-nts 5.4-zts 5.3-zts 5.2-zts"
 
 # pinned_version PACKAGE -> the version seen to download from the mirror;
 # tried first, then whatever the index lists.
@@ -84,26 +94,35 @@ apt_lists_present() {
   return 1
 }
 
+# is_found ENGINE: true for an engine used where present, never built here.
+is_found() {
+  case " $FOUND_ENGINES " in *" $1 "*) return 0 ;; esac
+  return 1
+}
+
 # The shared PDO tests (ext/pdo/tests) of an engine line's source, kept for
 # the driver's runs of them; the 8.2 source serves Debian's 8.2 binary too.
-# Those of a PHP 5 line come from the source tree its engine was installed
-# from (--keep-pdo-tests).
+# Those of a line used where present come from the source tree its engine
+# was installed from (--keep-pdo-tests). PHP 5.2 has no PDO driver here.
 pdo_tests_of() {
   case "$1" in
-    8.2-*|7.4-*|5.[3-6]-*) echo "$ROOT/pdo-tests/${1%-*}" ;;
+    5.2-*) ;;
+    *) if [ "${1%-*}" = 8.2 ] || [ "${1%-*}" = 7.4 ] || is_found "$1"; then echo "$ROOT/pdo-tests/${1%-*}"; fi ;;
   esac
 }
 
-# keep_php5_pdo_tests ENGINE SOURCE: copies SOURCE/ext/pdo/tests (nothing else
+# keep_found_pdo_tests ENGINE SOURCE: copies SOURCE/ext/pdo/tests (nothing else
 # of the source) to where the engine's line keeps them.
-keep_php5_pdo_tests() {
+keep_found_pdo_tests() {
   local eng=$1 src=$2 dir
-  case "$eng" in 5.[3-6]-*) ;; *) die "--keep-pdo-tests is for the PHP 5.3 to 5.6 engines, not $eng" ;; esac
+  dir=$(pdo_tests_of "$eng")
+  if ! is_found "$eng" || [ -z "$dir" ]; then
+    die "--keep-pdo-tests is for the engines used where present (PDO from 5.3 on), not $eng"
+  fi
   [ -f "$src/ext/pdo/tests/pdo_test.inc" ] || die "$src holds no ext/pdo/tests of a PHP source tree"
   local version
   version=$(sed -n 's/^#define PHP_VERSION "\([0-9]*\.[0-9]*\).*/\1/p' "$src/main/php_version.h" 2>/dev/null)
   [ "$version" = "${eng%-*}" ] || die "$src is the source of PHP ${version:-?}, not of ${eng%-*}"
-  dir=$(pdo_tests_of "$eng")
   rm -rf "$dir"; mkdir -p "$dir"
   cp -r "$src/ext/pdo/tests/." "$dir/"
   touch "$dir/.complete"
@@ -123,15 +142,81 @@ ensure_packages() {
   fi
 }
 
+# system_apt_sources -> one "URI SUITE" line for each suite of every enabled
+# entry of the system's apt sources: one-line entries of sources.list and
+# sources.list.d/*.list, deb822 stanzas of sources.list.d/*.sources.
+system_apt_sources() {
+  local f
+  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -f "$f" ] || continue
+    # deb [options] URI SUITE COMPONENT...
+    awk '{ sub(/#.*/, "") }
+         $1 == "deb" || $1 == "deb-src" {
+           i = 2
+           if ($i ~ /^\[/) { while (i <= NF && $i !~ /\]$/) i++; i++ }
+           if (i + 1 <= NF) print $i, $(i + 1)
+         }' "$f"
+  done
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] || continue
+    awk 'function flush(   u, s, nu, ns, a, b) {
+           if (types ~ /(^| )deb(-src)?( |$)/ && tolower(enabled) != "no") {
+             nu = split(uris, a, " "); ns = split(suites, b, " ")
+             for (u = 1; u <= nu; u++) for (s = 1; s <= ns; s++) print a[u], b[s]
+           }
+           types = uris = suites = ""; enabled = "yes"
+         }
+         BEGIN { enabled = "yes" }
+         /^[ \t]*#/ { next }
+         /^[ \t]*$/ { flush(); next }
+         /^[^ \t]/ { key = tolower($1); sub(/:$/, "", key); $1 = "" }
+         { v = $0; sub(/^[ \t]+/, "", v)
+           if (key == "types") types = types " " v
+           else if (key == "uris") uris = uris " " v
+           else if (key == "suites") suites = suites " " v
+           else if (key == "enabled") enabled = v }
+         END { flush() }' "$f"
+  done
+}
+
+# debian_mirrors -> "ARCHIVE SECURITY": the URIs of the system's apt sources
+# that serve Debian's release suites and its security suites (the second may
+# be empty when the sources name none).
+debian_mirrors() {
+  local uri suite archive="" security=""
+  while read -r uri suite; do
+    case "$uri" in cdrom:*) continue ;; esac
+    # Debian's suites, by code name or by role.
+    case "${suite%-*}" in
+      buster|bullseye|bookworm|trixie|forky|sid|oldoldstable|oldstable|stable|testing|unstable) ;;
+      *) continue ;;
+    esac
+    case "$suite" in
+      *-security) [ -n "$security" ] || security=${uri%/} ;;
+      *-backports) ;;
+      *) [ -n "$archive" ] || archive=${uri%/} ;;
+    esac
+  done < <(system_apt_sources)
+  [ -n "$archive" ] || die "the system's apt sources name no Debian mirror (/etc/apt/sources.list, /etc/apt/sources.list.d)"
+  echo "$archive $security"
+}
+
 APT_DIR="$ROOT/.apt"
 apt_private() {
   mkdir -p "$APT_DIR/lists/partial"
-  cat > "$APT_DIR/sources.list" <<SRC
-deb-src http://deb.debian.org/debian bookworm main
-deb-src http://deb.debian.org/debian-security bookworm-security main
-deb-src http://deb.debian.org/debian bullseye main
-deb-src http://deb.debian.org/debian-security bullseye-security main
-SRC
+  local archive security
+  read -r archive security < <(debian_mirrors)
+  local release
+  for release in bookworm bullseye; do
+    echo "deb-src $archive $release main"
+    [ -z "$security" ] || echo "deb-src $security $release-security main"
+  done > "$APT_DIR/sources.list.new"
+  # A mirror changed in the system's sources is read afresh.
+  if ! cmp -s "$APT_DIR/sources.list.new" "$APT_DIR/sources.list"; then
+    mv "$APT_DIR/sources.list.new" "$APT_DIR/sources.list"; rm -f "$APT_DIR/updated"
+  else
+    rm -f "$APT_DIR/sources.list.new"
+  fi
   APTO=(-o "Dir::Etc::SourceList=$APT_DIR/sources.list" -o "Dir::Etc::SourceParts=/nonexistent"
         -o "Dir::State::Lists=$APT_DIR/lists" -o "Dir::Cache=$APT_DIR/cache")
   if [ ! -f "$APT_DIR/updated" ]; then
@@ -222,8 +307,8 @@ provision() {
       # run-tests.php ships with php8.2-dev
       ;;
     8.2-zts|7.4-nts|7.4-zts) build_engine "$eng" ;;
-    5.*) die "PHP 5 engines are not built here: install one at $(engine_prefix "$eng")" ;;
-    *) die "unknown engine $eng (known: $ALL_ENGINES)" ;;
+    *) is_found "$eng" && die "engine $eng is not built here: install one at $(engine_prefix "$eng")"
+       die "unknown engine $eng (known: $ALL_ENGINES $FOUND_ENGINES)" ;;
   esac
   keep_pdo_tests "$eng"
 }
@@ -233,14 +318,14 @@ case "${1:-}" in
   --php) php_of "$2"; exit 0 ;;
   --pdo-tests) pdo_tests_of "$2"; exit 0 ;;
   --keep-pdo-tests) [ $# -eq 3 ] || die "usage: build/engines.sh --keep-pdo-tests ENGINE SOURCE"
-    keep_php5_pdo_tests "$2" "$3"; exit 0 ;;
+    keep_found_pdo_tests "$2" "$3"; exit 0 ;;
   --list)
     list=$ALL_ENGINES
-    for e in $PHP5_ENGINES; do
+    for e in $FOUND_ENGINES; do
       [ -x "$(php_config_of "$e")" ] && list+=" $e"
     done
     echo "$list"; exit 0 ;;
-  --php5) echo "$PHP5_ENGINES"; exit 0 ;;
+  --found) echo "$FOUND_ENGINES"; exit 0 ;;
 esac
 
 engines=("$@"); [ ${#engines[@]} -gt 0 ] || read -r -a engines <<<"$ALL_ENGINES"

@@ -164,9 +164,26 @@ file(GLOB QK_LEGACY_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/legacy/*.cc)
 # (the native family's folder of that version comes with native/*.cc).
 set(QK_TREES_8 "native:QK_NATIVE8_SOURCES" "pdo:QK_PDO8_SOURCES")
 set(QK_TREES_7 "native:QK_NATIVE7_SOURCES" "pdo:QK_PDO7_SOURCES")
-# PHP 5: the legacy family, and the PDO driver's PHP 5 tree (pdo/pdo5) from
-# PHP 5.3 on (older PDO layers have another driver interface).
+# PHP 5: the legacy family, and the PDO driver's PHP 5 tree (pdo/pdo5).
 set(QK_TREES_5 "legacy:QK_LEGACY_SOURCES" "pdo:QK_PDO5_SOURCES")
+
+# Engine lines that a family's tree of their major version does not serve,
+# as "family line reason": no module of that family is built for them.
+set(QK_TREE_GAPS
+  "pdo 5.2 the PDO driver is built for PHP 5.3 and later (older PDO layers have another driver interface)"
+  "pdo 8.0 the pdo8 tree takes the PDO driver interface of PHP 8.1 and later, and no deliverable is a PDO driver for PHP 8.0")
+
+# qk_tree_gap(OUT family line): the reason why the family is not built for
+# the line, or nothing.
+function(qk_tree_gap out family line)
+  set(reason "")
+  foreach(gap IN LISTS QK_TREE_GAPS)
+    if(gap MATCHES "^([^ ]+) ([^ ]+) (.*)$" AND CMAKE_MATCH_1 STREQUAL family AND CMAKE_MATCH_2 STREQUAL line)
+      set(reason "${CMAKE_MATCH_3}")
+    endif()
+  endforeach()
+  set(${out} "${reason}" PARENT_SCOPE)
+endfunction()
 
 set(_engines ${QK_ENGINES})
 set(_given_lines "")
@@ -200,10 +217,11 @@ foreach(pair IN LISTS _engines)
     string(REPLACE ":" ";" tree ${tree})
     list(GET tree 0 family)
     list(GET tree 1 var)
+    qk_tree_gap(gap ${family} ${line})
     if(NOT ${var})
       list(APPEND _qk_skipped_lines "  ${engine} ${family}: its source tree for PHP ${major} is not part of this source")
-    elseif(family STREQUAL "pdo" AND line VERSION_LESS 5.3)
-      list(APPEND _qk_skipped_lines "  ${engine} pdo: the PDO driver is built for PHP 5.3 and later")
+    elseif(gap)
+      list(APPEND _qk_skipped_lines "  ${engine} ${family}: ${gap}")
     elseif(family STREQUAL "pdo")
       qk_add_module(${engine} ${family} ${config} ${line} ${flavour} ${QK_PDO_COMMON_SOURCES} ${${var}})
     elseif(family STREQUAL "native")
@@ -212,6 +230,14 @@ foreach(pair IN LISTS _engines)
       qk_add_module(${engine} ${family} ${config} ${line} ${flavour} ${${var}})
     endif()
   endforeach()
+endforeach()
+
+# A deliverable is never left in a gap of its family.
+foreach(name IN LISTS QK_DELIVERABLES)
+  qk_tree_gap(gap ${QK_D_${name}_FAMILY} ${QK_D_${name}_LINE})
+  if(gap)
+    message(FATAL_ERROR "deliverable ${name} lies where its family is not built: ${gap}")
+  endif()
 endforeach()
 
 # Every deliverable whose engine line was not given is skipped, and said so.

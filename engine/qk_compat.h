@@ -25,15 +25,37 @@ extern "C" {
 }
 #endif
 
-/* PHP 5's execution timer. Its signal's handler ends the request by a jump
- * out of whatever runs at that moment; a client call cut that way leaves the
- * client library and SQLite half-way through their work with their locks
- * held (SQLite's allocator lock among them, which is the process's), and the
- * request's end, which must roll back and log out, then waits for ever. So a
- * module holds the signal back while its calls into the client run, and lets
- * a time-out that fell due meanwhile end the request when they return.
- * From PHP 7 on the signal only marks the request, and none of this is used. */
-#if PHP_VERSION_ID < 70000
+/* The thread context of PHP 5's thread-safe builds is passed as an argument
+ * (TSRMLS_DC in a declaration, TSRMLS_CC in a call, fetched by TSRMLS_FETCH
+ * where none is passed); PHP 7 defines the macros empty and PHP 8 no longer
+ * has them. */
+#ifndef TSRMLS_DC
+#define TSRMLS_D void
+#define TSRMLS_DC
+#define TSRMLS_C
+#define TSRMLS_CC
+#endif
+#ifndef TSRMLS_FETCH
+#define TSRMLS_FETCH()
+#endif
+
+/* The engine's execution timer. On PHP 5 and 7.0 its signal's handler ends
+ * the request by a jump out of whatever runs at that moment; a client call
+ * cut that way leaves the client library and SQLite half-way through their
+ * work with their locks held (SQLite's allocator lock among them, which is
+ * the process's), and the request's end, which must roll back and log out,
+ * then waits for ever. So a module holds the signal back while its calls
+ * into the client run, and lets a time-out that fell due meanwhile end the
+ * request when they return. From PHP 7.1 on the signal only marks the
+ * request (qk_time_limit_reached() below) and the running code is asked to
+ * stop: QK_TIMER_JUMPS is 0 there, and qk_timer_wrap gives a module's
+ * functions as they are. */
+#if PHP_VERSION_ID < 70100
+#define QK_TIMER_JUMPS 1
+#else
+#define QK_TIMER_JUMPS 0
+#endif
+
 #include <pthread.h>
 #include <signal.h>
 #include <time.h>
@@ -158,18 +180,29 @@ struct qk_timer_guarded<R (*)(Args...), fn, guard, hold_at_entry> {
     }
   }
 };
-#endif
-#endif /* PHP_VERSION_ID < 70000 */
 
-/* True once the engine's time limit fired in this request. From PHP 7 on
+/* The function that stands for fn in the engine's tables, chosen once per
+ * build: where the engine's timer jumps, fn run as one of the module's calls
+ * on the thread's guard guard() (qk_timer_guarded), else fn itself. */
+template <typename Fn, Fn fn, qk_timer_guard *(*guard)(TSRMLS_D), bool hold_at_entry>
+constexpr Fn qk_timer_wrap() {
+  if constexpr (QK_TIMER_JUMPS) {
+    return qk_timer_guarded<Fn, fn, guard, hold_at_entry>::call;
+  } else {
+    return fn;
+  }
+}
+#endif
+
+/* True once the engine's time limit fired in this request. From PHP 7.1 on
  * the timer's signal only marks the request and the running code is asked to
- * stop (ZTS engines have no hard time-out behind it). PHP 5 ends the request
- * from the signal itself; while a module holds the signal back (above), the
- * time is up when the signal is due. */
+ * stop (ZTS engines have no hard time-out behind it). PHP 5 and 7.0 end the
+ * request from the signal itself; while a module holds the signal back
+ * (above), the time is up when the signal is due. */
 static inline int qk_time_limit_reached(void) {
 #if PHP_VERSION_ID >= 80200
   return zend_atomic_bool_load_ex(&EG(timed_out)) ? 1 : 0;
-#elif PHP_VERSION_ID >= 70000
+#elif PHP_VERSION_ID >= 70100
   return EG(timed_out) ? 1 : 0;
 #else
   return qk_timer_pending();
@@ -290,16 +323,6 @@ static inline zend_resource *qk_register_persistent_resource(const char *key, si
  * from 5.3 on. Names of PHP 7 that PHP 5 lacks are supplied for PHP 5 below;
  * where PHP 5 has the name with another shape, the code uses a QK_ or qk_
  * form defined for every line. */
-
-/* The thread context of PHP 5's thread-safe builds is passed as an argument
- * (TSRMLS_DC in a declaration, TSRMLS_CC in a call); PHP 7 defines the
- * macros empty and PHP 8 no longer has them. */
-#ifndef TSRMLS_DC
-#define TSRMLS_D void
-#define TSRMLS_DC
-#define TSRMLS_C
-#define TSRMLS_CC
-#endif
 
 #if PHP_VERSION_ID < 70000
 #if PHP_VERSION_ID >= 50300

@@ -465,4 +465,30 @@ PHP_FUNCTION(qk_list_fields);
 
 END_EXTERN_C()
 
+/* ---- the engine's timer and client calls (qk_module.cc) -----------------
+ * Where the engine's timer ends a request by a jump out of whatever runs
+ * (PHP 7.0, QK_TIMER_JUMPS of qk_compat.h), a client call cut that way
+ * leaves the client's and SQLite's locks held, and the process hangs when
+ * the request's end logs out. There the module's PHP functions and resource
+ * destructors run as the module's calls (QK_TIMED): from the first client
+ * call of one of them (every client call goes through QCL) the timer's
+ * signal is held back until it returns, where a time-out that fell due ends
+ * the request; a statement still running is stopped through the link's
+ * interrupt check, qk_time_limit_reached(). From PHP 7.1 on QK_TIMED gives
+ * the function itself and QCL holds nothing. */
+
+/* The thread's record of the module's calls. */
+qk_timer_guard *qk_module_timer(void);
+
+#define QK_TIMED(fn) qk_timer_wrap<decltype(&fn), fn, qk_module_timer, false>()
+
+/* The client's entry points, reached as qk_client.h has it, holding the
+ * timer's signal back first where the timer jumps. */
+static inline const qcl_api *qk_client_api(void) {
+  if (QK_TIMER_JUMPS) qk_timer_guard_hold(qk_module_timer());
+  return &qcl_api_table;
+}
+#undef QCL
+#define QCL(name) (qk_client_api()->name)
+
 #endif /* PHP_QK_H */

@@ -168,14 +168,20 @@ static int qk_load_conversions(void) {
   return 0;
 }
 
+/* The record of the module's calls is the thread's, as the signal mask is
+ * (php_qk.h). */
+static thread_local qk_timer_guard qk_timer;
+
+qk_timer_guard *qk_module_timer(void) { return &qk_timer; }
+
 ZEND_MINIT_FUNCTION(qk) {
   qk_register_settings(ini_entries, module_number, type);
   qk_register_settings(qk_build_settings, module_number, type);
 
-  le_qk_result = zend_register_list_destructors_ex(qk_result_dtor, NULL, "qk result",
+  le_qk_result = zend_register_list_destructors_ex(QK_TIMED(qk_result_dtor), NULL, "qk result",
                                                    module_number);
-  le_qk_link = zend_register_list_destructors_ex(qk_link_dtor, NULL, "qk link", module_number);
-  le_qk_plink = zend_register_list_destructors_ex(NULL, qk_plink_dtor, "qk link persistent",
+  le_qk_link = zend_register_list_destructors_ex(QK_TIMED(qk_link_dtor), NULL, "qk link", module_number);
+  le_qk_plink = zend_register_list_destructors_ex(NULL, QK_TIMED(qk_plink_dtor), "qk link persistent",
                                                   module_number);
 
   qk_register_constants(module_number);
@@ -201,11 +207,16 @@ ZEND_RINIT_FUNCTION(qk) {
   QK_G(num_links) = QK_G(num_persistent);
   memset(QK_G(error_code), 0, sizeof(QK_G(error_code)));
   memset(QK_G(error_message), 0, sizeof(QK_G(error_message)));
+  if (QK_TIMER_JUMPS) qk_timer_guard_request(qk_module_timer(), 1);
   return SUCCESS;
 }
 
 ZEND_RSHUTDOWN_FUNCTION(qk) {
+  // Where the engine's timer jumps, run as one of the module's calls: a
+  // time-out that falls due here is dropped, never delivered half-way.
+  if (QK_TIMER_JUMPS) qk_module_timer()->depth++;
   qk_plinks_end_request();
+  if (QK_TIMER_JUMPS) qk_timer_guard_request(qk_module_timer(), 0);
   return SUCCESS;
 }
 

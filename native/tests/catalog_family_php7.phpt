@@ -66,7 +66,7 @@ Warning: qk_columns(): Argument #3 must not be longer than 32767 bytes in %s on 
 false
 result
 
-Warning: qk_specialcolumns() expects parameter 2 to be int, string given in %s on line %d
+Warning: qk_specialcolumns() expects parameter 2 to be %r(int|integer)%r, string given in %s on line %d
 
 Warning: Wrong parameter count for qk_specialcolumns() in %s on line %d
 NULL

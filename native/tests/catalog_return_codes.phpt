@@ -7,16 +7,16 @@ Catalog functions: only success, success with information and no data make a res
 require __DIR__ . '/connect.inc';
 $l = qk_connect($host, $user, $password);
 $members = [
-    'qcl_tables' => fn() => qk_tables($l),
-    'qcl_columns' => fn() => qk_columns($l),
-    'qcl_columnprivileges' => fn() => qk_columnprivileges($l, null, 'S', 'T', 'C'),
-    'qcl_foreignkeys' => fn() => qk_foreignkeys($l, null, 'S', 'T', '', 'S', 'U'),
-    'qcl_primarykeys' => fn() => qk_primarykeys($l, null, 'S', 'T'),
-    'qcl_procedurecolumns' => fn() => qk_procedurecolumns($l),
-    'qcl_procedures' => fn() => qk_procedures($l),
-    'qcl_specialcolumns' => fn() => qk_specialcolumns($l, 1, null, 'S', 'T', 0, 1),
-    'qcl_statistics' => fn() => qk_statistics($l, null, 'S', 'T', 1, 0),
-    'qcl_tableprivileges' => fn() => qk_tableprivileges($l, null, 'S', 'T'),
+    'qcl_tables' => function () use ($l) { return qk_tables($l); },
+    'qcl_columns' => function () use ($l) { return qk_columns($l); },
+    'qcl_columnprivileges' => function () use ($l) { return qk_columnprivileges($l, null, 'S', 'T', 'C'); },
+    'qcl_foreignkeys' => function () use ($l) { return qk_foreignkeys($l, null, 'S', 'T', '', 'S', 'U'); },
+    'qcl_primarykeys' => function () use ($l) { return qk_primarykeys($l, null, 'S', 'T'); },
+    'qcl_procedurecolumns' => function () use ($l) { return qk_procedurecolumns($l); },
+    'qcl_procedures' => function () use ($l) { return qk_procedures($l); },
+    'qcl_specialcolumns' => function () use ($l) { return qk_specialcolumns($l, 1, null, 'S', 'T', 0, 1); },
+    'qcl_statistics' => function () use ($l) { return qk_statistics($l, null, 'S', 'T', 1, 0); },
+    'qcl_tableprivileges' => function () use ($l) { return qk_tableprivileges($l, null, 'S', 'T'); },
 ];
 foreach ($members as $entry => $call) {
     $seen = [];

@@ -31,8 +31,8 @@ echo "an array target: ", $target === $want ? "as the family requires" : var_exp
 $target = 'unchanged?';
 var_dump(qk_fetch_into($r, $target, 99), $target);
 if (QK_TEST_PHP8) {
-    // A typed property refuses the array.
-    $o = new class { public int $row = 0; };
+    // A typed property refuses the array (typed properties parse from 7.4 on).
+    $o = eval('return new class { public int $row = 0; };');
     qk_test_try(function () use ($r, $o) { return qk_fetch_into($r, $o->row, 1); });
 } else {
     echo "TypeError: Cannot assign array to reference held by property class@anonymous::\$row of type int\n";

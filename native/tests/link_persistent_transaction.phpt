@@ -64,14 +64,14 @@ $probe = stream_socket_server('tcp://127.0.0.1:0');
 $port = (int)substr(strrchr(stream_socket_get_name($probe, false), ':'), 1);
 fclose($probe);
 
-$env = getenv();
-$env['QK_TEST_INC'] = __DIR__ . '/qk_test.inc';
+// The server inherits this process's environment (the test server's settings).
+putenv('QK_TEST_INC=' . __DIR__ . '/qk_test.inc');
 // exec: the shell becomes the server, which proc_terminate then ends.
 $cmd = 'exec ' . implode(' ', array_map('escapeshellarg', array(
     getenv('TEST_PHP_EXECUTABLE'), '-n', '-dextension=' . getenv('QK_NATIVE_MODULE'),
     '-dlog_errors=1', '-S', "127.0.0.1:$port", '-t', $dir)));
 $server = proc_open($cmd, array(0 => array('file', '/dev/null', 'r'), 1 => array('file', "$dir/server.log", 'a'),
-                                2 => array('file', "$dir/server.log", 'a')), $pipes, $dir, $env);
+                                2 => array('file', "$dir/server.log", 'a')), $pipes, $dir);
 for ($i = 0; $i < 1200; $i++) {
     $s = @fsockopen('127.0.0.1', $port);
     if ($s) { fclose($s); break; }

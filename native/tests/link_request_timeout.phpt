@@ -48,14 +48,14 @@ $probe = stream_socket_server('tcp://127.0.0.1:0');
 $port = (int)substr(strrchr(stream_socket_get_name($probe, false), ':'), 1);
 fclose($probe);
 
-$env = getenv();
-$env['QK_TEST_INC'] = __DIR__ . '/qk_test.inc';
+// The server inherits this process's environment (the test server's settings).
+putenv('QK_TEST_INC=' . __DIR__ . '/qk_test.inc');
 // exec: the shell becomes the server, whose descriptors are then counted.
 $cmd = 'exec ' . implode(' ', array_map('escapeshellarg', array(
     getenv('TEST_PHP_EXECUTABLE'), '-n', '-dextension=' . getenv('QK_NATIVE_MODULE'),
     '-ddisplay_errors=1', '-dhtml_errors=0', '-S', "127.0.0.1:$port", '-t', $dir)));
 $server = proc_open($cmd, array(0 => array('file', '/dev/null', 'r'), 1 => array('file', "$dir/server.log", 'a'),
-                                2 => array('file', "$dir/server.log", 'a')), $pipes, $dir, $env);
+                                2 => array('file', "$dir/server.log", 'a')), $pipes, $dir);
 $status = proc_get_status($server);
 for ($i = 0; $i < 1200; $i++) {
     $s = @fsockopen('127.0.0.1', $port);

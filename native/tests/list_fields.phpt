@@ -50,7 +50,8 @@ foreach ([
     ['lf_t', $user, 'id, name note'],
     ['lf_t', $user, 'id) FROM lf_t; --'],
     ['lf_t', $user, '**'],
-] as [$table, $schema, $cols]) {
+] as $case) {
+    list($table, $schema, $cols) = $case;
     $args = ['', $table, $l];
     if ($schema !== null) $args[] = $schema;
     if ($cols !== null) $args[] = $cols;

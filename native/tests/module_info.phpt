@@ -69,6 +69,10 @@ foreach (ini_get_all('qk') as $key => $entry) $got[$key] = var_export($entry['gl
 ksort($want);
 ksort($got);
 echo "settings: ", $got === $want ? count($got) . " with their defaults and levels" : var_export($got, true), "\n";
+
+// The module's version is the release of the engine it was built against.
+$module = new ReflectionExtension('qk');
+echo "version: ", $module->getVersion() === PHP_VERSION ? "the engine's release" : var_export($module->getVersion(), true), "\n";
 ?>
 --EXPECTF--
 == defaults
@@ -121,3 +125,4 @@ qk.defaultbinmode => return as char => return as char
 family setting ok
 constants: 34 as registered
 settings: 13 with their defaults and levels
+version: the engine's release

@@ -16,38 +16,38 @@ function attempt(callable $call) {
 }
 
 echo "-- escaping refuses a zero byte\n";
-attempt(fn() => qk_escape_string("a\0b"));
-attempt(fn() => qk_escape_string([]));
+attempt(function () use ($l, $r) { return qk_escape_string("a\0b"); });
+attempt(function () use ($l, $r) { return qk_escape_string([]); });
 
 echo "-- wrong arguments\n";
-attempt(fn() => qk_insert_id());
-attempt(fn() => qk_insert_id($r));
-attempt(fn() => qk_insert_id('x'));
-attempt(fn() => qk_get_server_info($r));
-attempt(fn() => qk_get_server_info('x'));
-attempt(fn() => qk_ping($l, 1));
-attempt(fn() => qk_ping($r));
-attempt(fn() => qk_select_db($r, 'SALES'));
-attempt(fn() => qk_list_fields('', 'T'));
-attempt(fn() => qk_list_fields('', 'T', $l, 'S', 'C', 6));
-attempt(fn() => qk_list_fields('', 'T', $r));
-attempt(fn() => qk_list_fields('', [], $l));
+attempt(function () use ($l, $r) { return qk_insert_id(); });
+attempt(function () use ($l, $r) { return qk_insert_id($r); });
+attempt(function () use ($l, $r) { return qk_insert_id('x'); });
+attempt(function () use ($l, $r) { return qk_get_server_info($r); });
+attempt(function () use ($l, $r) { return qk_get_server_info('x'); });
+attempt(function () use ($l, $r) { return qk_ping($l, 1); });
+attempt(function () use ($l, $r) { return qk_ping($r); });
+attempt(function () use ($l, $r) { return qk_select_db($r, 'SALES'); });
+attempt(function () use ($l, $r) { return qk_list_fields('', 'T'); });
+attempt(function () use ($l, $r) { return qk_list_fields('', 'T', $l, 'S', 'C', 6); });
+attempt(function () use ($l, $r) { return qk_list_fields('', 'T', $r); });
+attempt(function () use ($l, $r) { return qk_list_fields('', [], $l); });
 
 echo "-- failures show the client's message only\n";
 @qk_exec($l, "QKTEST KILL SESSION");
-attempt(fn() => qk_ping($l));
+attempt(function () use ($l, $r) { return qk_ping($l); });
 @qk_exec($l, "QKTEST KILL SESSION");
 putenv('QKQCL_TEST_FAIL=qcl_login=-1');
-attempt(fn() => qk_ping($l));
+attempt(function () use ($l, $r) { return qk_ping($l); });
 putenv('QKQCL_TEST_FAIL=');
-attempt(fn() => qk_ping($l));
-attempt(fn() => qk_select_db($l, 'NO_SUCH_SCHEMA'));
-attempt(fn() => qk_list_fields('', 'NO_SUCH_TABLE', $l));
+attempt(function () use ($l, $r) { return qk_ping($l); });
+attempt(function () use ($l, $r) { return qk_select_db($l, 'NO_SUCH_SCHEMA'); });
+attempt(function () use ($l, $r) { return qk_list_fields('', 'NO_SUCH_TABLE', $l); });
 putenv('QKQCL_TEST_FAIL=qcl_desc_column=-1');
-attempt(fn() => qk_list_fields('', 'NO_SUCH_TABLE', $l));
+attempt(function () use ($l, $r) { return qk_list_fields('', 'NO_SUCH_TABLE', $l); });
 @qk_exec($l, "DROP TABLE se_t");
 qk_exec($l, "CREATE TABLE se_t (v INTEGER)");
-attempt(fn() => qk_list_fields('', 'se_t', $l));
+attempt(function () use ($l, $r) { return qk_list_fields('', 'se_t', $l); });
 putenv('QKQCL_TEST_FAIL=');
 qk_exec($l, "DROP TABLE se_t");
 ?>

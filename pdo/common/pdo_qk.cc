@@ -4,7 +4,25 @@
 
 pdo_qk_lex_rewrite_fn qk_lex_rewrite = nullptr;
 
-static pdo_driver_t pdo_qk_driver = {PDO_DRIVER_HEADER(qk), pdo_qk_tree_factory};
+static pdo_driver_t pdo_qk_driver = {PDO_DRIVER_HEADER(qk), PDO_QK_TIMED(qk_handle_factory)};
+
+/* The thread's record of the driver's calls while the engine's timer jumps
+ * (php_pdo_qk_int.h). */
+static thread_local qk_timer_guard pdo_qk_guard;
+
+qk_timer_guard *pdo_qk_timer(TSRMLS_D) { return &pdo_qk_guard; }
+
+/* A time-out still held when a request starts or ends is dropped: the
+ * engine has unset its timer by the time the modules shut down. The module
+ * has these hooks only where the timer jumps. */
+static PHP_RINIT_FUNCTION(pdo_qk) {
+  qk_timer_guard_request(&pdo_qk_guard, 1);
+  return SUCCESS;
+}
+static PHP_RSHUTDOWN_FUNCTION(pdo_qk) {
+  qk_timer_guard_request(&pdo_qk_guard, 0);
+  return SUCCESS;
+}
 
 static PHP_MINIT_FUNCTION(pdo_qk) {
   if (php_pdo_register_driver(&pdo_qk_driver) == FAILURE) return FAILURE;
@@ -51,8 +69,8 @@ zend_module_entry pdo_qk_module_entry = {
   nullptr,
   PHP_MINIT(pdo_qk),
   PHP_MSHUTDOWN(pdo_qk),
-  pdo_qk_tree_request_startup,
-  pdo_qk_tree_request_shutdown,
+  QK_TIMER_JUMPS ? PHP_RINIT(pdo_qk) : nullptr,
+  QK_TIMER_JUMPS ? PHP_RSHUTDOWN(pdo_qk) : nullptr,
   PHP_MINFO(pdo_qk),
   pdo_qk_module_version,
   STANDARD_MODULE_PROPERTIES

@@ -231,25 +231,32 @@ void pdo_qk_column_meta_table(pdo_stmt_t *stmt, zend_long colno, zval *meta);
 int pdo_qk_stmt_set_attribute(pdo_stmt_t *stmt, zend_long attr, zval *value, const char *sqlstate TSRMLS_DC);
 int pdo_qk_stmt_get_attribute(pdo_stmt_t *stmt, zend_long attr, zval *value, const char *sqlstate TSRMLS_DC);
 
-/* Method-table contents, the same slots in every tree, each method given
- * through the tree's wrapper W (PDO_QK_METHOD where a tree runs them as
- * they are). get_col reads only what the fetch left: it never wraps. */
-#define PDO_QK_METHOD(method) method
-#define PDO_QK_HANDLE_METHOD_SLOTS(W) \
-  W(qk_handle_closer), W(qk_handle_preparer), W(qk_handle_doer), W(qk_handle_quoter), W(qk_handle_begin), \
-  W(qk_handle_commit), W(qk_handle_rollback), W(qk_handle_set_attribute), W(qk_handle_last_id), \
-  W(qk_handle_fetch_error), W(qk_handle_get_attribute), W(qk_handle_check_liveness), nullptr, \
-  W(pdo_qk_persistent_shutdown)
-#define PDO_QK_STMT_METHOD_SLOTS(W) \
-  W(qk_stmt_dtor), W(qk_stmt_executer), W(qk_stmt_fetcher), W(qk_stmt_describer), qk_stmt_get_col, \
-  W(qk_stmt_param_hook), W(qk_stmt_set_attribute), W(qk_stmt_get_attribute), W(qk_stmt_get_column_meta), \
-  W(qk_stmt_next_rowset)
+/* The engine's time-out and the client's calls. Where the engine's timer
+ * ends a request by a jump out of whatever runs (PHP 5 and 7.0,
+ * QK_TIMER_JUMPS of qk_compat.h), a client call cut that way leaves the
+ * client's and SQLite's locks held, so that the process hangs at the latest
+ * when the request's end logs out. There every method of the driver and its
+ * connection factory run with the timer's signal held back (PDO_QK_TIMED); a
+ * statement still running when the time is up is stopped by the client (the
+ * interrupt check every connection carries answers once the signal is due),
+ * and the time-out ends the request as the outermost method returns. From
+ * PHP 7.1 on PDO_QK_TIMED gives the method itself. The record is the
+ * thread's, as the signal mask is (pdo_qk.cc). */
+qk_timer_guard *pdo_qk_timer(TSRMLS_D);
+#define PDO_QK_TIMED(method) qk_timer_wrap<decltype(&method), method, pdo_qk_timer, true>()
 
-/* What a tree hands the PDO layer and the engine besides its method tables:
- * the connection factory (through the tree's wrapper), and the module's
- * request start-up and shutdown (nullptr where the tree has none). */
-extern int (*const pdo_qk_tree_factory)(pdo_dbh_t *dbh, zval *driver_options TSRMLS_DC);
-extern decltype(zend_module_entry::request_startup_func) const pdo_qk_tree_request_startup;
-extern decltype(zend_module_entry::request_shutdown_func) const pdo_qk_tree_request_shutdown;
+/* Method-table contents, the same slots in every tree. get_col reads only
+ * what the fetch left: it is never timed. */
+#define PDO_QK_HANDLE_METHOD_SLOTS \
+  PDO_QK_TIMED(qk_handle_closer), PDO_QK_TIMED(qk_handle_preparer), PDO_QK_TIMED(qk_handle_doer), \
+  PDO_QK_TIMED(qk_handle_quoter), PDO_QK_TIMED(qk_handle_begin), PDO_QK_TIMED(qk_handle_commit), \
+  PDO_QK_TIMED(qk_handle_rollback), PDO_QK_TIMED(qk_handle_set_attribute), PDO_QK_TIMED(qk_handle_last_id), \
+  PDO_QK_TIMED(qk_handle_fetch_error), PDO_QK_TIMED(qk_handle_get_attribute), \
+  PDO_QK_TIMED(qk_handle_check_liveness), nullptr, PDO_QK_TIMED(pdo_qk_persistent_shutdown)
+#define PDO_QK_STMT_METHOD_SLOTS \
+  PDO_QK_TIMED(qk_stmt_dtor), PDO_QK_TIMED(qk_stmt_executer), PDO_QK_TIMED(qk_stmt_fetcher), \
+  PDO_QK_TIMED(qk_stmt_describer), qk_stmt_get_col, PDO_QK_TIMED(qk_stmt_param_hook), \
+  PDO_QK_TIMED(qk_stmt_set_attribute), PDO_QK_TIMED(qk_stmt_get_attribute), \
+  PDO_QK_TIMED(qk_stmt_get_column_meta), PDO_QK_TIMED(qk_stmt_next_rowset)
 
 #endif /* PHP_PDO_QK_INT_H */

@@ -6,10 +6,6 @@
 #include <cinttypes>
 #include <climits>
 
-/* A method of the driver run with the engine's timer signal held back (below). */
-qk_timer_guard *pdo_qk_timer(TSRMLS_D);
-#define PDO_QK_TIMED(method) qk_timer_guarded<decltype(&method), method, pdo_qk_timer, true>::call
-
 /* The unit named in error records of this tree. */
 const char pdo_qk_unit_driver[] = "pdo/qk_driver";
 
@@ -100,31 +96,4 @@ static int qk_handle_check_liveness(pdo_dbh_t *dbh TSRMLS_DC) {
   return pdo_qk_relogin_if_dead(dbh TSRMLS_CC) < 0 ? FAILURE : SUCCESS;
 }
 
-/* The engine's time-out and the client's calls. PHP 5 ends a request that
- * runs out of time by a jump out of whatever runs, and a client call cut
- * that way leaves the client's and SQLite's locks held, so that the process
- * hangs at the latest when the request's end logs out. Every method of the
- * driver runs with the timer's signal held back (PDO_QK_TIMED); a statement
- * still running when the time is up is stopped by the client (the interrupt
- * check every connection carries answers once the signal is due), and the
- * time-out ends the request as the outermost method returns. The record is
- * the thread's, as the signal mask is. */
-static thread_local qk_timer_guard pdo_qk_guard;
-
-qk_timer_guard *pdo_qk_timer(TSRMLS_D) { return &pdo_qk_guard; }
-
-/* A time-out still held when a request starts or ends is dropped: the
- * engine has unset its timer by the time the modules shut down. */
-static PHP_RINIT_FUNCTION(pdo_qk) {
-  qk_timer_guard_request(&pdo_qk_guard, 1);
-  return SUCCESS;
-}
-static PHP_RSHUTDOWN_FUNCTION(pdo_qk) {
-  qk_timer_guard_request(&pdo_qk_guard, 0);
-  return SUCCESS;
-}
-
-struct pdo_dbh_methods qk_handle_methods = {PDO_QK_HANDLE_METHOD_SLOTS(PDO_QK_TIMED)};
-int (*const pdo_qk_tree_factory)(pdo_dbh_t *, zval *TSRMLS_DC) = PDO_QK_TIMED(qk_handle_factory);
-decltype(zend_module_entry::request_startup_func) const pdo_qk_tree_request_startup = PHP_RINIT(pdo_qk);
-decltype(zend_module_entry::request_shutdown_func) const pdo_qk_tree_request_shutdown = PHP_RSHUTDOWN(pdo_qk);
+struct pdo_dbh_methods qk_handle_methods = {PDO_QK_HANDLE_METHOD_SLOTS};

@@ -6,10 +6,6 @@
 /* The unit named in error records of this tree. */
 const char pdo_qk_unit_stmt[] = "pdo/qk_stmt";
 
-/* A method run with the engine's timer signal held back (qk_driver.cc). */
-qk_timer_guard *pdo_qk_timer(TSRMLS_D);
-#define PDO_QK_TIMED(method) qk_timer_guarded<decltype(&method), method, pdo_qk_timer, true>::call
-
 static enum pdo_qk_column_kind pdo_qk_column_kind_of(int16_t sql_type) {
   return sql_type == ZSQL_INTEGER ? PDO_QK_COLUMN_INTEGER32 : PDO_QK_COLUMN_CHAR;
 }
@@ -99,4 +95,4 @@ void pdo_qk_raise_stmt_error(pdo_stmt_t *stmt TSRMLS_DC) {
   efree(text);
 }
 
-struct pdo_stmt_methods qk_stmt_methods = {PDO_QK_STMT_METHOD_SLOTS(PDO_QK_TIMED)};
+struct pdo_stmt_methods qk_stmt_methods = {PDO_QK_STMT_METHOD_SLOTS};

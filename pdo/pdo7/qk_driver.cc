@@ -51,8 +51,16 @@ static int qk_handle_rollback(pdo_dbh_t *dbh) {
   return pdo_qk_end_transaction(dbh, false, pdo_qk_autocommit_on_length) ? 1 : 0;
 }
 
-/* The record of this tree carries no SQLSTATE of its own. */
+/* The record of this tree carries no SQLSTATE of its own. The PDO layer
+ * before 7.4 hands every option of the constructor to the driver once more
+ * after connecting, and fails the constructor when the driver refuses
+ * autocommit. While the constructor runs, that option is the one the PDO
+ * layer read into the handle and the factory gave the connection: it is
+ * taken, as nothing changes. A script's change stays refused. */
 static int qk_handle_set_attribute(pdo_dbh_t *dbh, zend_long attr, zval *value) {
+  zval *first = nullptr;
+  if (attr == PDO_ATTR_AUTOCOMMIT && qk_running_method_args(php_pdo_get_dbh_ce(), "__construct", &first, 1) == 1)
+    return 1;
   return pdo_qk_set_attribute(dbh, attr, value, nullptr) ? 1 : 0;
 }
 
@@ -77,7 +85,4 @@ static int qk_handle_check_liveness(pdo_dbh_t *dbh) {
   return state == 0 ? 1 : state > 0 ? 0 : FAILURE;
 }
 
-struct pdo_dbh_methods qk_handle_methods = {PDO_QK_HANDLE_METHOD_SLOTS(PDO_QK_METHOD)};
-int (*const pdo_qk_tree_factory)(pdo_dbh_t *, zval *) = qk_handle_factory;
-decltype(zend_module_entry::request_startup_func) const pdo_qk_tree_request_startup = nullptr;
-decltype(zend_module_entry::request_shutdown_func) const pdo_qk_tree_request_shutdown = nullptr;
+struct pdo_dbh_methods qk_handle_methods = {PDO_QK_HANDLE_METHOD_SLOTS};

@@ -126,4 +126,4 @@ bool pdo_qk_running_fetch_all() {
 /* The PDO layer's own raising of a statement's failure. */
 void pdo_qk_raise_stmt_error(pdo_stmt_t *stmt) { pdo_handle_error(stmt->dbh, stmt); }
 
-struct pdo_stmt_methods qk_stmt_methods = {PDO_QK_STMT_METHOD_SLOTS(PDO_QK_METHOD)};
+struct pdo_stmt_methods qk_stmt_methods = {PDO_QK_STMT_METHOD_SLOTS};

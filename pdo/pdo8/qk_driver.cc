@@ -68,7 +68,4 @@ static zend_result qk_handle_check_liveness(pdo_dbh_t *dbh) {
   return pdo_qk_relogin_if_dead(dbh) < 0 ? FAILURE : SUCCESS;
 }
 
-struct pdo_dbh_methods qk_handle_methods = {PDO_QK_HANDLE_METHOD_SLOTS(PDO_QK_METHOD)};
-int (*const pdo_qk_tree_factory)(pdo_dbh_t *, zval *) = qk_handle_factory;
-decltype(zend_module_entry::request_startup_func) const pdo_qk_tree_request_startup = nullptr;
-decltype(zend_module_entry::request_shutdown_func) const pdo_qk_tree_request_shutdown = nullptr;
+struct pdo_dbh_methods qk_handle_methods = {PDO_QK_HANDLE_METHOD_SLOTS};

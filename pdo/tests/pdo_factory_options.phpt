@@ -38,6 +38,13 @@ foreach (array('utf8', 'GbK', 'latin1') as $charset) {
     echo "charset $charset: ", $c->getAttribute(PDO::CHARSET), "\n";
 }
 
+// The autocommit option in either mode connects (the PDO layers of PHP 5 and
+// of PHP 7 before 7.4 hand it to the driver once more after connecting).
+foreach (array(true, false) as $mode) {
+    $c = new PDO($dsn, $user, $password, $opts + array(PDO::ATTR_AUTOCOMMIT => $mode));
+    echo "autocommit option ", var_export($mode, true), ": ", var_export($c->getAttribute(PDO::ATTR_AUTOCOMMIT), true), "\n";
+}
+
 // Autocommit off from the start: another connection sees nothing until commit.
 $manual = new PDO($dsn, $user, $password, $opts + array(PDO::ATTR_AUTOCOMMIT => false));
 var_dump($manual->getAttribute(PDO::ATTR_AUTOCOMMIT));
@@ -56,6 +63,8 @@ initial command touching no row: connected
 charset utf8: UTF8
 charset GbK: GBK
 charset latin1: UTF8
+autocommit option true: true
+autocommit option false: false
 bool(false)
 before commit: 2
 after commit: 3

@@ -21,9 +21,12 @@ mkdir($dir);
 file_put_contents("$dir/endless.php", '<?php
 require ' . var_export(__DIR__ . '/connect.inc', true) . ';
 $db = new PDO($dsn, $user, $password, array(PDO::ATTR_ERRMODE => PDO::ERRMODE_WARNING));
+$stmt = $db->prepare("WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) SELECT COUNT(*) FROM r");
+// After the time-out: what the statement says of its failure.
+register_shutdown_function(function () use ($stmt) { echo "statement error: ", implode(" ", $stmt->errorInfo()), "\n"; });
 echo "statement begins\n";
 set_time_limit(2);
-$db->query("WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) SELECT COUNT(*) FROM r");
+$stmt->execute();
 echo "after the statement\n";
 ');
 
@@ -48,21 +51,24 @@ proc_close($child);
 $out = file_get_contents("$dir/out");
 
 $prompt = !$status['running'] && $seconds < 20;
-// PHP 5 ends the request from the timer's signal itself: the driver holds
-// the signal back while its methods run, the client stops the statement, and
-// the time-out ends the request as the driver's method returns, before the
-// PDO layer would raise the client's error.
-$client_error = preg_match('/Warning: PDO::query\(\): SQLSTATE\[HY000\]: General error: -10009 Operation canceled: the statement was interrupted/', $out) == 1;
-$as_expected = $client_error === pdoqk_pick(true, true, false);
+// PHP 5 and 7.0 end the request from the timer's signal itself: the driver
+// holds the signal back while its methods run, the client stops the
+// statement, and the time-out ends the request as the driver's method
+// returns, before the PDO layer would raise the client's error. The
+// statement then carries the client's error all the same.
+$client_error = preg_match('/Warning: PDOStatement::execute\(\): SQLSTATE\[HY000\]: General error: -10009 Operation canceled: the statement was interrupted/', $out) == 1;
+$as_expected = $client_error === (PHP_VERSION_ID >= 70100);
 $timed_out = preg_match('/Fatal error: Maximum execution time of 2 seconds exceeded/', $out) == 1;
 $went_on = strpos($out, 'after the statement') !== false;
+$stopped = strpos($out, 'statement error: HY000 -10009 Operation canceled: the statement was interrupted') !== false;
 echo "ended: ", $status['running'] ? 'no, killed' : ($prompt ? 'promptly' : 'late'), "\n";
 echo "client's error as a warning: ", $client_error ? 'yes' : 'no',
      $as_expected ? ' (as this engine line does)' : ' (not as this engine line does)', "\n";
 echo "engine's time-out: ", $timed_out ? 'yes' : 'no', "\n";
 echo "went on after the statement: ", $went_on ? 'yes' : 'no', "\n";
+echo "the statement says the client stopped it: ", $stopped ? 'yes' : 'no', "\n";
 // What the engine printed, shown when something was not as expected.
-if (!$prompt || !$as_expected || !$timed_out || $went_on) echo "--- output ---\n$out";
+if (!$prompt || !$as_expected || !$timed_out || $went_on || !$stopped) echo "--- output ---\n$out";
 
 foreach (glob("$dir/*") as $f) unlink($f);
 rmdir($dir);
@@ -72,3 +78,4 @@ ended: promptly
 client's error as a warning: %s (as this engine line does)
 engine's time-out: yes
 went on after the statement: no
+the statement says the client stopped it: yes
