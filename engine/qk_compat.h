@@ -407,6 +407,17 @@ static inline php_stream *qk_stream_of_value(zval *value TSRMLS_DC) {
                                            php_file_le_pstream());
 }
 
+/* Whether the function running is the internal method `name` of the class
+ * named `scope` (inherited methods keep their class): the caller's frame
+ * holds the function it calls. */
+static inline int qk_running_method_is(const char *scope, const char *name TSRMLS_DC) {
+  zend_execute_data *frame = EG(current_execute_data);
+  if (frame == NULL || frame->function_state.function == NULL) return 0;
+  zend_function *fn = frame->function_state.function;
+  return fn->type == ZEND_INTERNAL_FUNCTION && fn->common.scope != NULL && fn->common.function_name != NULL &&
+         strcasecmp(fn->common.function_name, name) == 0 && strcasecmp(fn->common.scope->name, scope) == 0;
+}
+
 /* The arguments of the running internal method `name` of class `scope`:
  * up to `max` of them into `args`; their count, 0 when another function runs.
  * An internal function's arguments lie on the engine's stack below their
@@ -443,6 +454,13 @@ static inline php_stream *qk_stream_of(zval *value) {
   zend_resource *res = Z_RES_P(value);
   if (res->type != php_file_le_stream() && res->type != php_file_le_pstream()) return nullptr;
   return (php_stream *)res->ptr;
+}
+static inline int qk_running_method_is(const char *scope, const char *name) {
+  zend_execute_data *call = EG(current_execute_data);
+  return call != nullptr && call->func != nullptr && call->func->type == ZEND_INTERNAL_FUNCTION &&
+         call->func->common.scope != nullptr && call->func->common.function_name != nullptr &&
+         strcasecmp(ZSTR_VAL(call->func->common.function_name), name) == 0 &&
+         strcasecmp(ZSTR_VAL(call->func->common.scope->name), scope) == 0;
 }
 static inline uint32_t qk_running_method_args(zend_class_entry *scope, const char *name, zval **args,
                                                uint32_t max) {

@@ -261,7 +261,7 @@ int pdo_qk_fetch(pdo_stmt_t *stmt, enum pdo_fetch_orientation ori, zend_long off
   // that fails after others would end its array as if the result ended
   // there. Raised here instead, so that the script learns that the rows it
   // got are not all of them.
-  bool in_fetch_all = pdo_qk_running_fetch_all(TSRMLS_C);
+  bool in_fetch_all = qk_running_method_is("PDOStatement", "fetchAll" TSRMLS_CC);
   if (!fetched && in_fetch_all && S->row_in_fetch_all && strcmp(stmt->error_code, PDO_ERR_NONE) != 0)
     pdo_qk_raise_stmt_error(stmt TSRMLS_CC);
   S->row_in_fetch_all = fetched && in_fetch_all;

@@ -183,8 +183,6 @@ int pdo_qk_relogin_if_dead(pdo_dbh_t *dbh TSRMLS_DC);
 void pdo_qk_persistent_shutdown(pdo_dbh_t *dbh TSRMLS_DC);
 
 /* ---- statements (pdo_qk_params.cc, pdo_qk_columns.cc) ---- */
-/* Whether the method running is PDOStatement::fetchAll (supplied by each tree). */
-bool pdo_qk_running_fetch_all(TSRMLS_D);
 /* Raises the statement's recorded failure in the handle's error mode, as the
  * PDO layer raises a failed fetch (supplied by each tree). */
 void pdo_qk_raise_stmt_error(pdo_stmt_t *stmt TSRMLS_DC);

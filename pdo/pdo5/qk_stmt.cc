@@ -69,17 +69,6 @@ static int qk_stmt_get_column_meta(pdo_stmt_t *stmt, long colno, zval *meta TSRM
   return pdo_qk_column_meta_start(stmt, colno, meta) ? SUCCESS : FAILURE;
 }
 
-/* PDOStatement::fetchAll is the internal method running: the caller's frame
- * holds the function it calls. */
-bool pdo_qk_running_fetch_all(TSRMLS_D) {
-  zend_execute_data *frame = EG(current_execute_data);
-  if (frame == NULL || frame->function_state.function == NULL) return false;
-  zend_function *fn = frame->function_state.function;
-  return fn->type == ZEND_INTERNAL_FUNCTION && fn->common.scope != NULL && fn->common.function_name != NULL &&
-         strcasecmp(fn->common.function_name, "fetchAll") == 0 &&
-         strcasecmp(fn->common.scope->name, "PDOStatement") == 0;
-}
-
 /* The PDO layer of PHP 5 keeps its raising of a driver's failure to itself:
  * the same message, "SQLSTATE[..]: General error: native message", is raised
  * through the one it gives drivers, in the error modes that raise. */

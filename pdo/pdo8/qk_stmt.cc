@@ -68,15 +68,6 @@ static int qk_stmt_get_column_meta(pdo_stmt_t *stmt, zend_long colno, zval *meta
   return SUCCESS;
 }
 
-/* PDOStatement::fetchAll is the internal method running. */
-bool pdo_qk_running_fetch_all() {
-  zend_execute_data *call = EG(current_execute_data);
-  return call != nullptr && call->func != nullptr && call->func->type == ZEND_INTERNAL_FUNCTION &&
-         call->func->common.scope != nullptr && call->func->common.function_name != nullptr &&
-         zend_string_equals_literal_ci(call->func->common.function_name, "fetchAll") &&
-         zend_string_equals_literal_ci(call->func->common.scope->name, "PDOStatement");
-}
-
 /* The PDO layer's own raising of a statement's failure. */
 void pdo_qk_raise_stmt_error(pdo_stmt_t *stmt) { pdo_handle_error(stmt->dbh, stmt); }
 

@@ -327,23 +327,18 @@ bool create_user(const std::string &root, const std::string &host, const std::st
   return true;
 }
 
-bool set_password(const std::string &root, const std::string &host, const std::string &user,
-                  const std::string &password, std::string &error) {
+namespace {
+
+// Runs one change of an existing account; false, with `error` set, when the
+// names are not valid, the change fails or there is no such user.
+template <typename Bind>
+bool change_existing_user(const std::string &root, const std::string &host, const std::string &user,
+                          const char *sql, Bind bind, std::string &error) {
   if (!check_names(host, "user", user, error)) return false;
   db_handle h;
   if (!open_catalog(server_directory(root, host), h, error)) return false;
-  uint8_t salt[16], hash[32];
-  if (!hash_password(password, salt, hash, error)) return false;
   int changes = 0;
-  int rc = account_change(h.db, "UPDATE users SET salt = ?, iterations = ?, hash = ? WHERE name = ?",
-                          [&](sqlite3_stmt *st) {
-                            sqlite3_bind_blob(st, 1, salt, sizeof salt, SQLITE_TRANSIENT);
-                            sqlite3_bind_int64(st, 2, pbkdf2_iterations);
-                            sqlite3_bind_blob(st, 3, hash, sizeof hash, SQLITE_TRANSIENT);
-                            sqlite3_bind_text(st, 4, user.c_str(), -1, SQLITE_TRANSIENT);
-                          },
-                          changes);
-  std::memset(hash, 0, sizeof hash);
+  int rc = account_change(h.db, sql, bind, changes);
   if (rc != SQLITE_DONE) {
     error = sqlite3_errmsg(h.db);
     return false;
@@ -355,23 +350,30 @@ bool set_password(const std::string &root, const std::string &host, const std::s
   return true;
 }
 
-bool drop_user(const std::string &root, const std::string &host, const std::string &user, std::string &error) {
+}  // namespace
+
+bool set_password(const std::string &root, const std::string &host, const std::string &user,
+                  const std::string &password, std::string &error) {
   if (!check_names(host, "user", user, error)) return false;
-  db_handle h;
-  if (!open_catalog(server_directory(root, host), h, error)) return false;
-  int changes = 0;
-  int rc = account_change(h.db, "DELETE FROM users WHERE name = ?",
-                          [&](sqlite3_stmt *st) { sqlite3_bind_text(st, 1, user.c_str(), -1, SQLITE_TRANSIENT); },
-                          changes);
-  if (rc != SQLITE_DONE) {
-    error = sqlite3_errmsg(h.db);
-    return false;
-  }
-  if (changes == 0) {
-    error = "no user " + user;
-    return false;
-  }
-  return true;
+  uint8_t salt[16], hash[32];
+  if (!hash_password(password, salt, hash, error)) return false;
+  bool changed = change_existing_user(root, host, user,
+                                      "UPDATE users SET salt = ?, iterations = ?, hash = ? WHERE name = ?",
+                                      [&](sqlite3_stmt *st) {
+                                        sqlite3_bind_blob(st, 1, salt, sizeof salt, SQLITE_TRANSIENT);
+                                        sqlite3_bind_int64(st, 2, pbkdf2_iterations);
+                                        sqlite3_bind_blob(st, 3, hash, sizeof hash, SQLITE_TRANSIENT);
+                                        sqlite3_bind_text(st, 4, user.c_str(), -1, SQLITE_TRANSIENT);
+                                      },
+                                      error);
+  std::memset(hash, 0, sizeof hash);
+  return changed;
+}
+
+bool drop_user(const std::string &root, const std::string &host, const std::string &user, std::string &error) {
+  return change_existing_user(
+      root, host, user, "DELETE FROM users WHERE name = ?",
+      [&](sqlite3_stmt *st) { sqlite3_bind_text(st, 1, user.c_str(), -1, SQLITE_TRANSIENT); }, error);
 }
 
 namespace {
