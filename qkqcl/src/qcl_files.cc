@@ -83,11 +83,6 @@ __attribute__((destructor)) void close_kept_at_exit() {
   for (schema_db *d : idle) close_schema_db(d);
 }
 
-std::string system_reason(int e) {
-  char buf[256];
-  return strerror_r(e, buf, sizeof buf);  // the GNU form returns the text
-}
-
 // "Cannot open schema S", with the system's reason when there is one.
 diag_record cannot_open(const std::string &schema, int sys_errno) {
   std::string msg = "Cannot open schema " + schema;

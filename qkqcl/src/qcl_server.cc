@@ -483,13 +483,12 @@ catalog_result read_catalog(const std::string &server_dir, Read read) {
   return catalog_result();
 }
 
-// The text of the system's reason, without any path.
+}  // namespace
+
 std::string system_reason(int e) {
   char buf[256];
   return strerror_r(e, buf, sizeof buf);  // the GNU form returns the text
 }
-
-}  // namespace
 
 std::string catalog_failure_text(const std::string &host, const catalog_result &r) {
   switch (r.status) {

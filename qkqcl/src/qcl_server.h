@@ -52,6 +52,9 @@ struct catalog_result {
 // or "Cannot open server HOST: " and the reason, which names no path.
 std::string catalog_failure_text(const std::string &host, const catalog_result &r);
 
+// The text of the system's reason for errno `e`, without any path.
+std::string system_reason(int e);
+
 // Reads the port and the schema names of a server.
 catalog_result read_server(const std::string &server_dir, server_facts &facts);
 // An account as the catalog stores it.
