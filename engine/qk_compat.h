@@ -209,6 +209,32 @@ static inline int qk_time_limit_reached(void) {
 #endif
 }
 
+#include <syslog.h>
+
+/* A module that cannot start says why, "<module>: cannot start: <reason>",
+ * as the engine's start-up warning; its start-up function then returns
+ * FAILURE and the engine refuses it. The line must reach the error_log an
+ * operator set: PHP-FPM has not opened its own log yet, and a server started
+ * by a script that discards its standard error (Debian's init script) shows
+ * it nowhere else. PHP 5 and 7 log every error of the start-up; PHP 8 logs
+ * one only with log_errors on or with start-up errors not shown
+ * (display_startup_errors or display_errors off). Where PHP 8 only shows
+ * it, the same line is written here, once, to the error_log that is set (a
+ * file, or syslog); with none set nothing more is written, since the
+ * engine's log without one is the standard error, which would show the line
+ * a second time. */
+static inline void qk_refuse_start(const char *module, const char *reason) {
+  zend_error(E_CORE_WARNING, "%s: cannot start: %s", module, reason);
+#if PHP_VERSION_ID >= 80000
+  bool logged = PG(log_errors) || !PG(display_startup_errors) || !PG(display_errors);
+  if (logged || PG(error_log) == NULL || PG(error_log)[0] == '\0') return;
+  char *line = NULL;
+  spprintf(&line, 0, "PHP Warning:  %s: cannot start: %s in Unknown on line 0", module, reason);
+  php_log_err_with_severity(line, LOG_WARNING);
+  efree(line);
+#endif
+}
+
 /* native */
 #if PHP_VERSION_ID >= 70000
 

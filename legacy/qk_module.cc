@@ -188,7 +188,7 @@ static PHP_MINIT_FUNCTION(qk_legacy) {
   qk_legacy_register_constants(module_number TSRMLS_CC);
   if (qk_load_client_library() == 0) return SUCCESS;
   // The engine then refuses the module; this says which library and why.
-  zend_error(E_CORE_WARNING, "%s: cannot start: %s", qk_legacy_module_entry.name, qk_load_error());
+  qk_refuse_start(qk_legacy_module_entry.name, qk_load_error());
   return FAILURE;
 }
 

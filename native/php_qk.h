@@ -68,8 +68,8 @@ ZEND_TSRMLS_CACHE_EXTERN()
 #define QK_NAME_CASE_LOWER  1
 #define QK_NAME_CASE_UPPER  2
 
-/* Type name of the platform, shown by QK_TYPE, the information page and
- * the first element of every persistent-link key. */
+/* Type name of the platform, shown by QK_TYPE and the information page, and
+ * the first element of every link key (qk_link.cc). */
 #define QK_PLATFORM_TYPE "Win32"
 
 /* Look-up names of the resources, used in the engine's messages. */

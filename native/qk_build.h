@@ -49,7 +49,7 @@ typedef struct qk_build_table {
     bool reuses_links;             /* qk_connect returns the request's open link of the same arguments */
     bool port_from_setting;        /* a data source without a port logs in on qk.port (else no port is set) */
     int32_t timeout_attribute;     /* the connection attribute that carries qk.connect_timeout */
-    const char *key_format;        /* format: (type, server, user, password, int cursor option) */
+    bool key_has_cursor_option;    /* a link's key also holds qk_connect's fourth argument */
     const char *invalid_schema;    /* warning for a data source whose schema cannot be used */
   } link;
 

@@ -6,6 +6,10 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <initializer_list>
+
+#include "zend_smart_str.h"
+
 /* ---- helpers shared with the other units -------------------------------- */
 
 qk_link *qk_link_from_zval(zval *zlink) {
@@ -307,6 +311,31 @@ void qk_plinks_end_request(void) {
 
 /* ---- qk_connect, qk_pconnect --------------------------------------------------------- */
 
+/* The key of a link in the persistent list (and, where links are reused, in
+ * the request's list): the platform type, then the data source text, the
+ * user name and the password, each after its length, so that no two logins
+ * share a key however their texts are cut ("A_B" with password "x" against
+ * "A" with password "B_x"); in the families that key by it, the cursor
+ * option last. Released by the caller. */
+static zend_string *qk_link_key(const char *server, const char *user, const char *password,
+                                zend_long cursor_option) {
+  smart_str key = {};
+  smart_str_appends(&key, QK_PLATFORM_TYPE);
+  for (const char *text : {server, user, password}) {
+    size_t length = strlen(text);
+    smart_str_appendc(&key, '_');
+    smart_str_append_unsigned(&key, static_cast<zend_ulong>(length));
+    smart_str_appendc(&key, ':');
+    smart_str_appendl(&key, text, length);
+  }
+  if (qk_build.link.key_has_cursor_option) {
+    smart_str_appendc(&key, '_');
+    smart_str_append_long(&key, static_cast<int>(cursor_option));
+  }
+  smart_str_0(&key);
+  return key.s;
+}
+
 static void qk_warn_too_many_links(void) {
   php_error_docref(NULL, E_WARNING, "Too many connections (" ZEND_LONG_FMT ")", QK_G(num_links));
 }
@@ -472,17 +501,12 @@ static void qk_connect_worker(INTERNAL_FUNCTION_PARAMETERS, int persistent) {
     RETURN_FALSE;
   }
 
-  /* The key of the link in the persistent list (and, where links are
-   * reused, in the request's list). */
-  char *key;
-  size_t key_length = spprintf(&key, 0, qk_build.link.key_format, QK_PLATFORM_TYPE, server, user,
-                               password, (int)cursor_option);
-
+  zend_string *key = qk_link_key(server, user, password, cursor_option);
   if (persistent && QK_G(allow_persistent) > 0)
-    qk_connect_persistent(return_value, key, key_length, server, user, password);
+    qk_connect_persistent(return_value, ZSTR_VAL(key), ZSTR_LEN(key), server, user, password);
   else
-    qk_connect_regular(return_value, key, key_length, server, user, password);
-  efree(key);
+    qk_connect_regular(return_value, ZSTR_VAL(key), ZSTR_LEN(key), server, user, password);
+  zend_string_release(key);
 }
 
 PHP_FUNCTION(qk_connect) { qk_connect_worker(INTERNAL_FUNCTION_PARAM_PASSTHRU, 0); }

@@ -189,7 +189,7 @@ ZEND_MINIT_FUNCTION(qk) {
 
   if (qk_load_client_library() != 0 || (qk_build.fetch.typed_numbers && qk_load_conversions() != 0)) {
     // The engine then refuses the module; this says which library and why.
-    zend_error(E_CORE_WARNING, "%s: cannot start: %s", qk_module_entry.name, qk_load_error());
+    qk_refuse_start(qk_module_entry.name, qk_load_error());
     return FAILURE;
   }
   return SUCCESS;

@@ -64,7 +64,8 @@ enum qk_legacy_limit { QK_LEGACY_LIMIT_OK, QK_LEGACY_LIMIT_LINKS, QK_LEGACY_LIMI
 qk_legacy_limit qk_legacy_check_limits(int64_t max_links, int64_t link_count, int64_t max_persistent,
                                        int64_t persistent_count, bool persistent);
 
-/* The link key "QK_PHP_Win32_<host>_<user>_<password>_<flags>" into buf
+/* The link key of a login, "QK_PHP_Win32_<n>:<host>_<n>:<user>_<n>:<password>_<flags>"
+ * with each text's length n (so that no two logins share a key), into buf
  * (always zero-terminated); returns the key's length without the zero, or
  * the length it would have when buf is too small. */
 size_t qk_legacy_link_key(char *buf, size_t size, const char *host, const char *user,

@@ -60,8 +60,11 @@ qk_legacy_link_refs qk_legacy_close_refs(bool with_argument, long id, long defau
 
 size_t qk_legacy_link_key(char *buf, size_t size, const char *host, const char *user,
                           const char *password, int32_t client_flags) {
-  int n = snprintf(buf, size, "QK_PHP_%s_%s_%s_%s_%d", "Win32", host, user, password,
-                   (int)client_flags);
+  // Each text after its length: the key is read back one way only, so
+  // logins that differ never meet under one key.
+  size_t host_len = strlen(host), user_len = strlen(user), password_len = strlen(password);
+  int n = snprintf(buf, size, "QK_PHP_%s_%zu:%s_%zu:%s_%zu:%s_%d", "Win32", host_len, host,
+                   user_len, user, password_len, password, (int)client_flags);
   return n < 0 ? 0 : (size_t)n;
 }
 

@@ -90,7 +90,7 @@ const qk_build_table qk_build = {
     true,                                   /* reuses_links */
     true,                                   /* port_from_setting */
     ZSQL_ATTR_LOGIN_TIMEOUT,                /* timeout_attribute */
-    "%s_%s_%s_%s_%d",                       /* key_format */
+    true,                                   /* key_has_cursor_option */
     "Invaild schema length",                /* invalid_schema */
   },
   /* statement */ {

@@ -50,7 +50,7 @@ const qk_build_table qk_build = {
     false,                                  /* reuses_links */
     false,                                  /* port_from_setting */
     ZSQL_ATTR_CONNECTION_TIMEOUT,           /* timeout_attribute */
-    "%s_%s_%s_%s",                          /* key_format: no cursor option */
+    false,                                  /* key_has_cursor_option */
     "Invalid schema length",                /* invalid_schema */
   },
   /* statement */ {

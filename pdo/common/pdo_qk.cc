@@ -41,7 +41,7 @@ static PHP_MINIT_FUNCTION(pdo_qk) {
   }
   // The engine refuses the module: the PDO layer must not keep a driver
   // whose code is about to be unloaded. This says which library and why.
-  zend_error(E_CORE_WARNING, "PDO_QK: cannot start: %s", qk_load_error());
+  qk_refuse_start("PDO_QK", qk_load_error());
   php_pdo_unregister_driver(&pdo_qk_driver);
   return FAILURE;
 }

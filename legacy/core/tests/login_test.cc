@@ -46,11 +46,49 @@ TEST(ConnectPlan, Limits) {
 TEST(ConnectPlan, LinkKeyHoldsEveryArgument) {
   char key[128];
   size_t n = qk_legacy_link_key(key, sizeof(key), "h:1:S", "u", "p", 5);
-  EXPECT_STREQ(key, "QK_PHP_Win32_h:1:S_u_p_5");
+  EXPECT_STREQ(key, "QK_PHP_Win32_5:h:1:S_1:u_1:p_5");
   EXPECT_EQ(n, strlen(key));
   char small[8];
-  EXPECT_EQ(qk_legacy_link_key(small, sizeof(small), "h", "u", "p", 0), 20u);
+  EXPECT_EQ(qk_legacy_link_key(small, sizeof(small), "h", "u", "p", 0), 26u);
   EXPECT_EQ(strlen(small), 7u);
+  EXPECT_EQ(qk_legacy_link_key(NULL, 0, "h", "u", "p", 0), 26u);
+}
+
+std::string link_key(const char *host, const char *user, const char *password, int32_t flags) {
+  std::string key(qk_legacy_link_key(NULL, 0, host, user, password, flags) + 1, '\0');
+  key.resize(qk_legacy_link_key(&key[0], key.size(), host, user, password, flags));
+  return key;
+}
+
+// Pairs of logins whose keys were one text when the texts were only put
+// together with "_": each login has a key of its own.
+TEST(ConnectPlan, LinkKeysOfDifferentLoginsDiffer) {
+  struct login {
+    const char *host, *user, *password;
+    int32_t flags;
+  };
+  struct {
+    login a, b;
+  } cases[] = {
+      {{"srv1", "A_B", "x", 0}, {"srv1", "A", "B_x", 0}},          // user | password
+      {{"srv1_A", "B", "x", 0}, {"srv1", "A_B", "x", 0}},          // host | user
+      {{"srv1_A", "B", "x", 0}, {"srv1", "A", "B_x", 0}},          // host | password
+      {{"h", "", "u_p", 0}, {"h_", "u", "p", 0}},                  // an empty text
+      {{"h", "u_", "p", 0}, {"h", "u", "_p", 0}},                  // "_" at a text's end or start
+      {{"h", "u", "p_1", 7}, {"h", "u_p", "1", 7}},                // digits after the cut
+      {{"h", "u_1:p", "x", 0}, {"h", "u", "1:p_x", 0}},            // a length and colon in a text
+      {{"h_1:u", "p", "x", 0}, {"h", "1:u_p", "x", 0}},
+      {{"h:5236:S", "U_V", "p", 0}, {"h:5236:S_U", "V", "p", 0}},  // the schema in the host text
+  };
+  for (const auto &c : cases) {
+    std::string a = link_key(c.a.host, c.a.user, c.a.password, c.a.flags);
+    std::string b = link_key(c.b.host, c.b.user, c.b.password, c.b.flags);
+    EXPECT_NE(a, b) << c.a.host << " " << c.a.user << " " << c.a.password << " against " << c.b.host
+                    << " " << c.b.user << " " << c.b.password;
+  }
+  // The same login has the same key; the flags set keys apart.
+  EXPECT_EQ(link_key("srv1", "A_B", "x", 0), link_key("srv1", "A_B", "x", 0));
+  EXPECT_NE(link_key("srv1", "A_B", "x", 0), link_key("srv1", "A_B", "x", 1));
 }
 
 TEST(Login, HostTextParts) {
