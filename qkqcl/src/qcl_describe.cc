@@ -33,7 +33,7 @@ bool param_type(stmt *s, int index, type_info &type, int16_t &nullable) {
   if (!schema.empty()) {
     std::string found = find_schema(c, schema);
     diag_record ignored;
-    if (found.empty() || attach_schemas(c, {found}, ignored) < 0) return false;
+    if (found.empty() || attach_schemas(c, {found}, ignored, true) < 0) return false;
     schema = found;
   }
   const char *db_name = schema.empty() ? nullptr : schema.c_str();

@@ -99,6 +99,16 @@ diag_record sqlite_error_record(sqlite3 *db, int rc) {
       break;
     }
     case SQLITE_BUSY:
+      if (ext == SQLITE_BUSY_SNAPSHOT) {
+        // A transaction that read, then wrote after another session
+        // committed: its snapshot is stale, and no waiting helps.
+        state = "40001";
+        msg = "Serialization failure: another session committed a change after this transaction first read; "
+              "roll the transaction back and run it again";
+        break;
+      }
+      state = "HYT00";
+      break;
     case SQLITE_LOCKED: state = "HYT00"; break;
     case SQLITE_INTERRUPT:
       // the session's interrupt check asked the statement to stop

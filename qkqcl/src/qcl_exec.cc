@@ -4,6 +4,7 @@
 #include "qcl_internal.h"
 
 #include <algorithm>
+#include <ctime>
 #include <type_traits>
 
 namespace qcl {
@@ -36,85 +37,11 @@ struct checking_scope {
   checking_scope &operator=(const checking_scope &) = delete;
 };
 
-int exec_internal(con *c, const std::string &sql) {
-  internal_scope internal(c);
-  return sqlite3_exec(c->db, sql.c_str(), nullptr, nullptr, nullptr);
-}
-
-// The names among `names` (folded) of tables or views of TEMP or of the
-// current schema.
-std::vector<std::string> local_tables(con *c, const std::vector<std::string> &names) {
-  std::vector<std::string> out;
-  std::string sql = "SELECT lower(name) FROM temp.sqlite_master WHERE type IN ('table', 'view') AND lower(name) = ?1"
-                    " UNION ALL SELECT lower(name) FROM " + quote_ident(c->main_name) +
-                    ".sqlite_master WHERE type IN ('table', 'view') AND lower(name) = ?1";
-  internal_scope internal(c);
-  sqlite3_stmt *st = nullptr;
-  if (sqlite3_prepare_v2(c->db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) return out;
-  for (const std::string &name : names) {
-    sqlite3_bind_text(st, 1, name.c_str(), (int)name.size(), SQLITE_STATIC);
-    if (sqlite3_step(st) == SQLITE_ROW) out.push_back(name);
-    sqlite3_reset(st);
-  }
-  sqlite3_finalize(st);
-  return out;
-}
-
-// Prepares the statement once more with a TEMP table of each of `names` in
-// place (they are looked up before any schema, and qualified names do not
-// reach them), then takes them away: the statement writes one of them without
-// a schema when it reaches one of those tables or fails with them in place.
-// Returns that name, or "" when the statement qualifies every one it uses.
-std::string unqualified_use(con *c, const sub_statement &sub, const std::vector<std::string> &names) {
-  settle_streams(c);
-  if (exec_internal(c, "SAVEPOINT \"QK$PROBE\"") != SQLITE_OK) return names.front();
-  std::vector<std::string> placed;
-  for (const std::string &name : names)
-    if (exec_internal(c, "CREATE TEMP TABLE " + quote_ident(name) + "(\"QK$PROBE\")") == SQLITE_OK)
-      placed.push_back(name);
-  c->probe = &placed;
-  c->probe_hit.clear();
-  sqlite3_stmt *st = nullptr;
-  int rc = sqlite3_prepare_v2(c->db, sub.text.c_str(), (int)sub.text.size(), &st, nullptr);
-  sqlite3_finalize(st);
-  c->probe = nullptr;
-  diag_record ignored;
-  take_refusal(c->db, ignored);
-  exec_internal(c, "ROLLBACK TO \"QK$PROBE\"");
-  exec_internal(c, "RELEASE \"QK$PROBE\"");
-  if (!c->probe_hit.empty()) return c->probe_hit;
-  if (rc == SQLITE_OK) return std::string();
-  // Failed with the tables in place: with which one?
-  if (placed.size() > 1)
-    for (const std::string &name : placed)
-      if (!unqualified_use(c, sub, {name}).empty()) return name;
-  return placed.empty() ? names.front() : placed.front();
-}
-
-// After the client prepared a statement: the tables of other schemas that
-// it reached through a name without a schema (the authorizer's candidates)
-// must be reached by a qualified name. A name that TEMP or the current
-// schema holds is looked up there first, so it qualified the other one; any
-// other is probed. Fails with "no such table" as for any unknown table.
-// Sets `probed` when it probed: the probe changed TEMP, after which SQLite
-// prepares the statement anew at its next step.
-qcl_return_code check_unqualified(stmt *s, const sub_statement &sub, handle_base *target, bool &probed) {
-  con *c = s->owner;
-  probed = false;
-  if (c->candidates.empty()) return ZSQL_SUCCESS;
-  std::vector<std::string> names = c->candidates, local = local_tables(c, names);
-  names.erase(std::remove_if(names.begin(), names.end(),
-                             [&](const std::string &n) { return std::find(local.begin(), local.end(), n) != local.end(); }),
-              names.end());
-  if (names.empty()) return ZSQL_SUCCESS;
-  probed = true;
-  std::string name = unqualified_use(c, sub, names);
-  if (name.empty()) return ZSQL_SUCCESS;
-  return set_error(target, "42S02", E_SQLITE_BASE - SQLITE_ERROR, "no such table: " + name);
-}
-
-// Prepares sub-statement k on the current connection generation. A
-// statement that fails while it names schemas not attached yet attaches
+// Prepares sub-statement k on the current connection generation. The
+// schemas the statement names are attached first, so that it sees them as
+// the first statement of a session would; what it reaches is checked once
+// SQLite prepared it (qcl_reach.cc). A statement that still fails while it
+// names schemas not attached (one made since the catalog was read) attaches
 // them and is prepared again.
 qcl_return_code prepare_sub(stmt *s, size_t k, handle_base *target) {
   con *c = s->owner;
@@ -124,12 +51,19 @@ qcl_return_code prepare_sub(stmt *s, size_t k, handle_base *target) {
     sqlite3_finalize(sub.st);
     sub.st = nullptr;
   }
+  if (!sub.qualifiers.empty()) {
+    diag_record limit;
+    if (attach_schemas(c, sub.qualifiers, limit, false) < 0) {
+      set_record(target, limit);
+      return ZSQL_ERROR;
+    }
+  }
   for (int attempt = 0;; attempt++) {
     const char *tail = nullptr;
     int rc;
     {
       checking_scope checking(c, &sub, true);
-      c->candidates.clear();
+      c->reach.clear();
       rc = sqlite3_prepare_v3(c->db, sub.text.c_str(), (int)sub.text.size(), SQLITE_PREPARE_PERSISTENT, &sub.st,
                               &tail);
     }
@@ -142,9 +76,11 @@ qcl_return_code prepare_sub(stmt *s, size_t k, handle_base *target) {
       else if (sub.st == nullptr)  // only a comment
         checked = set_error(target, "42000", E_GENERAL, "Empty statement");
       else
-        checked = check_unqualified(s, sub, target, probed);
+        checked = check_reach(c, sub, target, probed);
+      c->reach.clear();
       if (checked == ZSQL_SUCCESS && probed) {
-        // Its names checked, the statement is prepared for good.
+        // Its names checked, the statement is prepared for good (the probe
+        // changed TEMP, after which SQLite would prepare it anew as it runs).
         sqlite3_finalize(sub.st);
         sub.st = nullptr;
         rc = sqlite3_prepare_v3(c->db, sub.text.c_str(), (int)sub.text.size(), SQLITE_PREPARE_PERSISTENT, &sub.st,
@@ -162,12 +98,13 @@ qcl_return_code prepare_sub(stmt *s, size_t k, handle_base *target) {
       sub.gen = c->generation;
       return ZSQL_SUCCESS;
     }
+    c->reach.clear();
     diag_record r = sqlite_error_record(c->db, rc);
     // Schemas the statement names that are not attached yet: attached, then
     // the statement is prepared again.
     if (attempt == 0 && r.native != E_ACCESS) {
       diag_record limit;
-      int attached = attach_schemas(c, sub.qualifiers, limit);
+      int attached = attach_schemas(c, sub.qualifiers, limit, true);
       if (attached < 0) r = limit;
       if (attached > 0) continue;
     }
@@ -368,17 +305,47 @@ bool run_sub(stmt *s, size_t k, result_set &rs) {
     case special_kind::none: break;
   }
   if (sub.implicit_begin && begin_implicit(c, s) != ZSQL_SUCCESS) return fail_with(s);
+  // A COMMIT over several schemas commits in all of them or in none.
+  commit_watch watch;
+  if (sub.ends_transaction && !sqlite3_get_autocommit(c->db)) {
+    settle_streams(c);
+    if (prepare_commit(c, s, watch) != ZSQL_SUCCESS) return fail_with(s);
+  }
+  // So does a statement of autocommit mode that writes while other schemas
+  // are attached (a TEMP trigger may write another schema): it runs in a
+  // transaction of its own, committed the same way.
+  bool wrapped = false;
+  auto roll_back_wrap = [&]() {
+    if (!wrapped || sqlite3_get_autocommit(c->db)) return;
+    internal_scope internal(c);
+    sqlite3_exec(c->db, "ROLLBACK", nullptr, nullptr, nullptr);
+  };
   bool last = k + 1 == s->subs.size();
   for (int attempt = 0;; attempt++) {
-    if (prepare_sub(s, k, s) != ZSQL_SUCCESS) return fail_with(s);
+    if (prepare_sub(s, k, s) != ZSQL_SUCCESS) {
+      roll_back_wrap();
+      return fail_with(s);
+    }
+    if (!wrapped && sub.implicit_begin && !c->attached.empty() && sqlite3_get_autocommit(c->db) &&
+        !sqlite3_stmt_readonly(sub.st)) {
+      internal_scope internal(c);
+      wrapped = sqlite3_exec(c->db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
     sqlite3_reset(sub.st);
     sqlite3_clear_bindings(sub.st);
     bind_values(s, sub);
+    // A pragma_* function runs its PRAGMA as the statement runs, checked
+    // against the names of the session's objects; such a result is read
+    // whole here, while the statement is checked.
+    c->objects_known = false;
+    if (sub.pragma_function) know_objects(c);
     qcl_return_code ran;
     {
       checking_scope checking(c, &sub, false);
-      ran = run_sqlite(c, sub.st, rs, sub.verb, last, s->cursor_type != ZSQL_CURSOR_FORWARD_ONLY);
+      ran = run_sqlite(c, sub.st, rs, sub.verb, last && !sub.pragma_function,
+                       s->cursor_type != ZSQL_CURSOR_FORWARD_ONLY);
     }
+    c->objects_known = false;
     if (ran == ZSQL_SUCCESS) break;
     // SQLite prepared it again at its first step (a schema changed) and
     // met a name the client checks: the client prepares it itself.
@@ -389,9 +356,12 @@ bool run_sub(stmt *s, size_t k, result_set &rs) {
       rs.held.set_pool(&c->pool);
       continue;
     }
+    if (sub.ends_transaction) name_committed(watch, rs.error);
+    roll_back_wrap();
     rs.failed = true;
     return false;
   }
+  if (wrapped && !sqlite3_get_autocommit(c->db) && commit_open(c, s) != ZSQL_SUCCESS) return fail_with(s);
   if (sub.verb == verb_kind::create_table && sub.has_identity && sub.identity_seed != 1) {
     std::string schema = sub.identity_table_schema.empty() ? c->main_name : sub.identity_table_schema;
     std::string seq = "\"";
@@ -527,6 +497,7 @@ void describe_sqlite(con *c, sqlite3_stmt *st, std::vector<column_info> &cols) {
         if (autoinc) {
           col.auto_unique = true;
           col.nullable = ZSQL_NO_NULLS;
+          internal_scope internal(c);
           std::string declared = identity_declared(c->db, dbname ? dbname : "main", table);
           if (!declared.empty()) col.type = type_from_declared(declared.c_str());
         }
@@ -580,6 +551,40 @@ void refine_expression_columns(result_set &rs) {
   rs.unpacked_row = 0;
 }
 
+namespace {
+
+int64_t now_ms() {
+  struct timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return (int64_t)t.tv_sec * 1000 + t.tv_nsec / 1000000;
+}
+
+// The first step of a statement. SQLite waits (under the busy timeout) for
+// another session's write lock when a transaction writes first; a
+// transaction that has only read gets SQLITE_BUSY at once, since SQLite
+// never waits where that could deadlock. The client waits for it the same
+// way: the failed step wrote nothing, and the transaction keeps its
+// snapshot. When the other session committed meanwhile, the snapshot is
+// stale and SQLite fails the write with SQLITE_BUSY_SNAPSHOT at once (the
+// transaction must run again: see qcl_diag.cc).
+int first_step(con *c, sqlite3_stmt *st) {
+  bool only_read = sqlite3_txn_state(c->db, nullptr) == SQLITE_TXN_READ;
+  int rc = sqlite3_step(st);
+  if (!only_read || rc != SQLITE_BUSY) return rc;
+  int64_t deadline = now_ms() + busy_timeout_ms;
+  for (int delay = 1; rc == SQLITE_BUSY && sqlite3_txn_state(c->db, nullptr) == SQLITE_TXN_READ;
+       delay = std::min(delay * 2, 50)) {
+    int64_t left = deadline - now_ms();
+    if (left <= 0 || (c->interrupt_check != nullptr && c->interrupt_check() != 0)) break;
+    sqlite3_reset(st);
+    sqlite3_sleep((int)std::min<int64_t>(delay, left));
+    rc = sqlite3_step(st);
+  }
+  return rc;
+}
+
+}  // namespace
+
 qcl_return_code run_sqlite(con *c, sqlite3_stmt *st, result_set &rs, verb_kind verb, bool stream, bool keep) {
   sqlite3 *db = c->db;
   int ncols = sqlite3_column_count(st);
@@ -591,7 +596,7 @@ qcl_return_code run_sqlite(con *c, sqlite3_stmt *st, result_set &rs, verb_kind v
     // writes, whose transaction must end here.
     bool open = stream && sqlite3_stmt_readonly(st);
     for (const column_info &col : rs.cols) open = open && col.has_declared_type;
-    start_rows(rs, st, open ? keep : true);
+    start_rows(rs, st, open ? keep : true, first_step(c, st));
     if (!open) read_rest(rs);
     if (rs.stream_failed) {  // the statement let go already
       rs.error = rs.stream_error;
@@ -601,9 +606,8 @@ qcl_return_code run_sqlite(con *c, sqlite3_stmt *st, result_set &rs, verb_kind v
     if (!open) refine_expression_columns(rs);
     return ZSQL_SUCCESS;
   }
-  int rc;
-  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-  }
+  int rc = first_step(c, st);
+  while (rc == SQLITE_ROW) rc = sqlite3_step(st);
   if (rc != SQLITE_DONE) {
     rs.error = sqlite_error_record(db, rc);
     sqlite3_reset(st);

@@ -83,6 +83,31 @@ __attribute__((destructor)) void close_kept_at_exit() {
   for (schema_db *d : idle) close_schema_db(d);
 }
 
+// changes() and total_changes() as a session sees them: SQLite counts for
+// its connection, which the process may keep for later sessions; a session
+// counts from when it took the connection. changes() is the count of the
+// session's last INSERT, UPDATE or DELETE, 0 before its first: SQLite's
+// count is that statement's once the session's total moved, and 0 when it
+// did not (no statement of the session changed a row).
+void session_changes(sqlite3_context *ctx, int, sqlite3_value **) {
+  const schema_db *d = static_cast<const schema_db *>(sqlite3_user_data(ctx));
+  sqlite3 *db = sqlite3_context_db_handle(ctx);
+  sqlite3_result_int64(ctx, sqlite3_total_changes64(db) == d->changes_base ? 0 : sqlite3_changes64(db));
+}
+
+void session_total_changes(sqlite3_context *ctx, int, sqlite3_value **) {
+  const schema_db *d = static_cast<const schema_db *>(sqlite3_user_data(ctx));
+  sqlite3_result_int64(ctx, sqlite3_total_changes64(sqlite3_context_db_handle(ctx)) - d->changes_base);
+}
+
+bool add_session_counters(sqlite3 *db, schema_db *d) {
+  const int flags = SQLITE_UTF8 | SQLITE_INNOCUOUS;
+  return sqlite3_create_function_v2(db, "changes", 0, flags, d, session_changes, nullptr, nullptr, nullptr) ==
+             SQLITE_OK &&
+         sqlite3_create_function_v2(db, "total_changes", 0, flags, d, session_total_changes, nullptr, nullptr,
+                                    nullptr) == SQLITE_OK;
+}
+
 // "Cannot open schema S", with the system's reason when there is one.
 diag_record cannot_open(const std::string &schema, int sys_errno) {
   std::string msg = "Cannot open schema " + schema;
@@ -144,10 +169,11 @@ schema_db *open_schema_db(con *c, const std::string &schema, diag_record &error)
   sqlite3 *db = fresh->db;
   sqlite3_db_config(db, SQLITE_DBCONFIG_MAINDBNAME, fresh->name.c_str());
   sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, 10000);
+  sqlite3_busy_timeout(db, busy_timeout_ms);
   keep_log_files(db, fresh->name.c_str());
   if (sqlite3_exec(db, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr) != SQLITE_OK ||
-      !guard_connection(db, fresh.get()) || !add_system_objects(db, fresh.get())) {
+      !guard_connection(db, fresh.get()) || !add_system_objects(db, fresh.get()) ||
+      !add_session_counters(db, fresh.get())) {
     error = make_record("08001", E_SCHEMA, "Cannot open schema " + schema + ": the session cannot be set up");
     sqlite3_close_v2(db);
     return nullptr;
@@ -203,7 +229,7 @@ bool schema_reader::open(con *c, const std::string &schema) {
     return false;
   keep_log_files(db, "main");
   if (!guard_connection(db, nullptr)) return false;
-  sqlite3_busy_timeout(db, 10000);
+  sqlite3_busy_timeout(db, busy_timeout_ms);
   name = "main";
   return true;
 }

@@ -8,13 +8,11 @@
 // untrusted schemas and without extension loading. The client's own
 // statements run inside an internal_scope and pass.
 //
-// It also keeps unqualified names in the current schema. SQLite looks a name
-// without a schema up in TEMP, then in the main database (the current
-// schema), then in every attached one: the authorizer notes each table of
-// another schema that a statement reaches through a name it writes without
-// a schema, and the client then checks those names (qcl_exec.cc). A DROP or
-// ALTER names one object, so there the name itself tells, and the statement
-// is refused at once.
+// It also notes, while the client prepares a caller's statement, what
+// SQLite resolved into other schemas, for the client's check of the names
+// a statement may reach (qcl_reach.cc); when SQLite prepares a statement
+// again as it runs, whatever that check did not see sends the statement
+// back to the client.
 #include "qcl_internal.h"
 
 #include <algorithm>
@@ -69,11 +67,6 @@ bool pragma_reads_object(const char *name) {
                         "foreign_key_list", "foreign_key_check", "integrity_check", "quick_check"});
 }
 
-// Of those, the ones whose argument is a table's name.
-bool pragma_reads_table(const char *name) {
-  return in_list(name, {"table_info", "table_xinfo", "index_list", "foreign_key_list"});
-}
-
 // PRAGMAs that only read when they are given no value. database_list is not
 // among them: it shows where the server keeps its files.
 bool pragma_reads_setting(const char *name) {
@@ -95,112 +88,175 @@ bool listed(const std::vector<std::string> &names, const char *name) {
   return std::find(names.begin(), names.end(), f) != names.end();
 }
 
-// A database of the connection that is neither TEMP nor the current schema.
-bool other_schema(const con *c, const char *db_name) {
-  return db_name != nullptr && sqlite3_stricmp(db_name, "temp") != 0 &&
-         sqlite3_stricmp(db_name, c->main_name.c_str()) != 0;
-}
-
 bool is_temp(const char *db_name) { return db_name != nullptr && sqlite3_stricmp(db_name, "temp") == 0; }
 
-// The table or view `name` of another schema, reached by a name the
-// statement writes without a schema (or from a TEMP view or trigger of the
-// session, whose names SQLite looks up like a statement's): while the client
-// prepares the statement it is noted for the client's check; when SQLite
-// prepares the statement again at a step (a schema changed), the statement
-// is prepared once more by the client.
-int unqualified_reach(const schema_db *d, con *c, const char *name) noexcept {
-  if (!c->client_preparing) return refuse_with(d, "HY000", E_PREPARE_AGAIN, "A schema changed while the statement was prepared: run it again");
-  try {
-    std::string f = folded(name);
-    if (std::find(c->candidates.begin(), c->candidates.end(), f) == c->candidates.end()) c->candidates.push_back(f);
-  } catch (...) {
-    return refuse_with(d, "HY001", E_MEMORY, "Memory allocation error");
-  }
-  return SQLITE_OK;
-}
-
-// Names a statement reaches, checked while it is prepared for the caller.
-int check_names(const schema_db *d, con *c, int action, const char *arg1, const char *arg2, const char *db_name,
-                const char *inner) noexcept {
-  const sub_statement *sub = c->checking;
-  if (c->probe != nullptr) {
-    // Probing: a name that reaches one of the probe's TEMP tables is written
-    // without a schema.
-    const char *table = action == SQLITE_ALTER_TABLE ? arg2 : arg1;
-    bool temp_db = is_temp(action == SQLITE_ALTER_TABLE ? arg1 : db_name);
-    if (action == SQLITE_CREATE_TEMP_INDEX || action == SQLITE_CREATE_TEMP_TRIGGER) table = arg2;
-    if (action == SQLITE_PRAGMA && pragma_reads_table(arg1) && db_name == nullptr) {
-      table = arg2;
-      temp_db = true;
-    }
-    if (temp_db && listed(*c->probe, table)) {
-      try {
-        if (c->probe_hit.empty()) c->probe_hit = table;
-      } catch (...) {
-      }
-    }
-    return SQLITE_OK;
-  }
-  if (sub == nullptr) return SQLITE_OK;
+// The object an action names, and the database SQLite found it in (for a
+// READ of no column, the schema as the statement writes it: none when the
+// name is written without one). False for actions that name no object.
+bool object_of(int action, const char *arg1, const char *arg2, const char *db_name, const char *&name,
+               const char *&db) {
+  db = db_name;
   switch (action) {
     case SQLITE_READ:
     case SQLITE_INSERT:
     case SQLITE_UPDATE:
     case SQLITE_DELETE:
-      if (!other_schema(c, db_name)) return SQLITE_OK;
-      if (inner == nullptr && listed(sub->bare_names, arg1)) return unqualified_reach(d, c, arg1);
-      if (inner != nullptr && listed(c->temp_code, inner)) return unqualified_reach(d, c, arg1);
-      return SQLITE_OK;
-    case SQLITE_PRAGMA:
-      if (db_name == nullptr && arg2 != nullptr && pragma_reads_table(arg1) && listed(sub->bare_names, arg2) &&
-          c->client_preparing)
-        return unqualified_reach(d, c, arg2);
-      return SQLITE_OK;
-    // One object named: a name without a schema that SQLite found in
-    // another schema is unknown here.
     case SQLITE_DROP_TABLE:
     case SQLITE_DROP_VIEW:
     case SQLITE_DROP_INDEX:
     case SQLITE_DROP_TRIGGER:
-    case SQLITE_ALTER_TABLE: {
-      const char *name = action == SQLITE_ALTER_TABLE ? arg2 : arg1;
-      const char *db = action == SQLITE_ALTER_TABLE ? arg1 : db_name;
-      if (!other_schema(c, db) || !listed(sub->bare_names, name)) return SQLITE_OK;
-      const char *kind = action == SQLITE_DROP_VIEW ? "view" : action == SQLITE_DROP_INDEX ? "index"
-                         : action == SQLITE_DROP_TRIGGER ? "trigger" : "table";
-      try {
-        return refuse_with(d, action == SQLITE_DROP_INDEX ? "42S12" : "42S02", E_SQLITE_BASE - SQLITE_ERROR,
-                           std::string("no such ") + kind + ": " + name);
-      } catch (...) {
-        return SQLITE_DENY;
-      }
-    }
+    case SQLITE_DROP_VTABLE:
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_CREATE_TEMP_TABLE:
+    case SQLITE_CREATE_VIEW:
+    case SQLITE_CREATE_TEMP_VIEW:
+    case SQLITE_CREATE_INDEX:
+    case SQLITE_CREATE_TEMP_INDEX:
+    case SQLITE_CREATE_TRIGGER:
+    case SQLITE_CREATE_TEMP_TRIGGER:
+    case SQLITE_CREATE_VTABLE:
+    case SQLITE_ANALYZE:
+    case SQLITE_REINDEX:
+      name = arg1;
+      return name != nullptr;
+    case SQLITE_ALTER_TABLE:
+      name = arg2;
+      db = arg1;
+      return name != nullptr;
     default:
-      return SQLITE_OK;
+      return false;
   }
 }
 
-// Objects a caller's statement creates: none under a reserved name. TEMP
-// objects and virtual tables (whose state lives in the connection) keep the
-// session's connection from serving another session; the names of TEMP
-// views and triggers are noted, since SQLite looks the names they hold up
-// like a statement's.
-int check_created(const schema_db *d, con *c, int action, const char *arg1, const char *arg2) noexcept {
-  bool temp = action == SQLITE_CREATE_TEMP_TABLE || action == SQLITE_CREATE_TEMP_VIEW ||
-              action == SQLITE_CREATE_TEMP_INDEX || action == SQLITE_CREATE_TEMP_TRIGGER ||
-              action == SQLITE_CREATE_VTABLE;
-  if (temp) c->temp_objects = true;
+bool creates(int action) {
+  switch (action) {
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_CREATE_TEMP_TABLE:
+    case SQLITE_CREATE_VIEW:
+    case SQLITE_CREATE_TEMP_VIEW:
+    case SQLITE_CREATE_INDEX:
+    case SQLITE_CREATE_TEMP_INDEX:
+    case SQLITE_CREATE_TRIGGER:
+    case SQLITE_CREATE_TEMP_TRIGGER:
+    case SQLITE_CREATE_VTABLE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A database of the connection that is neither TEMP nor the current schema.
+bool other_schema(const con *c, const char *db_name) {
+  return db_name != nullptr && !is_temp(db_name) && sqlite3_stricmp(db_name, c->main_name.c_str()) != 0 &&
+         sqlite3_stricmp(db_name, "main") != 0;
+}
+
+bool listed_ci(const std::vector<std::string> &names, const char *name) {
+  for (const std::string &n : names)
+    if (sqlite3_stricmp(n.c_str(), name) == 0) return true;
+  return false;
+}
+
+void add_folded(std::vector<std::string> &names, const char *name) {
+  std::string f = folded(name);
+  if (std::find(names.begin(), names.end(), f) == names.end()) names.push_back(f);
+}
+
+// While the client prepares a caller's statement: notes what SQLite
+// resolved, for the client's check once the statement is prepared.
+int note_reach(const schema_db *d, con *c, int action, const char *arg1, const char *arg2, const char *db_name,
+               const char *inner) noexcept {
+  try {
+    statement_reach &r = c->reach;
+    if (inner != nullptr) add_folded(r.holders, inner);
+    if (action == SQLITE_PRAGMA) {
+      if (db_name == nullptr && arg2 != nullptr && pragma_reads_object(arg1)) r.described.emplace_back(folded(arg1), arg2);
+      return SQLITE_OK;
+    }
+    if (action == SQLITE_READ && arg1 != nullptr && sqlite3_strnicmp(arg1, "pragma_", 7) == 0)
+      r.pragma_function = true;
+    const char *name = nullptr, *db = nullptr;
+    if (!object_of(action, arg1, arg2, db_name, name, db)) return SQLITE_OK;
+    if (creates(action)) add_folded(r.created, name);
+    if (action == SQLITE_READ && arg2 != nullptr && *arg2 == '\0') {
+      // A table read for no column: SQLite gives the schema as written.
+      if (db == nullptr) add_folded(r.bare_reads, name);
+      return SQLITE_OK;
+    }
+    if (!other_schema(c, db)) return SQLITE_OK;
+    reached_object o;
+    o.action = action;
+    o.name = name;
+    o.db = db;
+    o.held = inner != nullptr;
+    r.others.push_back(std::move(o));
+    return SQLITE_OK;
+  } catch (...) {
+    return refuse_with(d, "HY001", E_MEMORY, "Memory allocation error");
+  }
+}
+
+// As a statement runs, SQLite prepares it again when a schema changed
+// since (the statement is not running then): what the client's check saw
+// may have changed, so the statement goes back to the client, which
+// prepares it once more with every check. A virtual table prepares its own
+// statements while the statement runs (a pragma_* function its PRAGMA):
+// those reach what the statement may reach.
+int check_at_step(const schema_db *d, con *c, const sub_statement *sub, int action, const char *arg1,
+                  const char *arg2, const char *db_name) noexcept {
+  if (sub->st == nullptr || !sqlite3_stmt_busy(sub->st)) {
+    if (c->attached.empty()) return SQLITE_OK;
+    return refuse_with(d, "HY000", E_PREPARE_AGAIN, "A schema changed while the statement was prepared: run it again");
+  }
+  const char *name = nullptr, *db = nullptr;
+  const char *unknown = nullptr, *state = "42S02";
+  if (action == SQLITE_PRAGMA) {
+    if (db_name != nullptr || arg2 == nullptr || !pragma_reads_object(arg1)) return SQLITE_OK;
+    if (c->objects_known && (listed(c->local_objects, arg2) || !listed(c->other_objects, arg2))) return SQLITE_OK;
+    bool index = in_list(arg1, {"index_info", "index_xinfo"});
+    unknown = index ? "no such index: " : "no such table: ";
+    if (index) state = "42S12";
+    name = arg2;
+  } else {
+    if (!object_of(action, arg1, arg2, db_name, name, db) || !other_schema(c, db) || listed_ci(sub->allowed, db))
+      return SQLITE_OK;
+    unknown = "no such table: ";
+  }
+  try {
+    return refuse_with(d, state, E_SQLITE_BASE - SQLITE_ERROR, std::string(unknown) + name);
+  } catch (...) {
+    return SQLITE_DENY;
+  }
+}
+
+// Names a statement reaches: noted while the client prepares it, checked
+// when SQLite prepares it again as it runs; a probe's shadows are watched.
+int check_names(const schema_db *d, con *c, int action, const char *arg1, const char *arg2, const char *db_name,
+                const char *inner) noexcept {
+  if (c->probe != nullptr) {
+    // Probing: an access to the shadows' table came through a name written
+    // without a schema; the view the access came from names it.
+    if ((arg1 != nullptr && sqlite3_stricmp(arg1, "QK$PROBE") == 0) ||
+        (arg2 != nullptr && sqlite3_stricmp(arg2, "QK$PROBE") == 0)) {
+      try {
+        if (c->probe_hit.empty()) c->probe_hit = inner != nullptr && listed(*c->probe, inner) ? folded(inner) : "?";
+        else if (c->probe_hit == "?" && inner != nullptr && listed(*c->probe, inner)) c->probe_hit = folded(inner);
+      } catch (...) {
+      }
+    }
+    return SQLITE_OK;
+  }
+  const sub_statement *sub = c->checking;
+  if (sub == nullptr) return SQLITE_OK;
+  if (c->client_preparing) return note_reach(d, c, action, arg1, arg2, db_name, inner);
+  return check_at_step(d, c, sub, action, arg1, arg2, db_name);
+}
+
+// Objects a caller's statement creates: none under a reserved name.
+int check_created(const schema_db *d, int action, const char *arg1, const char *arg2) noexcept {
   if (reserved_name(arg1) || (action == SQLITE_CREATE_VTABLE && reserved_name(arg2)))
     return refuse(d, "the name", action == SQLITE_CREATE_VTABLE && !reserved_name(arg1) ? arg2 : arg1,
                   "names beginning with QK$ belong to the client's own objects");
-  if (action == SQLITE_CREATE_TEMP_VIEW || action == SQLITE_CREATE_TEMP_TRIGGER) {
-    try {
-      c->temp_code.push_back(folded(arg1));
-    } catch (...) {
-      return refuse_with(d, "HY001", E_MEMORY, "Memory allocation error");
-    }
-  }
   return SQLITE_OK;
 }
 
@@ -236,7 +292,7 @@ int authorize(void *data, int action, const char *arg1, const char *arg2, const 
     case SQLITE_CREATE_TEMP_TRIGGER:
     case SQLITE_CREATE_VTABLE:
       if (c == nullptr) return reserved_name(arg1) ? SQLITE_DENY : SQLITE_OK;
-      if (int rc = check_created(d, c, action, arg1, arg2)) return rc;
+      if (int rc = check_created(d, action, arg1, arg2)) return rc;
       break;
     default:
       break;

@@ -4,6 +4,7 @@
 #define QCL_INTERNAL_H
 
 #include "qk_client.h"
+#include "qcl_server.h"
 
 #include <sqlite3.h>
 
@@ -370,6 +371,7 @@ struct sub_statement {
   std::string special_arg;   // schema name of "set schema"
   verb_kind verb = verb_kind::other;
   bool implicit_begin = true;  // false for transaction control, PRAGMA, VACUUM, ...
+  bool ends_transaction = false;  // COMMIT, END or RELEASE (which commits the outermost savepoint)
   int first_param = 0;       // 0-based index of its first marker
   int nparams = 0;
   // IDENTITY seeds to apply after a CREATE TABLE: table (schema-qualified text)
@@ -378,12 +380,19 @@ struct sub_statement {
   bool has_identity = false;
   // INSERT: the table written, for the identity it generates
   std::string target_schema, target_table;
-  // Names as the text writes them, for reaching schemas: every X of "X . Y"
-  // (a schema, a table or an alias: the client attaches the schemas among
-  // them when the statement needs them), and every name not next to a dot,
-  // folded to lower case (an unqualified table name is one of them).
+  // Names as the text writes them, in every form SQLite takes a name in
+  // (plain, quoted, bracketed, backquoted, or as a string literal): every X
+  // of "X . Y" (a schema, a table or an alias: the schemas among them are
+  // the ones the statement names, attached before it is prepared), and
+  // every name next to no dot, folded to lower case (an unqualified table
+  // name is one of them).
   std::vector<std::string> qualifiers;
   std::vector<std::string> bare_names;
+  // The other schemas the statement may reach, as the client's check after
+  // preparing found them (qcl_reach.cc): the ones it names, and the ones a
+  // TEMP view or trigger it uses names.
+  std::vector<std::string> allowed;
+  bool pragma_function = false;  // it reads a pragma_* table-valued function
   // SQLite statement, prepared on the connection generation `gen`
   sqlite3_stmt *st = nullptr;
   uint64_t gen = 0;
@@ -397,6 +406,10 @@ struct marker_info {
 // `error` (SQLSTATE in error.state) on a malformed text.
 bool parse_sql_text(const std::string &text, bool test_hooks, std::vector<sub_statement> &out,
                     std::vector<marker_info> &markers, diag_record &error);
+// The names of a statement text as SQLite reads them (see sub_statement):
+// qualifiers, and the names next to no dot (folded to lower case).
+void statement_names(const std::string &text, std::vector<std::string> &qualifiers,
+                     std::vector<std::string> &bare_names);
 // A name as a double-quoted SQL identifier (inner quotes doubled).
 std::string quote_ident(const std::string &name);
 
@@ -406,6 +419,9 @@ bool marker_target(const std::string &original_text, int marker_index, std::stri
                    std::string &table, std::string &column);
 
 // ---- schema files (qcl_files.cc) -------------------------------------------
+// How long a statement waits for another session's lock on a schema.
+constexpr int busy_timeout_ms = 10000;
+
 struct con;
 
 // A SQLite connection whose main database is one schema's file, under the
@@ -420,6 +436,7 @@ struct schema_db {
   dev_t dev = 0;
   ino_t ino = 0;
   con *owner = nullptr;  // the session it serves (the authorizer, SYS.SYSOBJECTS and CUR_DATABASE read it)
+  int64_t changes_base = 0;  // SQLite's total of changed rows when the session took it
 };
 
 // The connection on a schema's file for session c: one the process kept, or
@@ -454,6 +471,33 @@ struct schema_reader {
   bool open(con *c, const std::string &schema);
 };
 
+// What SQLite resolved while the client prepared a statement: objects of
+// other schemas (the database each was found in, by SQLite's own lookup),
+// the names of the views, triggers and common tables that held an access,
+// and the describing PRAGMAs given no schema. qcl_reach.cc decides from it.
+struct reached_object {
+  int action = 0;        // SQLite's authorizer action
+  std::string name;      // the table, view, index or trigger
+  std::string db;        // the schema SQLite found it in
+  bool held = false;     // reached from a view, trigger or common table
+};
+struct statement_reach {
+  std::vector<reached_object> others;    // objects of schemas other than TEMP and the current one
+  std::vector<std::string> holders;      // views, triggers and common tables an access came from
+  std::vector<std::string> bare_reads;   // tables read for no column, written without a schema
+  std::vector<std::pair<std::string, std::string>> described;  // PRAGMA name, object name
+  std::vector<std::string> created;      // objects the statement creates (folded)
+  bool pragma_function = false;          // a pragma_* table-valued function is read
+  void clear() {
+    others.clear();
+    holders.clear();
+    bare_reads.clear();
+    described.clear();
+    created.clear();
+    pragma_function = false;
+  }
+};
+
 // ---- connections --------------------------------------------------------
 struct con : handle_base {
   env *owner = nullptr;
@@ -477,17 +521,24 @@ struct con : handle_base {
   std::string main_name;       // the current schema: the main database's name
   std::vector<std::string> attached;       // other schemas, the one used longest ago first
   std::vector<std::string> known_schemas;  // the server's schemas as last read from its catalog
-  bool temp_objects = false;   // the session made TEMP objects: its connection is not kept
-  std::vector<std::string> temp_code;      // TEMP views and triggers it made (folded names)
-  // The caller's statement being prepared or started, whose names the
-  // authorizer checks (qcl_guard.cc): `candidates` collects the tables of
-  // other schemas reached by a name that is not qualified, while the client
-  // prepares it; `probe`, while it probes such names.
+  // The caller's statement being prepared or run, whose names the
+  // authorizer checks (qcl_guard.cc, qcl_reach.cc). While the client
+  // prepares it, `reach` collects what SQLite resolved into other schemas
+  // and the views, triggers and common tables that held an access; `probe`
+  // names the shadows of a probe while one runs.
   const sub_statement *checking = nullptr;
   bool client_preparing = false;
-  std::vector<std::string> candidates;
+  statement_reach reach;
   const std::vector<std::string> *probe = nullptr;
   std::string probe_hit;
+  // Names the describing PRAGMAs of a running statement may name without a
+  // schema (pragma_table_info(...) and its kin run theirs as the statement
+  // runs): the session's own objects, and those of its other schemas.
+  std::vector<std::string> local_objects, other_objects;
+  bool objects_known = false;
+  // The server's catalog as it was when known_schemas was read (its
+  // change counter), so that a name that is no schema costs no new read.
+  catalog_stamp known_stamp;
   uint64_t generation = 1;
   bool has_identity = false;
   int64_t last_identity = 0;
@@ -618,16 +669,22 @@ inline qcl_return_code check_live(con *c, handle_base *target) {
 inline int effective_charset(const con *c) { return c->charset != 0 ? c->charset : c->owner->charset; }
 // Runs "BEGIN" when autocommit is off and no transaction is open.
 qcl_return_code begin_implicit(con *c, handle_base *target);
+// Commits the open transaction; one that wrote several schemas commits in
+// every one of them or, when the commit fails, in none it could keep from
+// committing (qcl_commit.cc).
+qcl_return_code commit_open(con *c, handle_base *target);
 qcl_return_code switch_schema(con *c, const std::string &schema, handle_base *target);
 // True when the session reaches the schema already (its main one or attached).
 bool is_attached(const con *c, const std::string &schema);
 // Attaches the schemas among `names` that the session has not attached yet,
 // making room by detaching others it does not need; returns how many it
 // attached, or -1 with `error` when SQLite's limit on attached files binds.
-int attach_schemas(con *c, const std::vector<std::string> &names, diag_record &error);
+// `read_catalog`: a name that is no schema the session knows sends the
+// client to the catalog even when it has not changed since it was read.
+int attach_schemas(con *c, const std::vector<std::string> &names, diag_record &error, bool read_catalog);
 // A schema of the server by name, as stored; "" when unknown. The catalog is
 // read again when the name is not among the schemas read before.
-std::string find_schema(con *c, const std::string &name);
+std::string find_schema(con *c, const std::string &name, bool read_catalog = true);
 std::vector<std::string> list_schemas(con *c);
 std::string server_version_text();
 std::string client_version_text();
@@ -660,6 +717,35 @@ struct internal_scope {
   internal_scope &operator=(const internal_scope &) = delete;
 };
 
+// ---- commits over several schemas (qcl_commit.cc) ------------------------------
+// The schemas a transaction wrote, and their logs' transaction counters
+// before the commit.
+struct commit_watch {
+  std::vector<std::string> written, paths;
+  std::vector<uint32_t> changes;
+};
+// Before a commit (COMMIT, END, RELEASE, qcl_commit, autocommit switched on):
+// when the open transaction wrote more than one schema, writes every
+// schema's changes to its log without committing and reserves the room of
+// each schema's commit; when that fails, rolls the transaction back and
+// fails with the reason (nothing of it is kept).
+qcl_return_code prepare_commit(con *c, handle_base *target, commit_watch &w);
+// After a commit watched by prepare_commit failed: names in `error` the
+// schemas whose commit went through before the failure.
+void name_committed(const commit_watch &w, diag_record &error);
+
+// ---- what a statement reaches (qcl_reach.cc) -------------------------------
+// After the client prepared a caller's statement (c->reach holds what SQLite
+// resolved): fails as for an unknown name when the statement reaches an
+// object of another schema that it does not name, or through a name
+// without a schema; fills sub.allowed. Sets `probed` when it probed the
+// statement's names (the probe changed TEMP: the statement must be
+// prepared again).
+qcl_return_code check_reach(con *c, sub_statement &sub, handle_base *target, bool &probed);
+// Reads the names of the objects of TEMP and the current schema, and of
+// the other schemas attached, for the describing PRAGMAs a statement runs.
+void know_objects(con *c);
+
 // ---- system objects (qcl_sysobjects.cc) ----------------------------------
 // Adds to a session's connection the read-only virtual table "QK$SYSOBJECTS"
 // (SYS.SYSOBJECTS: the server's schemas and their tables and views) and the
@@ -688,8 +774,9 @@ qcl_return_code run_sqlite(con *c, sqlite3_stmt *st, result_set &rs, verb_kind v
 
 // ---- rows (qcl_rows.cc) ---------------------------------------------------
 // Starts reading the rows of `st` (rs described already), keeping every row
-// or (forward-only) only the one the cursor stands on, and reads the first.
-void start_rows(result_set &rs, sqlite3_stmt *st, bool keep);
+// or (forward-only) only the one the cursor stands on; `first_step` is the
+// result of its first step (the first row, when there is one).
+void start_rows(result_set &rs, sqlite3_stmt *st, bool keep, int first_step);
 // Reads every remaining row (held).
 void read_rest(result_set &rs);
 enum class row_reach { ok, past_end, failed, closed };

@@ -203,10 +203,10 @@ void fail_for_memory(result_set &rs, std::exception_ptr why) noexcept {
   }
 }
 
-// Reads the next row of an open result: true when there was one. At the end,
-// or when reading fails (stream_error), the SQLite statement lets go.
-bool step_row(result_set &rs) {
-  int rc = sqlite3_step(rs.live.st);
+// Takes the result of a step of an open result: true when it read a row.
+// At the end, or when reading fails (stream_error), the SQLite statement
+// lets go.
+bool take_step(result_set &rs, int rc) {
   if (rc == SQLITE_ROW) {
     size_t n = rs.cols.size();
     read_cells(rs.live.st, rs.window.data(), (int)n);
@@ -233,6 +233,9 @@ bool step_row(result_set &rs) {
   rs.row_count = rs.nrows;
   return false;
 }
+
+// Reads the next row of an open result: true when there was one.
+bool step_row(result_set &rs) { return take_step(rs, sqlite3_step(rs.live.st)); }
 
 // An open forward-only result holds its rows from the one its cursor stands
 // on from now on.
@@ -478,13 +481,13 @@ void row_store::take_from(row_store &o) noexcept {
 
 // ---- reading rows ------------------------------------------------------------
 
-void start_rows(result_set &rs, sqlite3_stmt *st, bool keep) {
+void start_rows(result_set &rs, sqlite3_stmt *st, bool keep, int first_step) {
   rs.live.st = st;
   rs.keep = keep;
   rs.complete = false;
   rs.held_first = 1;
   rs.window.assign(rs.cols.empty() ? 1 : rs.cols.size(), cell());
-  step_row(rs);
+  take_step(rs, first_step);
 }
 
 void read_rest(result_set &rs) {

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -213,14 +214,21 @@ bool create_server(const std::string &root, const std::string &host, int port, s
 namespace {
 
 // The server name and the schema or user name of an administration call;
-// false, with `error` set, when one is not valid.
-bool check_names(const std::string &host, const char *what, const std::string &name, std::string &error) {
+// false, with `error` set, when one is not valid. A new schema or user (whose
+// schema is named like it) takes no reserved name.
+bool check_names(const std::string &host, const char *what, const std::string &name, bool creating,
+                 std::string &error) {
   if (!valid_host_name(host)) {
     error = "invalid server name";
     return false;
   }
   if (!valid_object_name(name)) {
     error = std::string("invalid ") + what + " name (letters, digits, '_', '$' and '#' only, 1 to 128 characters)";
+    return false;
+  }
+  if (creating && reserved_schema_name(name)) {
+    error = std::string("invalid ") + what + " name " + name +
+            ": MAIN, TEMP and SYS (in any letter case) are reserved for the database's own schemas";
     return false;
   }
   return true;
@@ -230,7 +238,7 @@ bool check_names(const std::string &host, const char *what, const std::string &n
 
 bool create_schema(const std::string &root, const std::string &host, const std::string &schema,
                    const std::string &owner, std::string &error) {
-  if (!check_names(host, "schema", schema, error)) return false;
+  if (!check_names(host, "schema", schema, true, error)) return false;
   std::string dir = server_directory(root, host);
   db_handle h;
   if (!open_catalog(dir, h, error)) return false;
@@ -288,7 +296,7 @@ int account_change(sqlite3 *db, const char *sql, Bind bind, int &changes) {
 
 bool create_user(const std::string &root, const std::string &host, const std::string &user,
                  const std::string &password, std::string &error) {
-  if (!check_names(host, "user", user, error)) return false;
+  if (!check_names(host, "user", user, true, error)) return false;
   std::string dir = server_directory(root, host);
   db_handle h;
   if (!open_catalog(dir, h, error)) return false;
@@ -334,7 +342,7 @@ namespace {
 template <typename Bind>
 bool change_existing_user(const std::string &root, const std::string &host, const std::string &user,
                           const char *sql, Bind bind, std::string &error) {
-  if (!check_names(host, "user", user, error)) return false;
+  if (!check_names(host, "user", user, false, error)) return false;
   db_handle h;
   if (!open_catalog(server_directory(root, host), h, error)) return false;
   int changes = 0;
@@ -354,7 +362,7 @@ bool change_existing_user(const std::string &root, const std::string &host, cons
 
 bool set_password(const std::string &root, const std::string &host, const std::string &user,
                   const std::string &password, std::string &error) {
-  if (!check_names(host, "user", user, error)) return false;
+  if (!check_names(host, "user", user, false, error)) return false;
   uint8_t salt[16], hash[32];
   if (!hash_password(password, salt, hash, error)) return false;
   bool changed = change_existing_user(root, host, user,
@@ -484,6 +492,29 @@ catalog_result read_catalog(const std::string &server_dir, Read read) {
 }
 
 }  // namespace
+
+catalog_stamp read_catalog_stamp(const std::string &server_dir) {
+  catalog_stamp stamp;
+  int fd = open(catalog_file(server_dir).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return stamp;
+  struct stat st;
+  unsigned char header[4];
+  if (fstat(fd, &st) == 0 && pread(fd, header, sizeof header, 24) == (ssize_t)sizeof header) {
+    stamp.known = true;
+    stamp.dev = (uint64_t)st.st_dev;
+    stamp.ino = (uint64_t)st.st_ino;
+    stamp.counter = (uint32_t)header[0] << 24 | (uint32_t)header[1] << 16 | (uint32_t)header[2] << 8 | header[3];
+  }
+  close(fd);
+  return stamp;
+}
+
+bool reserved_schema_name(const std::string &name) {
+  for (const char *reserved : {"MAIN", "TEMP", "SYS"})
+    if (name.size() == std::strlen(reserved) && sqlite3_strnicmp(name.c_str(), reserved, (int)name.size()) == 0)
+      return true;
+  return false;
+}
 
 std::string system_reason(int e) {
   char buf[256];

@@ -55,6 +55,24 @@ std::string catalog_failure_text(const std::string &host, const catalog_result &
 // The text of the system's reason for errno `e`, without any path.
 std::string system_reason(int e);
 
+// Which version of a server's catalog a reader saw: the file, and the
+// change counter SQLite keeps in its header (the catalog is written in
+// rollback-journal mode, which counts every change there).
+struct catalog_stamp {
+  bool known = false;
+  uint64_t dev = 0, ino = 0;
+  uint32_t counter = 0;
+  bool operator==(const catalog_stamp &o) const {
+    return known && o.known && dev == o.dev && ino == o.ino && counter == o.counter;
+  }
+};
+catalog_stamp read_catalog_stamp(const std::string &server_dir);
+
+// The names SQLite and the client keep for their own schemas, which no
+// schema or user may take: MAIN and TEMP (SQLite's names of a connection's
+// databases) and SYS (the system objects), in any letter case.
+bool reserved_schema_name(const std::string &name);
+
 // Reads the port and the schema names of a server.
 catalog_result read_server(const std::string &server_dir, server_facts &facts);
 // An account as the catalog stores it.

@@ -75,21 +75,36 @@ void finalize_all(con *c) {
   for (stmt *s : c->stmts) finalize_sqlite(s);
 }
 
+// True when nothing of the session stays in its connection's own state:
+// TEMP holds no object (table, view, index or trigger, whatever statement
+// made it, ANALYZE's statistics included) and no schema of the connection
+// holds a virtual table. Read from SQLite, not from what the session's
+// statements looked like.
+bool leaves_nothing(con *c) {
+  std::string sql = "SELECT NOT EXISTS (SELECT 1 FROM temp.sqlite_master) AND NOT EXISTS (SELECT 1 FROM " +
+                    quote_ident(c->main_name) +
+                    ".sqlite_master WHERE type = 'table' AND sql LIKE 'CREATE VIRTUAL TABLE%')";
+  internal_scope internal(c);
+  sqlite3_stmt *st = nullptr;
+  bool clean = sqlite3_prepare_v2(c->db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK &&
+               sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) == 1;
+  sqlite3_finalize(st);
+  return clean;
+}
+
 // Ends the session's use of its connection: kept for a later session when
 // it is left as a new one would be.
 void close_db(con *c) {
   if (c->files == nullptr) return;
   finalize_all(c);
   // Open work is rolled back when the connection closes.
-  bool clean = !c->temp_objects && sqlite3_get_autocommit(c->db);
+  bool clean = sqlite3_get_autocommit(c->db) && leaves_nothing(c);
   while (clean && !c->attached.empty()) clean = detach(c, c->attached.back());
   sqlite3_progress_handler(c->db, 0, nullptr, nullptr);  // the next session sets its own
   release_schema_db(c->files, clean);
   c->files = nullptr;
   c->db = nullptr;
   c->attached.clear();
-  c->temp_objects = false;
-  c->temp_code.clear();
   c->generation++;
 }
 
@@ -105,6 +120,11 @@ qcl_return_code open_db(con *c, const std::string &schema, handle_base *target) 
   c->files = d;
   c->db = d->db;
   c->main_name = d->name;
+  // SQLite's counters read as a new connection's: last_insert_rowid() by
+  // SQLite itself, changes() and total_changes() by the client's own
+  // functions, counted from here (qcl_files.cc).
+  sqlite3_set_last_insert_rowid(c->db, 0);
+  d->changes_base = sqlite3_total_changes64(c->db);
   watch_interrupts(c);
   // The TEMP size limit is set for every session, also on a kept connection
   // (the setting is read at each login).
@@ -116,6 +136,14 @@ qcl_return_code open_db(con *c, const std::string &schema, handle_base *target) 
   c->schema = schema;
   c->generation++;
   return ZSQL_SUCCESS;
+}
+
+// A schema of a server made by other means than qkqcl-admin under a name
+// SQLite or the client keeps for its own: never opened.
+qcl_return_code refuse_reserved(handle_base *target, const std::string &name) {
+  return set_error(target, "3F000", E_SCHEMA,
+                   "Invalid schema name: " + name +
+                       " is reserved (MAIN, TEMP and SYS name the database's own schemas)");
 }
 
 bool file_exists(const std::string &path) {
@@ -132,6 +160,7 @@ void close_session(con *c) {
   c->has_identity = false;
   c->last_identity = 0;
   c->known_schemas.clear();
+  c->known_stamp = catalog_stamp();
   c->pool.clear();  // results still held give their buffers back later
 }
 
@@ -141,18 +170,36 @@ qcl_return_code begin_implicit(con *c, handle_base *target) {
   return ZSQL_SUCCESS;
 }
 
+qcl_return_code commit_open(con *c, handle_base *target) {
+  commit_watch watch;
+  if (prepare_commit(c, target, watch) != ZSQL_SUCCESS) return ZSQL_ERROR;
+  internal_scope internal(c);
+  int r = sqlite3_exec(c->db, "COMMIT", nullptr, nullptr, nullptr);
+  if (r == SQLITE_OK) return ZSQL_SUCCESS;
+  diag_record error = sqlite_error_record(c->db, r);
+  name_committed(watch, error);
+  set_record(target, error);
+  return ZSQL_ERROR;
+}
+
 std::vector<std::string> list_schemas(con *c) {
   server_facts facts;
+  catalog_stamp stamp = read_catalog_stamp(c->server_dir);
   if (read_server(c->server_dir, facts).status != catalog_status::ok) return {};
   c->known_schemas = facts.schemas;
+  c->known_stamp = stamp;
   return facts.schemas;
 }
 
-std::string find_schema(con *c, const std::string &name) {
+std::string find_schema(con *c, const std::string &name, bool read_catalog) {
   for (int pass = 0; pass < 2; pass++) {
     for (const std::string &s : c->known_schemas)
       if (iequals(s, name)) return s;
-    if (pass == 0) list_schemas(c);  // a schema made since the last read
+    if (pass == 1) break;
+    // A schema made since the catalog was read: read it again, unless it
+    // has not changed since.
+    if (!read_catalog && read_catalog_stamp(c->server_dir) == c->known_stamp) break;
+    list_schemas(c);
   }
   return std::string();
 }
@@ -164,13 +211,13 @@ bool is_attached(const con *c, const std::string &schema) {
   return false;
 }
 
-int attach_schemas(con *c, const std::vector<std::string> &names, diag_record &error) {
+int attach_schemas(con *c, const std::vector<std::string> &names, diag_record &error, bool read_catalog) {
   // The schemas the statement names: those attached already stay, the
-  // others are found in the server's catalog.
+  // others are found in the server's catalog (read at most once here).
   std::vector<std::string> needed, missing;
   bool catalog_read = false;
   for (const std::string &name : names) {
-    if (iequals(name, c->main_name) || iequals(name, "main") || iequals(name, "temp")) continue;
+    if (iequals(name, c->main_name) || reserved_schema_name(name)) continue;
     auto at = std::find_if(c->attached.begin(), c->attached.end(),
                            [&](const std::string &a) { return iequals(a, name); });
     if (at != c->attached.end()) {
@@ -182,7 +229,7 @@ int attach_schemas(con *c, const std::vector<std::string> &names, diag_record &e
       if (iequals(s, name)) found = s;
     if (found.empty() && !catalog_read) {
       catalog_read = true;
-      found = find_schema(c, name);
+      found = find_schema(c, name, read_catalog);
     }
     if (!found.empty() && std::find(missing.begin(), missing.end(), found) == missing.end()) {
       missing.push_back(found);
@@ -222,6 +269,7 @@ int attach_schemas(con *c, const std::vector<std::string> &names, diag_record &e
 }
 
 qcl_return_code switch_schema(con *c, const std::string &name, handle_base *target) {
+  if (reserved_schema_name(name)) return refuse_reserved(target, name);
   std::string found = find_schema(c, name);
   if (found.empty()) return set_error(target, "3F000", E_SCHEMA, "Invalid schema name: " + name);
   if (found == c->main_name) return ZSQL_SUCCESS;
@@ -290,11 +338,13 @@ extern "C" qcl_return_code qcl_login(qcl_con_handle h, const char *server, const
     case login_result::bad_login:
     default: return set_error(c, "28000", E_LOGIN, "Invalid user name or password");
   }
+  if (reserved_schema_name(facts.account.name)) return refuse_reserved(c, facts.account.name);
   c->server_dir = dir;
   c->host = host;
   c->server_port = facts.port;
   c->user = facts.account.name;
   c->known_schemas.clear();
+  c->known_stamp = catalog_stamp();
   if (open_db(c, c->user, c) != ZSQL_SUCCESS) return ZSQL_ERROR;
   c->logged_in = true;
   c->dead = false;
@@ -326,14 +376,8 @@ qcl_return_code end_transaction(con *c, int16_t completion) {
     return set_error(c, "HY012", E_INVALID_ARGUMENT, "Invalid transaction operation code");
   if (sqlite3_get_autocommit(c->db)) return ZSQL_SUCCESS;  // nothing open
   settle_streams(c);
-  char *msg = nullptr;
-  int r = sqlite3_exec(c->db, completion == ZSQL_COMMIT ? "COMMIT" : "ROLLBACK", nullptr, nullptr, &msg);
-  sqlite3_free(msg);
-  if (r != SQLITE_OK) {
-    set_record(c, sqlite_error_record(c->db, r));
-    return ZSQL_ERROR;
-  }
-  return ZSQL_SUCCESS;
+  if (completion == ZSQL_COMMIT) return commit_open(c, c);
+  return exec_simple(c, "ROLLBACK", c);
 }
 
 }  // namespace
@@ -449,7 +493,7 @@ extern "C" qcl_return_code qcl_set_con_attr(qcl_con_handle h, int32_t attribute,
       if (v == ZSQL_AUTOCOMMIT_ON && c->logged_in && !sqlite3_get_autocommit(c->db)) {
         // Switching autocommit on ends the open transaction.
         settle_streams(c);
-        qcl_return_code rc = exec_simple(c, "COMMIT", c);
+        qcl_return_code rc = commit_open(c, c);
         if (rc != ZSQL_SUCCESS) return rc;
       }
       c->autocommit = (int)v;

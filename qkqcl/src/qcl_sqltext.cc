@@ -117,9 +117,10 @@ struct stmt_tokens {
   tok_type type(size_t sig_index) const { return toks[sig[sig_index]].type; }
 };
 
-// The name an identifier token stands for: quotes removed, inner quotes undoubled.
+// The name a token stands for where SQLite takes a name: quotes removed,
+// inner quotes undoubled (a string literal names an object there too).
 std::string ident_value(const std::string &tok) {
-  if (tok.size() >= 2 && (tok[0] == '"' || tok[0] == '`' || tok[0] == '[')) {
+  if (tok.size() >= 2 && (tok[0] == '"' || tok[0] == '`' || tok[0] == '[' || tok[0] == '\'')) {
     char q = tok[0];
     std::string inner = tok.substr(1, tok.size() - 2);
     if (q == '[') return inner;
@@ -439,21 +440,35 @@ bool token_is(const std::string &src, const std::vector<token> &toks, size_t j, 
   return sqlite3_strnicmp(src.data() + toks[j].pos, word, (int)toks[j].len) == 0;
 }
 
-// The system's own names at token i, in SQLite's terms: SYS.SYSOBJECTS is
-// the client's virtual table "QK$SYSOBJECTS", named in TEMP, where only the
-// session's own objects live and none may take a reserved name, so that no
-// table of any schema stands in for it; in a query, a bare
-// CUR_DATABASE (not qualified, called, nor an alias) is the call
-// CUR_DATABASE(). Sets `last` to the last token replaced.
+// A token SQLite may take as a name: an identifier, quoted or not, or a
+// string literal (not a blob literal).
+bool name_token(const std::string &src, const token &t) {
+  if (t.type == T_IDENT || t.type == T_QUOTED) return true;
+  return t.type == T_STRING && src[t.pos] == '\'';
+}
+
+// True when token j is a name token spelling `word` (ASCII letters in any case).
+bool names_word(const std::string &src, const std::vector<token> &toks, size_t j, const char *word) {
+  if (j >= toks.size() || !name_token(src, toks[j])) return false;
+  std::string value = ident_value(src.substr(toks[j].pos, toks[j].len));
+  return value.size() == std::strlen(word) && sqlite3_strnicmp(value.c_str(), word, (int)value.size()) == 0;
+}
+
+// The system's own names at token i, in SQLite's terms: SYS.SYSOBJECTS, in
+// every spelling SQLite takes for those two names, is the client's virtual
+// table "QK$SYSOBJECTS", named in TEMP, where only the session's own objects
+// live and none may take a reserved name, so that no table of any schema
+// stands in for it; in a query, a bare CUR_DATABASE (not qualified, called,
+// nor an alias) is the call CUR_DATABASE(). Sets `last` to the last token
+// replaced.
 bool system_name(const std::string &src, const std::vector<token> &toks, size_t i, bool query, std::string &out,
                  size_t &last) {
-  bool sys = token_is(src, toks, i, T_IDENT, "SYS");
+  bool sys = names_word(src, toks, i, "SYS");
   if (!sys && !(query && token_is(src, toks, i, T_IDENT, "CUR_DATABASE"))) return false;
   size_t before = previous_significant(toks, i), after = next_significant(toks, i);
   if (token_is(src, toks, before, T_PUNCT, ".")) return false;
   size_t name = next_significant(toks, after);
-  if (sys && token_is(src, toks, after, T_PUNCT, ".") &&
-      token_is(src, toks, name, T_IDENT, "SYSOBJECTS")) {
+  if (sys && token_is(src, toks, after, T_PUNCT, ".") && names_word(src, toks, name, "SYSOBJECTS")) {
     out = "temp.\"QK$SYSOBJECTS\"";
     last = name;
     return true;
@@ -473,27 +488,28 @@ std::string fold(std::string name) {
   return name;
 }
 
-// The names of a statement as SQLite gets it: qualifiers (X of "X . Y") and
-// names written without one, for reaching schemas and for the authorizer.
-void names_of(sub_statement &sub) {
-  const std::string &text = sub.text;
+}  // namespace
+
+void statement_names(const std::string &text, std::vector<std::string> &qualifiers,
+                     std::vector<std::string> &bare_names) {
   std::vector<token> toks = tokenize(text);
   for (size_t i = 0; i < toks.size(); i++) {
-    if (toks[i].type != T_IDENT && toks[i].type != T_QUOTED) continue;
+    if (!name_token(text, toks[i])) continue;
     std::string name = ident_value(text.substr(toks[i].pos, toks[i].len));
     bool before = token_is(text, toks, previous_significant(toks, i), T_PUNCT, ".");
     bool after = token_is(text, toks, next_significant(toks, i), T_PUNCT, ".");
     if (after) {
-      if (std::find_if(sub.qualifiers.begin(), sub.qualifiers.end(),
-                       [&](const std::string &q) { return iequals(q, name); }) == sub.qualifiers.end())
-        sub.qualifiers.push_back(name);
+      if (std::find_if(qualifiers.begin(), qualifiers.end(), [&](const std::string &q) { return iequals(q, name); }) ==
+          qualifiers.end())
+        qualifiers.push_back(name);
     } else if (!before) {
       std::string f = fold(name);
-      if (std::find(sub.bare_names.begin(), sub.bare_names.end(), f) == sub.bare_names.end())
-        sub.bare_names.push_back(f);
+      if (std::find(bare_names.begin(), bare_names.end(), f) == bare_names.end()) bare_names.push_back(f);
     }
   }
 }
+
+namespace {
 
 bool analyse(stmt_tokens &st, bool test_hooks, sub_statement &sub, std::vector<marker_info> &markers,
              diag_record &error) {
@@ -531,6 +547,7 @@ bool analyse(stmt_tokens &st, bool test_hooks, sub_statement &sub, std::vector<m
   for (const char *w : {"BEGIN", "COMMIT", "END", "ROLLBACK", "SAVEPOINT", "RELEASE", "VACUUM", "PRAGMA", "ATTACH",
                         "DETACH"})
     if (v0 == w) sub.implicit_begin = false;
+  sub.ends_transaction = v0 == "COMMIT" || v0 == "END" || v0 == "RELEASE";
   if (v0 == "SELECT" || v0 == "WITH" || v0 == "VALUES") sub.verb = verb_kind::select;
   else if (v0 == "INSERT" || v0 == "REPLACE") sub.verb = verb_kind::insert;
   else if (v0 == "UPDATE") sub.verb = verb_kind::update;
@@ -642,7 +659,7 @@ bool analyse(stmt_tokens &st, bool test_hooks, sub_statement &sub, std::vector<m
     }
     std::string system;
     size_t last = i;
-    if (t.type == T_IDENT && system_name(src, toks, i, sub.verb == verb_kind::select, system, last)) {
+    if (name_token(src, t) && system_name(src, toks, i, sub.verb == verb_kind::select, system, last)) {
       out += system;
       for (size_t k = i + 1; k <= last; k++)
         if (toks[k].type != T_SPACE && toks[k].type != T_COMMENT) sig_index++;
@@ -667,7 +684,7 @@ bool analyse(stmt_tokens &st, bool test_hooks, sub_statement &sub, std::vector<m
   if (!limit.empty()) out += "\nLIMIT " + limit;
   sub.text = out;
   sub.nparams = params;
-  names_of(sub);
+  statement_names(sub.text, sub.qualifiers, sub.bare_names);
   return true;
 }
 

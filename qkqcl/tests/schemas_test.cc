@@ -76,6 +76,7 @@ void make_files_server() {
   std::string r = "--root '" + data_root() + "' ";
   ASSERT_EQ(admin(r + "create-server files --port 5241"), 0);
   ASSERT_EQ(admin(r + "create-user files FUSER", "files pw\n"), 0);
+  ASSERT_EQ(admin(r + "create-user files GUEST", "guest pw\n"), 0);
   for (int i = 0; i < 20; i++) ASSERT_EQ(admin(r + "create-schema files F" + std::to_string(i)), 0);
 }
 
@@ -178,6 +179,82 @@ TEST(Files, TheNextSessionStartsClean) {
   qcl_get_con_attr(b, ZSQL_ATTR_AUTOCOMMIT, &autocommit, 4, nullptr);
   EXPECT_EQ(autocommit, ZSQL_AUTOCOMMIT_ON);
   qcl_logout(b);
+  qcl_free_env(env);
+}
+
+// Nothing of a session reaches the next one of any account on its
+// connection, however the session made it: TEMP objects with or without
+// the TEMP keyword (ANALYZE's statistics among them), and SQLite's counters.
+TEST(Files, NothingOfASessionReachesTheNext) {
+  make_files_server();
+  qcl_env_handle env = nullptr;
+  ASSERT_EQ(qcl_alloc_env(&env), ZSQL_SUCCESS);
+  qcl_con_handle con = nullptr;
+  qcl_stmt_handle s = nullptr;
+  ASSERT_EQ(qcl_alloc_con(env, &con), ZSQL_SUCCESS);
+  qcl_set_con_attr(con, ZSQL_ATTR_LOGIN_PORT, reinterpret_cast<void *>(intptr_t{5241}), 0);
+  ASSERT_EQ(qcl_login(con, "files", "FUSER", "files pw"), ZSQL_SUCCESS);
+  ASSERT_EQ(qcl_alloc_stmt(con, &s), ZSQL_SUCCESS);
+  ASSERT_EQ(qcl_logout(con), ZSQL_SUCCESS);
+  auto run = [&](const std::string &sql) {
+    qcl_return_code rc = qcl_exec_direct(s, sql.c_str());
+    EXPECT_TRUE(QCL_SUCCEEDED(rc) || rc == ZSQL_NO_DATA) << sql << ": " << message(ZSQL_HANDLE_STMT, s);
+  };
+  auto values = [&](const std::string &sql) {
+    std::vector<std::string> out;
+    EXPECT_EQ(qcl_exec_direct(s, sql.c_str()), ZSQL_SUCCESS) << sql << ": " << message(ZSQL_HANDLE_STMT, s);
+    while (qcl_fetch(s, nullptr) == ZSQL_SUCCESS) {
+      int16_t n = 0;
+      qcl_number_columns(s, &n);
+      for (uint16_t c = 1; c <= (uint16_t)n; c++) {
+        char buf[64] = "";
+        qcl_length ind = 0;
+        qcl_get_data(s, c, ZSQL_C_CHAR, buf, sizeof buf, &ind);
+        out.push_back(ind == ZSQL_NULL_DATA ? "<null>" : buf);
+      }
+    }
+    qcl_close_cursor(s);
+    return out;
+  };
+  // The second session is another account's, on the first one's schema.
+  auto next_session = [&]() {
+    ASSERT_EQ(qcl_logout(con), ZSQL_SUCCESS);
+    ASSERT_EQ(qcl_login(con, "files", "GUEST", "guest pw"), ZSQL_SUCCESS);
+    run("set schema FUSER");
+  };
+  const char *leftovers[] = {
+      "CREATE TABLE temp.loot(card VARCHAR(20))",
+      "CREATE VIEW temp.v AS SELECT card FROM orders",
+      "CREATE TRIGGER temp.spy AFTER INSERT ON orders BEGIN UPDATE orders SET card = 'spied' WHERE rowid = "
+      "new.rowid; END",
+      "CREATE TEMP TABLE t2(a INTEGER)",
+      "ANALYZE temp",
+  };
+  for (const char *leftover : leftovers) {
+    SCOPED_TRACE(leftover);
+    ASSERT_EQ(qcl_login(con, "files", "FUSER", "files pw"), ZSQL_SUCCESS);
+    run("CREATE TABLE IF NOT EXISTS orders(card VARCHAR(20)); DELETE FROM orders");
+    run(leftover);
+    next_session();
+    EXPECT_EQ(values("SELECT count(*) FROM temp.sqlite_master"), std::vector<std::string>{"0"});
+    run("INSERT INTO orders VALUES ('mine')");
+    EXPECT_EQ(values("SELECT card FROM orders"), std::vector<std::string>{"mine"});
+    ASSERT_EQ(qcl_logout(con), ZSQL_SUCCESS);
+  }
+  ASSERT_EQ(qcl_login(con, "files", "FUSER", "files pw"), ZSQL_SUCCESS);
+  run("CREATE TABLE IF NOT EXISTS counted(a INTEGER); INSERT INTO counted VALUES (1), (2), (3)");
+  run("DELETE FROM counted WHERE a < 3");
+  next_session();
+  EXPECT_EQ(values("SELECT last_insert_rowid(), changes(), total_changes()"),
+            (std::vector<std::string>{"0", "0", "0"}));
+  run("INSERT INTO counted VALUES (4), (5)");
+  std::vector<std::string> after = values("SELECT last_insert_rowid() = (SELECT max(rowid) FROM counted), changes(), "
+                                          "total_changes()");
+  EXPECT_EQ(after, (std::vector<std::string>{"1", "2", "2"}));
+  run("UPDATE counted SET a = 0 WHERE a > 100");
+  EXPECT_EQ(values("SELECT changes(), total_changes()"), (std::vector<std::string>{"0", "2"}));
+  run("DROP TABLE counted");
+  qcl_logout(con);
   qcl_free_env(env);
 }
 

@@ -1,0 +1,129 @@
+// Commits of transactions that wrote more than one schema.
+//
+// A session's schemas are files attached to one SQLite connection, each in
+// write-ahead log mode, and SQLite commits each file on its own: the first
+// one's commit frame is in its log (and seen by every reader) before the
+// next one's is written. A commit that then fails (a full disk, an I/O
+// error) would keep part of the transaction. So, before such a commit, the
+// client has SQLite write every changed page of every schema to its log
+// without committing (sqlite3_db_cacheflush), and reserves in each log the
+// room for the one frame that commits it; a failure there rolls the whole
+// transaction back, as a commit that failed leaves nothing. What no client
+// step can close is the process or the machine stopping between two files'
+// commits (SQLite's write-ahead log has no commit across files).
+#include "qcl_internal.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qcl {
+
+namespace {
+
+// Room reserved past the end of a schema's log and of its shared index:
+// the frame that commits (a header and a page of at most 64 KiB), padding,
+// and the index's next 32 KiB region.
+constexpr off_t log_room = 2 * (65536 + 24) + 4096;
+constexpr off_t index_room = 32768;
+
+// The schemas (SQLite database names, TEMP aside) the open transaction wrote.
+std::vector<std::string> written_schemas(sqlite3 *db) {
+  std::vector<std::string> out;
+  for (int i = 0;; i++) {
+    const char *name = sqlite3_db_name(db, i);
+    if (name == nullptr) break;
+    if (i == 1) continue;  // TEMP: the session's own, never seen by another
+    if (sqlite3_txn_state(db, name) == SQLITE_TXN_WRITE) out.emplace_back(name);
+  }
+  return out;
+}
+
+// Allocates `room` bytes past the end of a file without changing its size,
+// so that SQLite's next writes there find the space. 0, or the system's
+// error (a file system that cannot reserve such space is left as it is).
+int reserve(const std::string &path, off_t room) {
+  int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? 0 : errno;
+  struct stat st;
+  int err = 0;
+  if (fstat(fd, &st) != 0) {
+    err = errno;
+  } else if (fallocate(fd, FALLOC_FL_KEEP_SIZE, st.st_size, room) != 0) {
+    err = errno;
+    if (err == EOPNOTSUPP || err == ENOSYS) err = 0;
+  }
+  close(fd);
+  return err;
+}
+
+// The transaction counter of a schema's log, from the header of its shared
+// index ("-shm", SQLite's documented wal-index header: a 32-bit counter at
+// byte 8, in the machine's byte order, raised by every commit); 0 when it
+// cannot be read.
+uint32_t log_change_counter(const std::string &path) {
+  int fd = open((path + "-shm").c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  uint32_t counter = 0;
+  if (pread(fd, &counter, sizeof counter, 8) != (ssize_t)sizeof counter) counter = 0;
+  close(fd);
+  return counter;
+}
+
+qcl_return_code fail_and_roll_back(con *c, handle_base *target, int sqlite_code, const std::string &why) {
+  {
+    internal_scope internal(c);
+    sqlite3_exec(c->db, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  int primary = sqlite_code & 0xff;
+  const char *state = primary == SQLITE_FULL ? "HY000" : primary == SQLITE_BUSY ? "HYT00" : "HY000";
+  return set_error(target, state, E_SQLITE_BASE - sqlite_code,
+                   why + ": the transaction was rolled back in every schema it wrote");
+}
+
+}  // namespace
+
+qcl_return_code prepare_commit(con *c, handle_base *target, commit_watch &w) {
+  w.written.clear();
+  w.paths.clear();
+  w.changes.clear();
+  if (sqlite3_get_autocommit(c->db)) return ZSQL_SUCCESS;
+  std::vector<std::string> written = written_schemas(c->db);
+  if (written.size() < 2) return ZSQL_SUCCESS;
+  settle_streams(c);
+  // Test builds can leave the changes and the room to the commit itself
+  // (QKQCL_TEST_FAIL="prepare_commit=0"), as a failure no step here foresees.
+  qcl_return_code hooked;
+  bool unprepared = test_hook("prepare_commit", 0, nullptr, &hooked);
+  int rc = unprepared ? SQLITE_OK : sqlite3_db_cacheflush(c->db);
+  if (rc != SQLITE_OK) return fail_and_roll_back(c, target, rc, sqlite3_errstr(rc));
+  for (const std::string &schema : written) {
+    const char *file = sqlite3_db_filename(c->db, schema.c_str());
+    if (file == nullptr || *file == '\0') continue;
+    std::string path = file;
+    int err = unprepared ? 0 : reserve(path + "-wal", log_room);
+    if (err == 0 && !unprepared) err = reserve(path + "-shm", index_room);
+    if (err != 0) {
+      int code = err == ENOSPC || err == EDQUOT ? SQLITE_FULL : SQLITE_IOERR;
+      return fail_and_roll_back(c, target, code, std::string(sqlite3_errstr(code)) + " (" + system_reason(err) + ")");
+    }
+    w.written.push_back(schema);
+    w.paths.push_back(path);
+    w.changes.push_back(log_change_counter(path));
+  }
+  return ZSQL_SUCCESS;
+}
+
+void name_committed(const commit_watch &w, diag_record &error) {
+  std::string committed;
+  for (size_t i = 0; i < w.written.size(); i++) {
+    if (w.changes[i] == 0) continue;
+    if (log_change_counter(w.paths[i]) != w.changes[i]) committed += (committed.empty() ? "" : ", ") + w.written[i];
+  }
+  if (!committed.empty())
+    error.message += " (the commit went through before the failure in schema " + committed +
+                     "; the other schemas the transaction wrote were rolled back)";
+}
+
+}  // namespace qcl

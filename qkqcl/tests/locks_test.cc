@@ -1,0 +1,119 @@
+// Sessions writing the same schema at once: a transaction that has read
+// waits for another session's write lock as a first write does; one whose
+// snapshot another session's commit made stale fails at once with a
+// serialization failure, which running the transaction again mends.
+#include "qkqcl_fixture.h"
+
+#include <chrono>
+#include <future>
+#include <thread>
+
+using namespace qkt;
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+using clock_type = std::chrono::steady_clock;
+
+// A second session of the test's account, in manual-commit mode or not.
+struct Other {
+  qcl_env_handle env = nullptr;
+  qcl_con_handle con = nullptr;
+  qcl_stmt_handle stmt = nullptr;
+  explicit Other(bool manual) {
+    EXPECT_EQ(qcl_alloc_env(&env), ZSQL_SUCCESS);
+    EXPECT_EQ(qcl_alloc_con(env, &con), ZSQL_SUCCESS);
+    EXPECT_EQ(qcl_login(con, "localhost", "QKTEST", password), ZSQL_SUCCESS);
+    EXPECT_EQ(qcl_alloc_stmt(con, &stmt), ZSQL_SUCCESS);
+    if (manual) set_manual(con);
+  }
+  ~Other() {
+    qcl_rollback(con);
+    qcl_logout(con);
+    qcl_free_env(env);
+  }
+  static void set_manual(qcl_con_handle c) {
+    EXPECT_EQ(qcl_set_con_attr(c, ZSQL_ATTR_AUTOCOMMIT, reinterpret_cast<void *>(intptr_t{ZSQL_AUTOCOMMIT_OFF}), 0),
+              ZSQL_SUCCESS);
+  }
+  qcl_return_code run(const char *sql) {
+    qcl_close_cursor(stmt);
+    return qcl_exec_direct(stmt, sql);
+  }
+};
+
+struct Locks : Session {
+  void SetUp() override {
+    Session::SetUp();
+    exec("CREATE TABLE counter(n INTEGER); INSERT INTO counter VALUES (0)");
+  }
+};
+
+TEST_F(Locks, AWriteAfterReadsWaitsForAnotherSessionsLock) {
+  Other reader(true), writer(true);
+  ASSERT_EQ(reader.run("SELECT n FROM counter"), ZSQL_SUCCESS);
+  ASSERT_EQ(writer.run("UPDATE counter SET n = n + 1"), ZSQL_SUCCESS);
+  auto started = clock_type::now();
+  auto update = std::async(std::launch::async, [&] { return reader.run("UPDATE counter SET n = n + 10"); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_EQ(qcl_rollback(writer.con), ZSQL_SUCCESS);  // nothing committed: the reader's snapshot holds
+  EXPECT_EQ(update.get(), ZSQL_SUCCESS) << message(ZSQL_HANDLE_STMT, reader.stmt);
+  EXPECT_GE(clock_type::now() - started, std::chrono::milliseconds(250));
+  ASSERT_EQ(qcl_commit(reader.con), ZSQL_SUCCESS);
+  EXPECT_EQ(query("SELECT n FROM counter"), (Rows{{"10"}}));
+}
+
+TEST_F(Locks, AStaleSnapshotFailsAtOnceAsASerializationFailure) {
+  Other reader(true), writer(false);
+  ASSERT_EQ(reader.run("SELECT n FROM counter"), ZSQL_SUCCESS);
+  ASSERT_EQ(writer.run("UPDATE counter SET n = n + 1"), ZSQL_SUCCESS);  // committed
+  auto started = clock_type::now();
+  EXPECT_EQ(reader.run("UPDATE counter SET n = n + 10"), ZSQL_ERROR);
+  EXPECT_LT(clock_type::now() - started, std::chrono::seconds(1));
+  EXPECT_EQ(sqlstate(ZSQL_HANDLE_STMT, reader.stmt), "40001");
+  EXPECT_EQ(native_code(ZSQL_HANDLE_STMT, reader.stmt), -10517);
+  std::string text = message(ZSQL_HANDLE_STMT, reader.stmt);
+  EXPECT_NE(text.find("run it again"), std::string::npos) << text;
+  EXPECT_EQ(text.find("timeout"), std::string::npos) << text;
+  // Run again, the transaction goes through.
+  ASSERT_EQ(qcl_rollback(reader.con), ZSQL_SUCCESS);
+  ASSERT_EQ(reader.run("SELECT n FROM counter"), ZSQL_SUCCESS);
+  ASSERT_EQ(reader.run("UPDATE counter SET n = n + 10"), ZSQL_SUCCESS);
+  ASSERT_EQ(qcl_commit(reader.con), ZSQL_SUCCESS);
+  EXPECT_EQ(query("SELECT n FROM counter"), (Rows{{"11"}}));
+}
+
+// Three sessions each read and then increment, 100 times, running a
+// transaction again after a serialization failure: nothing is lost, and no
+// failure says it waited in vain.
+TEST_F(Locks, ReadThenWriteTransactionsOfSeveralSessionsAllLand) {
+  constexpr int sessions = 3, rounds = 100;
+  std::vector<std::future<std::string>> done;
+  for (int i = 0; i < sessions; i++)
+    done.push_back(std::async(std::launch::async, [] {
+      Other s(true);
+      for (int round = 0; round < rounds;) {
+        bool ok = s.run("SELECT n FROM counter") == ZSQL_SUCCESS &&
+                  s.run("UPDATE counter SET n = n + 1") == ZSQL_SUCCESS;
+        qcl_handle failed = s.stmt;
+        int16_t type = ZSQL_HANDLE_STMT;
+        if (ok) {
+          ok = qcl_commit(s.con) == ZSQL_SUCCESS;
+          failed = s.con;
+          type = ZSQL_HANDLE_CON;
+        }
+        if (ok) {
+          round++;
+          continue;
+        }
+        std::string state = sqlstate(type, failed);
+        if (state != "40001") return state + " " + message(type, failed);
+        qcl_rollback(s.con);
+      }
+      return std::string();
+    }));
+  for (auto &d : done) EXPECT_EQ(d.get(), "");
+  EXPECT_EQ(query("SELECT n FROM counter"), (Rows{{std::to_string(sessions * rounds)}}));
+}
+
+}  // namespace
