@@ -559,21 +559,35 @@ int64_t now_ms() {
   return (int64_t)t.tv_sec * 1000 + t.tv_nsec / 1000000;
 }
 
+// True when the open transaction has read a schema and written none (TEMP,
+// the session's own, aside).
+bool has_only_read(sqlite3 *db) {
+  bool read = false;
+  for (int i = 0;; i++) {
+    const char *name = sqlite3_db_name(db, i);
+    if (name == nullptr) return read;
+    if (i == 1) continue;
+    int state = sqlite3_txn_state(db, name);
+    if (state == SQLITE_TXN_WRITE) return false;
+    read = read || state == SQLITE_TXN_READ;
+  }
+}
+
 // The first step of a statement. SQLite waits (under the busy timeout) for
 // another session's write lock when a transaction writes first; a
-// transaction that has only read gets SQLITE_BUSY at once, since SQLite
-// never waits where that could deadlock. The client waits for it the same
-// way: the failed step wrote nothing, and the transaction keeps its
-// snapshot. When the other session committed meanwhile, the snapshot is
-// stale and SQLite fails the write with SQLITE_BUSY_SNAPSHOT at once (the
-// transaction must run again: see qcl_diag.cc).
+// transaction that has only read gets SQLITE_BUSY at once. The client waits
+// for it the same way: the failed step wrote nothing (a statement takes its
+// locks before it writes), and the transaction keeps its snapshot. When the
+// other session committed meanwhile, the snapshot is stale and SQLite fails
+// the write with SQLITE_BUSY_SNAPSHOT at once (the transaction must run
+// again: see qcl_diag.cc). A transaction that holds a schema's write lock
+// does not wait here, as in SQLite, where two could wait for each other.
 int first_step(con *c, sqlite3_stmt *st) {
-  bool only_read = sqlite3_txn_state(c->db, nullptr) == SQLITE_TXN_READ;
+  bool only_read = has_only_read(c->db);
   int rc = sqlite3_step(st);
   if (!only_read || rc != SQLITE_BUSY) return rc;
   int64_t deadline = now_ms() + busy_timeout_ms;
-  for (int delay = 1; rc == SQLITE_BUSY && sqlite3_txn_state(c->db, nullptr) == SQLITE_TXN_READ;
-       delay = std::min(delay * 2, 50)) {
+  for (int delay = 1; rc == SQLITE_BUSY && has_only_read(c->db); delay = std::min(delay * 2, 50)) {
     int64_t left = deadline - now_ms();
     if (left <= 0 || (c->interrupt_check != nullptr && c->interrupt_check() != 0)) break;
     sqlite3_reset(st);

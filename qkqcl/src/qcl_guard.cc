@@ -90,59 +90,36 @@ bool listed(const std::vector<std::string> &names, const char *name) {
 
 bool is_temp(const char *db_name) { return db_name != nullptr && sqlite3_stricmp(db_name, "temp") == 0; }
 
-// The object an action names, and the database SQLite found it in (for a
-// READ of no column, the schema as the statement writes it: none when the
-// name is written without one). False for actions that name no object.
-bool object_of(int action, const char *arg1, const char *arg2, const char *db_name, const char *&name,
-               const char *&db) {
-  db = db_name;
-  switch (action) {
-    case SQLITE_READ:
-    case SQLITE_INSERT:
-    case SQLITE_UPDATE:
-    case SQLITE_DELETE:
-    case SQLITE_DROP_TABLE:
-    case SQLITE_DROP_VIEW:
-    case SQLITE_DROP_INDEX:
-    case SQLITE_DROP_TRIGGER:
-    case SQLITE_DROP_VTABLE:
-    case SQLITE_CREATE_TABLE:
-    case SQLITE_CREATE_TEMP_TABLE:
-    case SQLITE_CREATE_VIEW:
-    case SQLITE_CREATE_TEMP_VIEW:
-    case SQLITE_CREATE_INDEX:
-    case SQLITE_CREATE_TEMP_INDEX:
-    case SQLITE_CREATE_TRIGGER:
-    case SQLITE_CREATE_TEMP_TRIGGER:
-    case SQLITE_CREATE_VTABLE:
-    case SQLITE_ANALYZE:
-    case SQLITE_REINDEX:
-      name = arg1;
-      return name != nullptr;
-    case SQLITE_ALTER_TABLE:
-      name = arg2;
-      db = arg1;
-      return name != nullptr;
-    default:
-      return false;
-  }
+bool one_of(int action, std::initializer_list<int> actions) {
+  for (int a : actions)
+    if (action == a) return true;
+  return false;
 }
 
 bool creates(int action) {
-  switch (action) {
-    case SQLITE_CREATE_TABLE:
-    case SQLITE_CREATE_TEMP_TABLE:
-    case SQLITE_CREATE_VIEW:
-    case SQLITE_CREATE_TEMP_VIEW:
-    case SQLITE_CREATE_INDEX:
-    case SQLITE_CREATE_TEMP_INDEX:
-    case SQLITE_CREATE_TRIGGER:
-    case SQLITE_CREATE_TEMP_TRIGGER:
-    case SQLITE_CREATE_VTABLE:
-      return true;
-    default:
-      return false;
+  return one_of(action, {SQLITE_CREATE_TABLE, SQLITE_CREATE_TEMP_TABLE, SQLITE_CREATE_VIEW, SQLITE_CREATE_TEMP_VIEW,
+                         SQLITE_CREATE_INDEX, SQLITE_CREATE_TEMP_INDEX, SQLITE_CREATE_TRIGGER,
+                         SQLITE_CREATE_TEMP_TRIGGER, SQLITE_CREATE_VTABLE});
+}
+
+// The object an action names (its first argument; ALTER TABLE's second), and
+// the database SQLite found it in (for a READ of no column, the schema as
+// the statement writes it: none when the name is written without one).
+// False for actions that name no object.
+bool object_of(int action, const char *arg1, const char *arg2, const char *db_name, const char *&name,
+               const char *&db) {
+  db = db_name;
+  name = arg1;
+  if (action == SQLITE_ALTER_TABLE) {
+    name = arg2;
+    db = arg1;
+  } else if (!creates(action) &&
+             !one_of(action, {SQLITE_READ, SQLITE_INSERT, SQLITE_UPDATE, SQLITE_DELETE, SQLITE_DROP_TABLE,
+                              SQLITE_DROP_VIEW, SQLITE_DROP_INDEX, SQLITE_DROP_TRIGGER, SQLITE_DROP_VTABLE,
+                              SQLITE_ANALYZE, SQLITE_REINDEX})) {
+    return false;
   }
+  return name != nullptr;
 }
 
 // A database of the connection that is neither TEMP nor the current schema.
