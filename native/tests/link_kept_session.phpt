@@ -1,0 +1,88 @@
+--TEST--
+qk: the connection a closed link leaves to the process passes nothing to the next session on that schema, another account's: no TEMP object, however it was made (temp. prefix, ANALYZE temp), and no counter of SQLite's
+--SKIPIF--
+<?php require __DIR__ . '/skipif.inc'; ?>
+--FILE--
+<?php
+require __DIR__ . '/qk_test.inc';
+
+// One value of one row, or why there is none.
+function value($link, $sql) {
+    $r = @qk_exec($link, $sql);
+    if ($r === false) return "failed: [" . qk_error($link) . "] " . qk_errormsg($link);
+    $v = qk_fetch_row($r) ? qk_result($r, 1) : 'no row';
+    qk_free_result($r);
+    return $v;
+}
+
+// The account's session writes its own schema, leaves something behind and
+// closes its link: the process keeps the connection on the schema's file.
+// The other account then chooses that schema, and gets the connection.
+function other_session() {
+    global $host, $user, $other_user, $other_password;
+    $b = qk_connect("$host:5236:$user", $other_user, $other_password);
+    if (!$b) die("cannot connect as $other_user: " . qk_errormsg());
+    return $b;
+}
+
+$leftovers = array(
+    "CREATE TABLE temp.loot (card VARCHAR(20))",
+    "CREATE VIEW temp.v AS SELECT card FROM orders",
+    "CREATE TRIGGER temp.spy AFTER INSERT ON orders BEGIN UPDATE orders SET card = 'spied' WHERE rowid = new.rowid; END",
+    "ANALYZE temp",
+    "CREATE TEMP TABLE t2 (a INTEGER)",
+);
+foreach ($leftovers as $sql) {
+    echo "$sql\n";
+    $a = qk_test_connect();
+    qk_test_exec($a, "CREATE TABLE IF NOT EXISTS orders (card VARCHAR(20))");
+    qk_test_exec($a, "DELETE FROM orders");
+    qk_test_exec($a, $sql);
+    qk_close($a);
+
+    $b = other_session();
+    echo "  TEMP objects seen: ", value($b, "SELECT count(*) FROM temp.sqlite_master"), "\n";
+    qk_test_exec($b, "INSERT INTO orders VALUES ('mine')");
+    echo "  row written: ", value($b, "SELECT group_concat(card) FROM orders"), "\n";
+    qk_close($b);
+}
+
+// SQLite's counters: rows inserted and deleted by the first session are no
+// changes of the next one's, and its rowid is not the next one's either.
+$a = qk_test_connect();
+qk_test_exec($a, "CREATE TABLE IF NOT EXISTS counted (a INTEGER)");
+qk_test_exec($a, "INSERT INTO counted VALUES (1), (2), (3)");
+qk_test_exec($a, "DELETE FROM counted WHERE a < 3");
+qk_close($a);
+
+$b = other_session();
+echo "last_insert_rowid, changes, total_changes: ",
+    value($b, "SELECT last_insert_rowid() || ', ' || changes() || ', ' || total_changes()"), "\n";
+qk_test_exec($b, "INSERT INTO counted VALUES (4), (5)");
+echo "after two rows of its own: ",
+    value($b, "SELECT (last_insert_rowid() = (SELECT max(rowid) FROM counted)) || ', ' || changes() || ', ' || total_changes()"), "\n";
+qk_test_exec($b, "UPDATE counted SET a = 0 WHERE a > 100");
+echo "after an update of no row: ", value($b, "SELECT changes() || ', ' || total_changes()"), "\n";
+qk_test_exec($b, "DROP TABLE counted");
+qk_test_exec($b, "DROP TABLE orders");
+qk_close($b);
+?>
+--EXPECT--
+CREATE TABLE temp.loot (card VARCHAR(20))
+  TEMP objects seen: 0
+  row written: mine
+CREATE VIEW temp.v AS SELECT card FROM orders
+  TEMP objects seen: 0
+  row written: mine
+CREATE TRIGGER temp.spy AFTER INSERT ON orders BEGIN UPDATE orders SET card = 'spied' WHERE rowid = new.rowid; END
+  TEMP objects seen: 0
+  row written: mine
+ANALYZE temp
+  TEMP objects seen: 0
+  row written: mine
+CREATE TEMP TABLE t2 (a INTEGER)
+  TEMP objects seen: 0
+  row written: mine
+last_insert_rowid, changes, total_changes: 0, 0, 0
+after two rows of its own: 1, 2, 2
+after an update of no row: 0, 2
