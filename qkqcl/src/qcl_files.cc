@@ -43,6 +43,7 @@ kept_connections &kept() {
 
 void close_schema_db(schema_db *d) noexcept {
   if (d == nullptr) return;
+  sqlite3_finalize(d->temp_check);
   sqlite3_close_v2(d->db);
   delete d;
 }
@@ -115,6 +116,13 @@ diag_record cannot_open(const std::string &schema, int sys_errno) {
   return make_record("08001", E_SCHEMA, msg);
 }
 
+// No statement is left on the connection but the ones it keeps for itself.
+bool only_own_statements(schema_db *d) {
+  for (sqlite3_stmt *st = sqlite3_next_stmt(d->db, nullptr); st != nullptr; st = sqlite3_next_stmt(d->db, st))
+    if (st != d->temp_check) return false;
+  return true;
+}
+
 }  // namespace
 
 std::string file_uri(const std::string &path) {
@@ -185,7 +193,7 @@ schema_db *open_schema_db(con *c, const std::string &schema, diag_record &error)
 void release_schema_db(schema_db *d, bool reusable) noexcept {
   if (d == nullptr) return;
   d->owner = nullptr;
-  if (reusable && sqlite3_get_autocommit(d->db) && sqlite3_next_stmt(d->db, nullptr) == nullptr) {
+  if (reusable && sqlite3_get_autocommit(d->db) && only_own_statements(d)) {
     sqlite3_db_release_memory(d->db);
     kept_connections &k = kept();
     schema_db *oldest = nullptr;

@@ -437,6 +437,7 @@ struct schema_db {
   ino_t ino = 0;
   con *owner = nullptr;  // the session it serves (the authorizer, SYS.SYSOBJECTS and CUR_DATABASE read it)
   int64_t changes_base = 0;  // SQLite's total of changed rows when the session took it
+  sqlite3_stmt *temp_check = nullptr;  // whether TEMP is empty (qcl_session.cc), kept with the connection
 };
 
 // The connection on a schema's file for session c: one the process kept, or

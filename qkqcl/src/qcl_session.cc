@@ -76,19 +76,19 @@ void finalize_all(con *c) {
 }
 
 // True when nothing of the session stays in its connection's own state:
-// TEMP holds no object (table, view, index or trigger, whatever statement
-// made it, ANALYZE's statistics included) and no schema of the connection
-// holds a virtual table. Read from SQLite, not from what the session's
-// statements looked like.
+// TEMP holds no object (table, view, index, trigger or virtual table, and no
+// ANALYZE statistics), whatever statement made it. Read from SQLite, not
+// from what the session's statements looked like. (A virtual table of the
+// schema's file is the schema's, as every session of that schema sees it.)
 bool leaves_nothing(con *c) {
-  std::string sql = "SELECT NOT EXISTS (SELECT 1 FROM temp.sqlite_master) AND NOT EXISTS (SELECT 1 FROM " +
-                    quote_ident(c->main_name) +
-                    ".sqlite_master WHERE type = 'table' AND sql LIKE 'CREATE VIRTUAL TABLE%')";
+  schema_db *d = c->files;
   internal_scope internal(c);
-  sqlite3_stmt *st = nullptr;
-  bool clean = sqlite3_prepare_v2(c->db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK &&
-               sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) == 1;
-  sqlite3_finalize(st);
+  if (d->temp_check == nullptr &&
+      sqlite3_prepare_v3(c->db, "SELECT NOT EXISTS (SELECT 1 FROM temp.sqlite_master)", -1,
+                         SQLITE_PREPARE_PERSISTENT, &d->temp_check, nullptr) != SQLITE_OK)
+    return false;
+  bool clean = sqlite3_step(d->temp_check) == SQLITE_ROW && sqlite3_column_int(d->temp_check, 0) == 1;
+  sqlite3_reset(d->temp_check);
   return clean;
 }
 
