@@ -5,6 +5,9 @@ qk: a transaction over two schemas whose commit fails on a full disk (qk_commit,
 require __DIR__ . '/skipif.inc';
 $admin = getenv('QK_LIB_DIR') . '/../bin/qkqcl-admin';
 if (!getenv('QK_NATIVE_MODULE') || !is_executable($admin)) die('skip run by tools/test only');
+// Under valgrind (the engine's allocator off), the children it traces cannot
+// run mount, a setuid program.
+if (getenv('USE_ZEND_ALLOC') === '0') die('skip mount, a setuid program, does not run under valgrind');
 // SQLite3 of the engine, built in or its shared module, checkpoints a schema's log.
 $php = escapeshellarg(getenv('TEST_PHP_EXECUTABLE'));
 $probe = escapeshellarg('echo class_exists("SQLite3") ? "yes" : "no";');
