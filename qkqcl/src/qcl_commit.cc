@@ -31,12 +31,9 @@ constexpr off_t index_room = 32768;
 // The schemas (SQLite database names, TEMP aside) the open transaction wrote.
 std::vector<std::string> written_schemas(sqlite3 *db) {
   std::vector<std::string> out;
-  for (int i = 0;; i++) {
-    const char *name = sqlite3_db_name(db, i);
-    if (name == nullptr) break;
-    if (i == 1) continue;  // TEMP: the session's own, never seen by another
-    if (sqlite3_txn_state(db, name) == SQLITE_TXN_WRITE) out.emplace_back(name);
-  }
+  each_schema(db, [&](const char *name, int state) {
+    if (state == SQLITE_TXN_WRITE) out.emplace_back(name);
+  });
   return out;
 }
 
@@ -72,12 +69,8 @@ uint32_t log_change_counter(const std::string &path) {
 }
 
 qcl_return_code fail_and_roll_back(con *c, handle_base *target, int sqlite_code, const std::string &why) {
-  {
-    internal_scope internal(c);
-    sqlite3_exec(c->db, "ROLLBACK", nullptr, nullptr, nullptr);
-  }
-  int primary = sqlite_code & 0xff;
-  const char *state = primary == SQLITE_FULL ? "HY000" : primary == SQLITE_BUSY ? "HYT00" : "HY000";
+  exec_internal(c, "ROLLBACK");
+  const char *state = (sqlite_code & 0xff) == SQLITE_BUSY ? "HYT00" : "HY000";
   return set_error(target, state, E_SQLITE_BASE - sqlite_code,
                    why + ": the transaction was rolled back in every schema it wrote");
 }
@@ -85,9 +78,7 @@ qcl_return_code fail_and_roll_back(con *c, handle_base *target, int sqlite_code,
 }  // namespace
 
 qcl_return_code prepare_commit(con *c, handle_base *target, commit_watch &w) {
-  w.written.clear();
-  w.paths.clear();
-  w.changes.clear();
+  w.logs.clear();
   if (sqlite3_get_autocommit(c->db)) return ZSQL_SUCCESS;
   std::vector<std::string> written = written_schemas(c->db);
   if (written.size() < 2) return ZSQL_SUCCESS;
@@ -102,25 +93,22 @@ qcl_return_code prepare_commit(con *c, handle_base *target, commit_watch &w) {
     const char *file = sqlite3_db_filename(c->db, schema.c_str());
     if (file == nullptr || *file == '\0') continue;
     std::string path = file;
-    int err = unprepared ? 0 : reserve(path + "-wal", log_room);
-    if (err == 0 && !unprepared) err = reserve(path + "-shm", index_room);
+    int err = 0;
+    if (!unprepared && (err = reserve(path + "-wal", log_room)) == 0) err = reserve(path + "-shm", index_room);
     if (err != 0) {
       int code = err == ENOSPC || err == EDQUOT ? SQLITE_FULL : SQLITE_IOERR;
       return fail_and_roll_back(c, target, code, std::string(sqlite3_errstr(code)) + " (" + system_reason(err) + ")");
     }
-    w.written.push_back(schema);
-    w.paths.push_back(path);
-    w.changes.push_back(log_change_counter(path));
+    w.logs.push_back({schema, path, log_change_counter(path)});
   }
   return ZSQL_SUCCESS;
 }
 
 void name_committed(const commit_watch &w, diag_record &error) {
   std::string committed;
-  for (size_t i = 0; i < w.written.size(); i++) {
-    if (w.changes[i] == 0) continue;
-    if (log_change_counter(w.paths[i]) != w.changes[i]) committed += (committed.empty() ? "" : ", ") + w.written[i];
-  }
+  for (const commit_watch::log &l : w.logs)
+    if (l.counter != 0 && log_change_counter(l.path) != l.counter)
+      committed += (committed.empty() ? "" : ", ") + l.schema;
   if (!committed.empty())
     error.message += " (the commit went through before the failure in schema " + committed +
                      "; the other schemas the transaction wrote were rolled back)";

@@ -77,7 +77,6 @@ qcl_return_code prepare_sub(stmt *s, size_t k, handle_base *target) {
         checked = set_error(target, "42000", E_GENERAL, "Empty statement");
       else
         checked = check_reach(c, sub, target, probed);
-      c->reach.clear();
       if (checked == ZSQL_SUCCESS && probed) {
         // Its names checked, the statement is prepared for good (the probe
         // changed TEMP, after which SQLite would prepare it anew as it runs).
@@ -98,7 +97,6 @@ qcl_return_code prepare_sub(stmt *s, size_t k, handle_base *target) {
       sub.gen = c->generation;
       return ZSQL_SUCCESS;
     }
-    c->reach.clear();
     diag_record r = sqlite_error_record(c->db, rc);
     // Schemas the statement names that are not attached yet: attached, then
     // the statement is prepared again.
@@ -307,18 +305,13 @@ bool run_sub(stmt *s, size_t k, result_set &rs) {
   if (sub.implicit_begin && begin_implicit(c, s) != ZSQL_SUCCESS) return fail_with(s);
   // A COMMIT over several schemas commits in all of them or in none.
   commit_watch watch;
-  if (sub.ends_transaction && !sqlite3_get_autocommit(c->db)) {
-    settle_streams(c);
-    if (prepare_commit(c, s, watch) != ZSQL_SUCCESS) return fail_with(s);
-  }
+  if (sub.ends_transaction && prepare_commit(c, s, watch) != ZSQL_SUCCESS) return fail_with(s);
   // So does a statement of autocommit mode that writes while other schemas
   // are attached (a TEMP trigger may write another schema): it runs in a
   // transaction of its own, committed the same way.
   bool wrapped = false;
   auto roll_back_wrap = [&]() {
-    if (!wrapped || sqlite3_get_autocommit(c->db)) return;
-    internal_scope internal(c);
-    sqlite3_exec(c->db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (wrapped && !sqlite3_get_autocommit(c->db)) exec_internal(c, "ROLLBACK");
   };
   bool last = k + 1 == s->subs.size();
   for (int attempt = 0;; attempt++) {
@@ -327,17 +320,14 @@ bool run_sub(stmt *s, size_t k, result_set &rs) {
       return fail_with(s);
     }
     if (!wrapped && sub.implicit_begin && !c->attached.empty() && sqlite3_get_autocommit(c->db) &&
-        !sqlite3_stmt_readonly(sub.st)) {
-      internal_scope internal(c);
-      wrapped = sqlite3_exec(c->db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
+        !sqlite3_stmt_readonly(sub.st))
+      wrapped = exec_internal(c, "BEGIN") == SQLITE_OK;
     sqlite3_reset(sub.st);
     sqlite3_clear_bindings(sub.st);
     bind_values(s, sub);
     // A pragma_* function runs its PRAGMA as the statement runs, checked
     // against the names of the session's objects; such a result is read
     // whole here, while the statement is checked.
-    c->objects_known = false;
     if (sub.pragma_function) know_objects(c);
     qcl_return_code ran;
     {
@@ -345,7 +335,6 @@ bool run_sub(stmt *s, size_t k, result_set &rs) {
       ran = run_sqlite(c, sub.st, rs, sub.verb, last && !sub.pragma_function,
                        s->cursor_type != ZSQL_CURSOR_FORWARD_ONLY);
     }
-    c->objects_known = false;
     if (ran == ZSQL_SUCCESS) break;
     // SQLite prepared it again at its first step (a schema changed) and
     // met a name the client checks: the client prepares it itself.
@@ -562,15 +551,12 @@ int64_t now_ms() {
 // True when the open transaction has read a schema and written none (TEMP,
 // the session's own, aside).
 bool has_only_read(sqlite3 *db) {
-  bool read = false;
-  for (int i = 0;; i++) {
-    const char *name = sqlite3_db_name(db, i);
-    if (name == nullptr) return read;
-    if (i == 1) continue;
-    int state = sqlite3_txn_state(db, name);
-    if (state == SQLITE_TXN_WRITE) return false;
+  bool read = false, written = false;
+  each_schema(db, [&](const char *, int state) {
     read = read || state == SQLITE_TXN_READ;
-  }
+    written = written || state == SQLITE_TXN_WRITE;
+  });
+  return read && !written;
 }
 
 // The first step of a statement. SQLite waits (under the busy timeout) for

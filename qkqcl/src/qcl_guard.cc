@@ -75,12 +75,7 @@ bool pragma_reads_setting(const char *name) {
                         "function_list", "module_list", "pragma_list", "compile_options"});
 }
 
-std::string folded(const char *name) {
-  std::string out = name != nullptr ? name : "";
-  for (char &ch : out)
-    if (ch >= 'A' && ch <= 'Z') ch = (char)(ch - 'A' + 'a');
-  return out;
-}
+std::string folded(const char *name) { return lower_ascii(name != nullptr ? name : ""); }
 
 bool listed(const std::vector<std::string> &names, const char *name) {
   if (name == nullptr) return false;
@@ -126,12 +121,6 @@ bool object_of(int action, const char *arg1, const char *arg2, const char *db_na
 bool other_schema(const con *c, const char *db_name) {
   return db_name != nullptr && !is_temp(db_name) && sqlite3_stricmp(db_name, c->main_name.c_str()) != 0 &&
          sqlite3_stricmp(db_name, "main") != 0;
-}
-
-bool listed_ci(const std::vector<std::string> &names, const char *name) {
-  for (const std::string &n : names)
-    if (sqlite3_stricmp(n.c_str(), name) == 0) return true;
-  return false;
 }
 
 void add_folded(std::vector<std::string> &names, const char *name) {
@@ -189,13 +178,15 @@ int check_at_step(const schema_db *d, con *c, const sub_statement *sub, int acti
   const char *unknown = nullptr, *state = "42S02";
   if (action == SQLITE_PRAGMA) {
     if (db_name != nullptr || arg2 == nullptr || !pragma_reads_object(arg1)) return SQLITE_OK;
-    if (c->objects_known && (listed(c->local_objects, arg2) || !listed(c->other_objects, arg2))) return SQLITE_OK;
+    // The names the session's objects had when the statement started
+    // (read for a statement that runs a pragma_* function).
+    if (sub->pragma_function && (listed(c->local_objects, arg2) || !listed(c->other_objects, arg2))) return SQLITE_OK;
     bool index = in_list(arg1, {"index_info", "index_xinfo"});
     unknown = index ? "no such index: " : "no such table: ";
     if (index) state = "42S12";
     name = arg2;
   } else {
-    if (!object_of(action, arg1, arg2, db_name, name, db) || !other_schema(c, db) || listed_ci(sub->allowed, db))
+    if (!object_of(action, arg1, arg2, db_name, name, db) || !other_schema(c, db) || has_name(sub->allowed, db))
       return SQLITE_OK;
     unknown = "no such table: ";
   }

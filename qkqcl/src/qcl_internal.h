@@ -536,7 +536,6 @@ struct con : handle_base {
   // schema (pragma_table_info(...) and its kin run theirs as the statement
   // runs): the session's own objects, and those of its other schemas.
   std::vector<std::string> local_objects, other_objects;
-  bool objects_known = false;
   // The server's catalog as it was when known_schemas was read (its
   // change counter), so that a name that is no schema costs no new read.
   catalog_stamp known_stamp;
@@ -670,6 +669,19 @@ inline qcl_return_code check_live(con *c, handle_base *target) {
 inline int effective_charset(const con *c) { return c->charset != 0 ? c->charset : c->owner->charset; }
 // Runs "BEGIN" when autocommit is off and no transaction is open.
 qcl_return_code begin_implicit(con *c, handle_base *target);
+// Runs one of the client's own statements (BEGIN, ROLLBACK, a probe's TEMP
+// objects) on the session's connection; SQLite's result code.
+int exec_internal(con *c, const std::string &sql);
+// Calls f(name, transaction state) for each database of a connection but
+// TEMP (the session's own, never seen by another).
+template <typename F>
+void each_schema(sqlite3 *db, F f) {
+  for (int i = 0;; i++) {
+    const char *name = sqlite3_db_name(db, i);
+    if (name == nullptr) return;
+    if (i != 1) f(name, sqlite3_txn_state(db, name));
+  }
+}
 // Commits the open transaction; one that wrote several schemas commits in
 // every one of them or, when the commit fails, in none it could keep from
 // committing (qcl_commit.cc).
@@ -719,11 +731,14 @@ struct internal_scope {
 };
 
 // ---- commits over several schemas (qcl_commit.cc) ------------------------------
-// The schemas a transaction wrote, and their logs' transaction counters
-// before the commit.
+// The schemas a transaction wrote: each one's file and its log's
+// transaction counter before the commit.
 struct commit_watch {
-  std::vector<std::string> written, paths;
-  std::vector<uint32_t> changes;
+  struct log {
+    std::string schema, path;
+    uint32_t counter;
+  };
+  std::vector<log> logs;
 };
 // Before a commit (COMMIT, END, RELEASE, qcl_commit, autocommit switched on):
 // when the open transaction wrote more than one schema, writes every
@@ -830,7 +845,10 @@ column_info int_column(const char *name, int16_t sql_type);
 
 // ---- helpers ------------------------------------------------------------
 std::string upper_ascii(std::string s);
+std::string lower_ascii(std::string s);
 bool iequals(const std::string &a, const std::string &b);
+// True when `names` holds `name` in any ASCII letter case (as SQLite compares names).
+bool has_name(const std::vector<std::string> &names, const std::string &name);
 // Copies text into a caller buffer (zero-terminated, cut to fit); true when cut.
 bool copy_text_out(const std::string &text, char *buffer, qcl_length buffer_length);
 // Length of a text argument given with a 16-bit or 32-bit length.

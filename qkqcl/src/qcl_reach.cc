@@ -30,17 +30,6 @@ namespace qcl {
 
 namespace {
 
-int exec_internal(con *c, const std::string &sql) {
-  internal_scope internal(c);
-  return sqlite3_exec(c->db, sql.c_str(), nullptr, nullptr, nullptr);
-}
-
-bool has_name(const std::vector<std::string> &names, const std::string &name) {
-  for (const std::string &n : names)
-    if (iequals(n, name)) return true;
-  return false;
-}
-
 void add_name(std::vector<std::string> &names, const std::string &name) {
   if (!has_name(names, name)) names.push_back(name);
 }
@@ -62,7 +51,7 @@ void query_names(con *c, const std::string &sql, const std::vector<std::string> 
 }
 
 // " IN (?1, ..., ?n)"
-std::string in_list(size_t n) {
+std::string placeholders(size_t n) {
   std::string out = " IN (";
   for (size_t i = 1; i <= n; i++) out += (i > 1 ? ", ?" : "?") + std::to_string(i);
   return out + ")";
@@ -73,7 +62,7 @@ std::string in_list(size_t n) {
 void temp_holder_names(con *c, const std::vector<std::string> &holders, std::vector<std::string> &qualifiers,
                        std::vector<std::string> &bare) {
   query_names(c, "SELECT sql FROM temp.sqlite_master WHERE type IN ('view', 'trigger') AND lower(name)" +
-                     in_list(holders.size()),
+                     placeholders(holders.size()),
               holders, [&](const char *sql, sqlite3_stmt *) { statement_names(sql, qualifiers, bare); });
 }
 
@@ -86,7 +75,7 @@ bool is_table(con *c, const std::string &db, const std::string &name) {
 std::vector<std::string> views_of(con *c, const std::string &db, const std::vector<std::string> &names) {
   std::vector<std::string> out;
   query_names(c, "SELECT lower(name) FROM " + quote_ident(db) + ".sqlite_master WHERE type = 'view' AND lower(name)" +
-                     in_list(names.size()),
+                     placeholders(names.size()),
               names, [&](const char *name, sqlite3_stmt *) { out.emplace_back(name); });
   return out;
 }
@@ -153,10 +142,7 @@ std::string probe(con *c, const sub_statement &sub, const std::vector<std::strin
 qcl_return_code check_described(con *c, const statement_reach &r, handle_base *target) {
   know_objects(c);
   for (const auto &d : r.described) {
-    std::string name = d.second;
-    for (char &ch : name)
-      if (ch >= 'A' && ch <= 'Z') ch = (char)(ch - 'A' + 'a');
-    if (has_name(c->local_objects, name) || !has_name(c->other_objects, name)) continue;
+    if (has_name(c->local_objects, d.second) || !has_name(c->other_objects, d.second)) continue;
     bool index = d.first == "index_info" || d.first == "index_xinfo";
     return refuse_unknown(target, index ? SQLITE_DROP_INDEX : SQLITE_READ, d.second);
   }
@@ -176,7 +162,6 @@ void know_objects(con *c) {
               {}, add_to(c->local_objects));
   for (const std::string &a : c->attached)
     query_names(c, "SELECT lower(name) FROM " + quote_ident(a) + ".sqlite_master", {}, add_to(c->other_objects));
-  c->objects_known = true;
 }
 
 qcl_return_code check_reach(con *c, sub_statement &sub, handle_base *target, bool &probed) {
@@ -194,14 +179,12 @@ qcl_return_code check_reach(con *c, sub_statement &sub, handle_base *target, boo
   // An object SQLite found in a schema that nothing names: the one the
   // statement itself names is the unknown one (SQLite's own tables that a
   // DROP or ALTER writes, or the tables a view reads, come with it).
+  auto rank = [](const reached_object &o) {
+    return o.held ? 2 : sqlite3_strnicmp(o.name.c_str(), "sqlite_", 7) == 0 ? 1 : 0;
+  };
   const reached_object *unnamed = nullptr;
-  for (const reached_object &o : r.others) {
-    if (has_name(sub.allowed, o.db)) continue;
-    bool own = sqlite3_strnicmp(o.name.c_str(), "sqlite_", 7) == 0;
-    int rank = o.held ? 2 : own ? 1 : 0;
-    int best = unnamed == nullptr ? 3 : unnamed->held ? 2 : sqlite3_strnicmp(unnamed->name.c_str(), "sqlite_", 7) == 0 ? 1 : 0;
-    if (rank < best) unnamed = &o;
-  }
+  for (const reached_object &o : r.others)
+    if (!has_name(sub.allowed, o.db) && (unnamed == nullptr || rank(o) < rank(*unnamed))) unnamed = &o;
   if (unnamed != nullptr) return refuse_unknown(target, unnamed->action, unnamed->name);
   // Names written without a schema that name a table of another schema, or
   // a view of one the statement names.

@@ -183,6 +183,18 @@ std::string upper_ascii(std::string s) {
   return s;
 }
 
+std::string lower_ascii(std::string s) {
+  for (char &ch : s)
+    if (ch >= 'A' && ch <= 'Z') ch = (char)(ch - 'A' + 'a');
+  return s;
+}
+
+bool has_name(const std::vector<std::string> &names, const std::string &name) {
+  for (const std::string &n : names)
+    if (iequals(n, name)) return true;
+  return false;
+}
+
 bool iequals(const std::string &a, const std::string &b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); i++) {

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <map>
 #include <memory>
@@ -493,17 +494,30 @@ catalog_result read_catalog(const std::string &server_dir, Read read) {
 
 }  // namespace
 
-catalog_stamp read_catalog_stamp(const std::string &server_dir) {
-  catalog_stamp stamp;
-  int fd = open(catalog_file(server_dir).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return stamp;
+catalog_stamp read_catalog_stamp(const std::string &server_dir, const catalog_stamp &seen) {
+  std::string path = catalog_file(server_dir);
   struct stat st;
+  if (stat(path.c_str(), &st) != 0) return catalog_stamp();
+  int64_t mtime_ns = (int64_t)st.st_mtim.tv_sec * 1000000000 + st.st_mtim.tv_nsec;
+  if (seen.known && seen.settled && seen.dev == (uint64_t)st.st_dev && seen.ino == (uint64_t)st.st_ino &&
+      seen.size == (int64_t)st.st_size && seen.mtime_ns == mtime_ns)
+    return seen;
+  catalog_stamp stamp;
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return stamp;
   unsigned char header[4];
   if (fstat(fd, &st) == 0 && pread(fd, header, sizeof header, 24) == (ssize_t)sizeof header) {
     stamp.known = true;
     stamp.dev = (uint64_t)st.st_dev;
     stamp.ino = (uint64_t)st.st_ino;
     stamp.counter = (uint32_t)header[0] << 24 | (uint32_t)header[1] << 16 | (uint32_t)header[2] << 8 | header[3];
+    stamp.size = (int64_t)st.st_size;
+    stamp.mtime_ns = (int64_t)st.st_mtim.tv_sec * 1000000000 + st.st_mtim.tv_nsec;
+    // File times advance in ticks: a change within the tick of the time read
+    // here could keep it. A time a second past has no such change to come.
+    struct timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    stamp.settled = stamp.mtime_ns < ((int64_t)now.tv_sec - 1) * 1000000000 + now.tv_nsec;
   }
   close(fd);
   return stamp;

@@ -57,16 +57,24 @@ std::string system_reason(int e);
 
 // Which version of a server's catalog a reader saw: the file, and the
 // change counter SQLite keeps in its header (the catalog is written in
-// rollback-journal mode, which counts every change there).
+// rollback-journal mode, which counts every change there). Equal stamps:
+// the same catalog, unchanged.
 struct catalog_stamp {
   bool known = false;
   uint64_t dev = 0, ino = 0;
   uint32_t counter = 0;
+  // The file's size and time of change as the counter was read; `settled`
+  // when that time was already past (no later change can share it).
+  int64_t size = 0, mtime_ns = 0;
+  bool settled = false;
   bool operator==(const catalog_stamp &o) const {
     return known && o.known && dev == o.dev && ino == o.ino && counter == o.counter;
   }
 };
-catalog_stamp read_catalog_stamp(const std::string &server_dir);
+// The catalog's stamp now. Given the stamp seen before, a settled one whose
+// file shows the same size and time of change is the stamp still (one stat,
+// no read of the file).
+catalog_stamp read_catalog_stamp(const std::string &server_dir, const catalog_stamp &seen = catalog_stamp());
 
 // The names SQLite and the client keep for their own schemas, which no
 // schema or user may take: MAIN and TEMP (SQLite's names of a connection's

@@ -19,10 +19,7 @@ namespace {
 constexpr size_t attach_limit = 10;
 
 qcl_return_code exec_simple(con *c, const char *sql, handle_base *target) {
-  internal_scope internal(c);
-  char *msg = nullptr;
-  int rc = sqlite3_exec(c->db, sql, nullptr, nullptr, &msg);
-  sqlite3_free(msg);
+  int rc = exec_internal(c, sql);
   if (rc != SQLITE_OK) {
     set_record(target, sqlite_error_record(c->db, rc));
     return ZSQL_ERROR;
@@ -170,11 +167,15 @@ qcl_return_code begin_implicit(con *c, handle_base *target) {
   return ZSQL_SUCCESS;
 }
 
+int exec_internal(con *c, const std::string &sql) {
+  internal_scope internal(c);
+  return sqlite3_exec(c->db, sql.c_str(), nullptr, nullptr, nullptr);
+}
+
 qcl_return_code commit_open(con *c, handle_base *target) {
   commit_watch watch;
   if (prepare_commit(c, target, watch) != ZSQL_SUCCESS) return ZSQL_ERROR;
-  internal_scope internal(c);
-  int r = sqlite3_exec(c->db, "COMMIT", nullptr, nullptr, nullptr);
+  int r = exec_internal(c, "COMMIT");
   if (r == SQLITE_OK) return ZSQL_SUCCESS;
   diag_record error = sqlite_error_record(c->db, r);
   name_committed(watch, error);
@@ -182,14 +183,20 @@ qcl_return_code commit_open(con *c, handle_base *target) {
   return ZSQL_ERROR;
 }
 
-std::vector<std::string> list_schemas(con *c) {
+namespace {
+
+// The server's schemas, read from its catalog as of `stamp` (read before).
+std::vector<std::string> read_schemas(con *c, const catalog_stamp &stamp) {
   server_facts facts;
-  catalog_stamp stamp = read_catalog_stamp(c->server_dir);
   if (read_server(c->server_dir, facts).status != catalog_status::ok) return {};
   c->known_schemas = facts.schemas;
   c->known_stamp = stamp;
   return facts.schemas;
 }
+
+}  // namespace
+
+std::vector<std::string> list_schemas(con *c) { return read_schemas(c, read_catalog_stamp(c->server_dir)); }
 
 std::string find_schema(con *c, const std::string &name, bool read_catalog) {
   for (int pass = 0; pass < 2; pass++) {
@@ -198,8 +205,12 @@ std::string find_schema(con *c, const std::string &name, bool read_catalog) {
     if (pass == 1) break;
     // A schema made since the catalog was read: read it again, unless it
     // has not changed since.
-    if (!read_catalog && read_catalog_stamp(c->server_dir) == c->known_stamp) break;
-    list_schemas(c);
+    catalog_stamp now = read_catalog_stamp(c->server_dir, c->known_stamp);
+    if (!read_catalog && now == c->known_stamp) {
+      c->known_stamp = now;  // the same catalog, perhaps settled since
+      break;
+    }
+    read_schemas(c, now);
   }
   return std::string();
 }

@@ -482,11 +482,6 @@ bool system_name(const std::string &src, const std::vector<token> &toks, size_t 
   return false;
 }
 
-std::string fold(std::string name) {
-  for (char &ch : name)
-    if (ch >= 'A' && ch <= 'Z') ch = (char)(ch - 'A' + 'a');
-  return name;
-}
 
 }  // namespace
 
@@ -503,7 +498,7 @@ void statement_names(const std::string &text, std::vector<std::string> &qualifie
           qualifiers.end())
         qualifiers.push_back(name);
     } else if (!before) {
-      std::string f = fold(name);
+      std::string f = lower_ascii(name);
       if (std::find(bare_names.begin(), bare_names.end(), f) == bare_names.end()) bare_names.push_back(f);
     }
   }
