@@ -153,15 +153,22 @@ struct column_entry {
   type_info type;
 };
 
+// Runs a describing PRAGMA on an object of the reader's schema, handing
+// each row to `row`. The PRAGMA itself, not its table-valued function: a
+// table of that function's name, in any schema, cannot stand in for it.
+template <typename Row>
+void pragma_rows(const schema_reader &r, const char *pragma, const std::string &object, Row row) {
+  std::string sql = "PRAGMA " + quote_ident(r.name) + "." + pragma + "(" + quote_ident(object) + ")";
+  sqlite3_stmt *st = nullptr;
+  if (sqlite3_prepare_v2(r.db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) return;
+  while (sqlite3_step(st) == SQLITE_ROW) row(st);
+  sqlite3_finalize(st);
+}
+
 std::vector<column_entry> columns_of_table(const schema_reader &r, const std::string &table) {
   std::vector<column_entry> out;
-  sqlite3_stmt *st = nullptr;
-  if (sqlite3_prepare_v2(r.db, "SELECT cid, name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?1, ?2)",
-                         -1, &st, nullptr) != SQLITE_OK)
-    return out;
-  sqlite3_bind_text(st, 1, table.c_str(), -1, SQLITE_TRANSIENT);
-  sqlite3_bind_text(st, 2, r.name.c_str(), -1, SQLITE_TRANSIENT);
-  while (sqlite3_step(st) == SQLITE_ROW) {
+  // cid, name, type, notnull, dflt_value, pk
+  pragma_rows(r, "table_info", table, [&](sqlite3_stmt *st) {
     column_entry e;
     e.cid = sqlite3_column_int(st, 0);
     e.name = reinterpret_cast<const char *>(sqlite3_column_text(st, 1));
@@ -173,8 +180,7 @@ std::vector<column_entry> columns_of_table(const schema_reader &r, const std::st
     e.pk = sqlite3_column_int(st, 5);
     e.type = e.declared.empty() ? make_type(ZSQL_BLOB, 0, 0) : type_from_declared(e.declared.c_str());
     out.push_back(e);
-  }
-  sqlite3_finalize(st);
+  });
   // An identity column keeps the type it was declared with.
   for (column_entry &e : out) {
     int autoinc = 0, notnull = 0, pk = 0;
@@ -500,40 +506,43 @@ extern "C" qcl_return_code qcl_foreignkeys(qcl_stmt_handle h, const char *pk_cat
       s, [&](const std::string &n) { return matches_exact(fsch, n) && matches_exact(psch, n); }, ftab,
       [&](const schema_reader &r, const table_entry &t) {
         const std::string &sname = t.schema;
-        sqlite3_stmt *st = nullptr;
-        if (sqlite3_prepare_v2(r.db,
-                               "SELECT \"table\", \"from\", \"to\", seq, on_update, on_delete, id"
-                               " FROM pragma_foreign_key_list(?1, ?2) ORDER BY id, seq",
-                               -1, &st, nullptr) != SQLITE_OK)
-          return;
-        sqlite3_bind_text(st, 1, t.name.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 2, r.name.c_str(), -1, SQLITE_TRANSIENT);
-        while (sqlite3_step(st) == SQLITE_ROW) {
-          std::string ref = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
-          if (!matches_exact(ptab, ref)) continue;
-          std::string from = reinterpret_cast<const char *>(sqlite3_column_text(st, 1));
-          const unsigned char *to = sqlite3_column_text(st, 2);
-          int seq = sqlite3_column_int(st, 3);
-          std::string to_name;
-          if (to) {
-            to_name = reinterpret_cast<const char *>(to);
-          } else {
+        struct key_column {
+          int id, seq;
+          std::string ref, from, to, on_update, on_delete;
+          bool has_to;
+        };
+        std::vector<key_column> keys;
+        // id, seq, table, from, to, on_update, on_delete, match
+        pragma_rows(r, "foreign_key_list", t.name, [&](sqlite3_stmt *st) {
+          auto text = [&](int i) {
+            const unsigned char *v = sqlite3_column_text(st, i);
+            return v != nullptr ? std::string(reinterpret_cast<const char *>(v)) : std::string();
+          };
+          keys.push_back({sqlite3_column_int(st, 0), sqlite3_column_int(st, 1), text(2), text(3), text(4), text(5),
+                          text(6), sqlite3_column_type(st, 4) != SQLITE_NULL});
+        });
+        std::stable_sort(keys.begin(), keys.end(), [](const key_column &a, const key_column &b) {
+          return a.id != b.id ? a.id < b.id : a.seq < b.seq;
+        });
+        for (const key_column &k : keys) {
+          if (!matches_exact(ptab, k.ref)) continue;
+          std::string to_name = k.to;
+          if (!k.has_to) {
             // REFERENCES t without columns: the referenced table's key
-            for (const column_entry &e : columns_of_table(r, ref))
-              if (e.pk == seq + 1) to_name = e.name;
+            for (const column_entry &e : columns_of_table(r, k.ref))
+              if (e.pk == k.seq + 1) to_name = e.name;
           }
-          put_table(rs, sname, ref);
+          put_table(rs, sname, k.ref);
           put_text(rs, to_name);
           put_table(rs, sname, t.name);
-          put_text(rs, from);
-          put_int(rs, seq + 1);
-          put_int(rs, rule(reinterpret_cast<const char *>(sqlite3_column_text(st, 4))));
-          put_int(rs, rule(reinterpret_cast<const char *>(sqlite3_column_text(st, 5))));
+          put_text(rs, k.from);
+          put_int(rs, k.seq + 1);
+          put_int(rs, rule(k.on_update));
+          put_int(rs, rule(k.on_delete));
           put_null(rs);
           put_null(rs);
           put_int(rs, 7);  // not deferrable
         }
-        sqlite3_finalize(st);
       });
   if (!read) return ZSQL_ERROR;
   return finish(s, std::move(rs));
@@ -623,26 +632,20 @@ extern "C" qcl_return_code qcl_statistics(qcl_stmt_handle h, const char *catalog
                                                     vc("FILTER_CONDITION")}));
   bool read = for_each_base_table(s, sch, tab, [&](const schema_reader &r, const table_entry &t) {
     const std::string &sname = t.schema;
-    sqlite3_stmt *il = nullptr;
-    if (sqlite3_prepare_v2(r.db, "SELECT name, \"unique\" FROM pragma_index_list(?1, ?2) ORDER BY \"unique\" DESC, name",
-                           -1, &il, nullptr) != SQLITE_OK)
-      return;
-    sqlite3_bind_text(il, 1, t.name.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(il, 2, r.name.c_str(), -1, SQLITE_TRANSIENT);
     std::vector<std::pair<std::string, bool>> indexes;
-    while (sqlite3_step(il) == SQLITE_ROW)
-      indexes.push_back({reinterpret_cast<const char *>(sqlite3_column_text(il, 0)), sqlite3_column_int(il, 1) != 0});
-    sqlite3_finalize(il);
+    // seq, name, unique, origin, partial: unique ones first, then by name
+    pragma_rows(r, "index_list", t.name, [&](sqlite3_stmt *st) {
+      indexes.push_back({reinterpret_cast<const char *>(sqlite3_column_text(st, 1)), sqlite3_column_int(st, 2) != 0});
+    });
+    std::sort(indexes.begin(), indexes.end(), [](const std::pair<std::string, bool> &a,
+                                                 const std::pair<std::string, bool> &b) {
+      return a.second != b.second ? a.second : a.first < b.first;
+    });
     for (const auto &ix : indexes) {
       if (unique == ZSQL_INDEX_UNIQUE && !ix.second) continue;
-      sqlite3_stmt *ii = nullptr;
-      if (sqlite3_prepare_v2(r.db, "SELECT seqno, name FROM pragma_index_info(?1, ?2) ORDER BY seqno", -1, &ii,
-                             nullptr) != SQLITE_OK)
-        continue;
-      sqlite3_bind_text(ii, 1, ix.first.c_str(), -1, SQLITE_TRANSIENT);
-      sqlite3_bind_text(ii, 2, r.name.c_str(), -1, SQLITE_TRANSIENT);
-      while (sqlite3_step(ii) == SQLITE_ROW) {
-        const unsigned char *colname = sqlite3_column_text(ii, 1);
+      // seqno, cid, name
+      pragma_rows(r, "index_info", ix.first, [&](sqlite3_stmt *ii) {
+        const unsigned char *colname = sqlite3_column_text(ii, 2);
         put_table(rs, sname, t.name);
         put_int(rs, ix.second ? 0 : 1);
         put_text(rs, sname);
@@ -654,8 +657,7 @@ extern "C" qcl_return_code qcl_statistics(qcl_stmt_handle h, const char *catalog
         put_null(rs);
         put_null(rs);
         put_null(rs);
-      }
-      sqlite3_finalize(ii);
+      });
     }
   });
   if (!read) return ZSQL_ERROR;

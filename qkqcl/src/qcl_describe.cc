@@ -33,7 +33,8 @@ bool param_type(stmt *s, int index, type_info &type, int16_t &nullable) {
   if (!schema.empty()) {
     std::string found = find_schema(c, schema);
     diag_record ignored;
-    if (found.empty() || attach_schemas(c, {found}, ignored, true) < 0) return false;
+    bool no_room = false;
+    if (found.empty() || attach_schemas(c, {found}, ignored, true, no_room) < 0 || no_room) return false;
     schema = found;
   }
   const char *db_name = schema.empty() ? nullptr : schema.c_str();

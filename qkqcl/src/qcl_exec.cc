@@ -37,12 +37,45 @@ struct checking_scope {
   checking_scope &operator=(const checking_scope &) = delete;
 };
 
+// The schemas TEMP's views and triggers name in their texts.
+std::vector<std::string> temp_qualifiers(con *c) {
+  std::vector<std::string> out;
+  internal_scope internal(c);
+  sqlite3_stmt *st = nullptr;
+  if (sqlite3_prepare_v2(c->db, "SELECT sql FROM temp.sqlite_master WHERE type IN ('view', 'trigger')", -1, &st,
+                         nullptr) != SQLITE_OK)
+    return out;
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    const unsigned char *sql = sqlite3_column_text(st, 0);
+    if (sql != nullptr) statement_qualifiers(reinterpret_cast<const char *>(sql), out);
+  }
+  sqlite3_finalize(st);
+  return out;
+}
+
+// A schema holding tables named like SQLite's table-valued functions would
+// stand in for those functions: it goes before a statement that does not
+// name it, unless the open transaction holds it (qcl_reach.cc checks that
+// case from the program).
+void detach_function_shadows(con *c, const sub_statement &sub) {
+  std::vector<std::string> shadows;
+  for (const names_watch &w : c->name_watches)
+    if (!w.function_names.empty() && !has_name(sub.qualifiers, w.schema) &&
+        sqlite3_txn_state(c->db, w.schema.c_str()) == SQLITE_TXN_NONE)
+      shadows.push_back(w.schema);
+  for (const std::string &schema : shadows) detach_schema(c, schema);
+}
+
 // Prepares sub-statement k on the current connection generation. The
-// schemas the statement names are attached first, so that it sees them as
-// the first statement of a session would; what it reaches is checked once
-// SQLite prepared it (qcl_reach.cc). A statement that still fails while it
-// names schemas not attached (one made since the catalog was read) attaches
-// them and is prepared again.
+// schemas the statement names are attached first (as many as there is room
+// for: a name "X.Y" may be an alias), so that it sees them as the first
+// statement of a session would; what it reaches is checked once SQLite
+// prepared it (qcl_reach.cc), and the names of the attached schemas are
+// brought up to date (qcl_names.cc), after which a statement that met a
+// name added since is prepared again. A statement that still fails while
+// it or a TEMP view or trigger names schemas not attached (one made since
+// the catalog was read, or one detached since) attaches them and is
+// prepared again.
 qcl_return_code prepare_sub(stmt *s, size_t k, handle_base *target) {
   con *c = s->owner;
   sub_statement &sub = s->subs[k];
@@ -51,13 +84,14 @@ qcl_return_code prepare_sub(stmt *s, size_t k, handle_base *target) {
     sqlite3_finalize(sub.st);
     sub.st = nullptr;
   }
-  if (!sub.qualifiers.empty()) {
-    diag_record limit;
-    if (attach_schemas(c, sub.qualifiers, limit, false) < 0) {
-      set_record(target, limit);
-      return ZSQL_ERROR;
-    }
+  detach_function_shadows(c, sub);
+  diag_record limit;
+  bool no_room = false;
+  if (!sub.qualifiers.empty() && attach_schemas(c, sub.qualifiers, limit, false, no_room) < 0) {
+    set_record(target, limit);
+    return ZSQL_ERROR;
   }
+  bool attach_tried = false;
   for (int attempt = 0;; attempt++) {
     const char *tail = nullptr;
     int rc;
@@ -70,23 +104,22 @@ qcl_return_code prepare_sub(stmt *s, size_t k, handle_base *target) {
     if (rc == SQLITE_OK) {
       while (tail && *tail && std::isspace((unsigned char)*tail)) tail++;
       qcl_return_code checked = ZSQL_SUCCESS;
-      bool probed = false;
       if (tail && *tail)
         checked = set_error(target, "42000", E_GENERAL, "Unexpected text after the statement: " + std::string(tail));
       else if (sub.st == nullptr)  // only a comment
         checked = set_error(target, "42000", E_GENERAL, "Empty statement");
       else
-        checked = check_reach(c, sub, target, probed);
-      if (checked == ZSQL_SUCCESS && probed) {
-        // Its names checked, the statement is prepared for good (the probe
-        // changed TEMP, after which SQLite would prepare it anew as it runs).
-        sqlite3_finalize(sub.st);
-        sub.st = nullptr;
-        rc = sqlite3_prepare_v3(c->db, sub.text.c_str(), (int)sub.text.size(), SQLITE_PREPARE_PERSISTENT, &sub.st,
-                                nullptr);
-        if (rc != SQLITE_OK) {
-          set_record(target, sqlite_error_record(c->db, rc));
-          checked = ZSQL_ERROR;
+        checked = check_reach(c, sub, target);
+      if (checked == ZSQL_SUCCESS) {
+        int names = refresh_names(c);
+        if (names < 0) {
+          checked = set_error(target, "HY000", E_SCHEMA, "Cannot read the names of the schemas the session reaches");
+        } else if (names > 0) {
+          sqlite3_finalize(sub.st);
+          sub.st = nullptr;
+          if (attempt < 4) continue;
+          checked = set_error(target, "HY000", E_PREPARE_AGAIN,
+                              "The schemas changed while the statement was prepared: run it again");
         }
       }
       if (checked != ZSQL_SUCCESS) {
@@ -98,17 +131,62 @@ qcl_return_code prepare_sub(stmt *s, size_t k, handle_base *target) {
       return ZSQL_SUCCESS;
     }
     diag_record r = sqlite_error_record(c->db, rc);
-    // Schemas the statement names that are not attached yet: attached, then
-    // the statement is prepared again.
-    if (attempt == 0 && r.native != E_ACCESS) {
-      diag_record limit;
-      int attached = attach_schemas(c, sub.qualifiers, limit, true);
-      if (attached < 0) r = limit;
+    // Schemas the statement or a TEMP view or trigger names that are not
+    // attached yet: attached, then the statement is prepared again.
+    if (!attach_tried && r.native != E_ACCESS) {
+      attach_tried = true;
+      std::vector<std::string> names = sub.qualifiers;
+      for (const std::string &q : temp_qualifiers(c))
+        if (!has_name(names, q)) names.push_back(q);
+      diag_record error;
+      bool full = false;
+      int attached = attach_schemas(c, names, error, true, full);
+      if (attached < 0) r = error;
       if (attached > 0) continue;
+      if (full) {
+        no_room = true;
+        limit = error;
+      }
     }
-    set_record(target, r);
+    // A schema it names found no room: that is why it failed.
+    set_record(target, no_room ? limit : r);
     return ZSQL_ERROR;
   }
+}
+
+// PRAGMA table_list given no schema: the tables of the current schema and
+// of TEMP, in SQLite's order, as SQLite lists them when nothing else is
+// attached (optionally only those of one name).
+qcl_return_code list_local_tables(con *c, const std::string &name, result_set &rs, handle_base *target) {
+  rs = make_virtual_result({text_column("schema", 128), text_column("name", 128), text_column("type", 16),
+                            int_column("ncol", ZSQL_INTEGER), int_column("wr", ZSQL_INTEGER),
+                            int_column("strict", ZSQL_INTEGER)});
+  for (const std::string &db : {c->main_name, std::string("temp")}) {
+    std::string sql = "PRAGMA " + quote_ident(db) + ".table_list";
+    if (!name.empty()) sql += "(" + quote_ident(name) + ")";
+    internal_scope internal(c);
+    sqlite3_stmt *st = nullptr;
+    int rc = sqlite3_prepare_v2(c->db, sql.c_str(), -1, &st, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+      for (int i = 0; i < 3; i++) {
+        const unsigned char *t = sqlite3_column_text(st, i);
+        std::string v = t != nullptr ? reinterpret_cast<const char *>(t) : "";
+        add_text(rs, t != nullptr ? &v : nullptr);
+      }
+      for (int i = 3; i < 6; i++) {
+        int64_t v = sqlite3_column_int64(st, i);
+        add_int(rs, &v);
+      }
+      rc = SQLITE_OK;
+    }
+    if (rc != SQLITE_DONE) {
+      set_record(target, sqlite_error_record(c->db, rc));
+      sqlite3_finalize(st);
+      return ZSQL_ERROR;
+    }
+    sqlite3_finalize(st);
+  }
+  return ZSQL_SUCCESS;
 }
 
 column_info special_column(special_kind kind) {
@@ -300,6 +378,9 @@ bool run_sub(stmt *s, size_t k, result_set &rs) {
     case special_kind::kill_session:
       c->dead = true;
       return true;
+    case special_kind::table_list:
+      if (list_local_tables(c, sub.special_arg, rs, s) != ZSQL_SUCCESS) return fail_with(s);
+      return true;
     case special_kind::none: break;
   }
   if (sub.implicit_begin && begin_implicit(c, s) != ZSQL_SUCCESS) return fail_with(s);
@@ -335,6 +416,7 @@ bool run_sub(stmt *s, size_t k, result_set &rs) {
       ran = run_sqlite(c, sub.st, rs, sub.verb, last && !sub.pragma_function,
                        s->cursor_type != ZSQL_CURSOR_FORWARD_ONLY);
     }
+    mark_names_stale(c, sub.schema_changes);
     if (ran == ZSQL_SUCCESS) break;
     // SQLite prepared it again at its first step (a schema changed) and
     // met a name the client checks: the client prepares it itself.

@@ -128,8 +128,17 @@ void add_folded(std::vector<std::string> &names, const char *name) {
   if (std::find(names.begin(), names.end(), f) == names.end()) names.push_back(f);
 }
 
+bool changes_schema(int action) {
+  return one_of(action, {SQLITE_CREATE_TABLE, SQLITE_CREATE_VIEW, SQLITE_CREATE_VTABLE, SQLITE_ALTER_TABLE,
+                         SQLITE_DROP_TABLE, SQLITE_DROP_VIEW, SQLITE_DROP_VTABLE});
+}
+
 // While the client prepares a caller's statement: notes what SQLite
-// resolved, for the client's check once the statement is prepared.
+// resolved, for the client's check once the statement is prepared. An
+// object of the names database is a name the statement wrote without a
+// schema that only another schema has: refused at once as unknown (SQLite's
+// own tables there are met first by the statements that use such an
+// object, and noted).
 int note_reach(const schema_db *d, con *c, int action, const char *arg1, const char *arg2, const char *db_name,
                const char *inner) noexcept {
   try {
@@ -141,15 +150,30 @@ int note_reach(const schema_db *d, con *c, int action, const char *arg1, const c
     }
     if (action == SQLITE_READ && arg1 != nullptr && sqlite3_strnicmp(arg1, "pragma_", 7) == 0)
       r.pragma_function = true;
+    if (action == SQLITE_SELECT) r.saw_select = true;
     const char *name = nullptr, *db = nullptr;
     if (!object_of(action, arg1, arg2, db_name, name, db)) return SQLITE_OK;
-    if (creates(action)) add_folded(r.created, name);
+    if (is_names_db(db)) {
+      if (sqlite3_strnicmp(name, "sqlite_", 7) == 0) {
+        if (r.own_table.empty()) r.own_table = name;
+        return SQLITE_OK;
+      }
+      // an index or trigger made on it names the table
+      const char *object = (creates(action) && arg2 != nullptr) ? arg2 : name;
+      diag_record unknown = unknown_object(action, object);
+      return refuse_with(d, unknown.state, unknown.native, unknown.message);
+    }
     if (action == SQLITE_READ && arg2 != nullptr && *arg2 == '\0') {
       // A table read for no column: SQLite gives the schema as written.
       if (db == nullptr) add_folded(r.bare_reads, name);
       return SQLITE_OK;
     }
     if (!other_schema(c, db)) return SQLITE_OK;
+    // REINDEX given no name, or a collation's, rebuilds indexes of every
+    // database: those of a schema the statement does not name are left as
+    // they are.
+    if (action == SQLITE_REINDEX && !has_name(c->checking->qualifiers, db)) return SQLITE_IGNORE;
+    if (changes_schema(action)) add_folded(r.schema_changes, db);
     reached_object o;
     o.action = action;
     o.name = name;
@@ -198,22 +222,9 @@ int check_at_step(const schema_db *d, con *c, const sub_statement *sub, int acti
 }
 
 // Names a statement reaches: noted while the client prepares it, checked
-// when SQLite prepares it again as it runs; a probe's shadows are watched.
+// when SQLite prepares it again as it runs.
 int check_names(const schema_db *d, con *c, int action, const char *arg1, const char *arg2, const char *db_name,
                 const char *inner) noexcept {
-  if (c->probe != nullptr) {
-    // Probing: an access to the shadows' table came through a name written
-    // without a schema; the view the access came from names it.
-    if ((arg1 != nullptr && sqlite3_stricmp(arg1, "QK$PROBE") == 0) ||
-        (arg2 != nullptr && sqlite3_stricmp(arg2, "QK$PROBE") == 0)) {
-      try {
-        if (c->probe_hit.empty()) c->probe_hit = inner != nullptr && listed(*c->probe, inner) ? folded(inner) : "?";
-        else if (c->probe_hit == "?" && inner != nullptr && listed(*c->probe, inner)) c->probe_hit = folded(inner);
-      } catch (...) {
-      }
-    }
-    return SQLITE_OK;
-  }
   const sub_statement *sub = c->checking;
   if (sub == nullptr) return SQLITE_OK;
   if (c->client_preparing) return note_reach(d, c, action, arg1, arg2, db_name, inner);

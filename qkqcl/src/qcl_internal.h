@@ -360,6 +360,7 @@ enum class special_kind {
   scope_identity,   // "SELECT SCOPE_IDENTITY;"
   server_version,   // "select SVR_VERSION from v$instance;"
   probe,            // the connection probe
+  table_list,       // "PRAGMA table_list" given no schema: TEMP and the current schema's
   kill_session,     // test builds: "QKTEST KILL SESSION"
 };
 
@@ -380,18 +381,18 @@ struct sub_statement {
   bool has_identity = false;
   // INSERT: the table written, for the identity it generates
   std::string target_schema, target_table;
-  // Names as the text writes them, in every form SQLite takes a name in
-  // (plain, quoted, bracketed, backquoted, or as a string literal): every X
-  // of "X . Y" (a schema, a table or an alias: the schemas among them are
-  // the ones the statement names, attached before it is prepared), and
-  // every name next to no dot, folded to lower case (an unqualified table
-  // name is one of them).
+  // Every X of "X . Y" as the text writes it, in every form SQLite takes a
+  // name in (plain, quoted, bracketed, backquoted, or as a string literal):
+  // a schema, a table or an alias. The schemas among them are the ones the
+  // statement names, attached before it is prepared.
   std::vector<std::string> qualifiers;
-  std::vector<std::string> bare_names;
   // The other schemas the statement may reach, as the client's check after
   // preparing found them (qcl_reach.cc): the ones it names, and the ones a
   // TEMP view or trigger it uses names.
   std::vector<std::string> allowed;
+  // The other schemas whose tables or views it creates, renames or changes:
+  // their names are read again once it ran (qcl_names.cc).
+  std::vector<std::string> schema_changes;
   bool pragma_function = false;  // it reads a pragma_* table-valued function
   // SQLite statement, prepared on the connection generation `gen`
   sqlite3_stmt *st = nullptr;
@@ -406,10 +407,9 @@ struct marker_info {
 // `error` (SQLSTATE in error.state) on a malformed text.
 bool parse_sql_text(const std::string &text, bool test_hooks, std::vector<sub_statement> &out,
                     std::vector<marker_info> &markers, diag_record &error);
-// The names of a statement text as SQLite reads them (see sub_statement):
-// qualifiers, and the names next to no dot (folded to lower case).
-void statement_names(const std::string &text, std::vector<std::string> &qualifiers,
-                     std::vector<std::string> &bare_names);
+// The qualifiers of a statement text as SQLite reads them (see
+// sub_statement), added to `qualifiers` once each; time linear in the text.
+void statement_qualifiers(const std::string &text, std::vector<std::string> &qualifiers);
 // A name as a double-quoted SQL identifier (inner quotes doubled).
 std::string quote_ident(const std::string &name);
 
@@ -487,16 +487,30 @@ struct statement_reach {
   std::vector<std::string> holders;      // views, triggers and common tables an access came from
   std::vector<std::string> bare_reads;   // tables read for no column, written without a schema
   std::vector<std::pair<std::string, std::string>> described;  // PRAGMA name, object name
-  std::vector<std::string> created;      // objects the statement creates (folded)
+  std::vector<std::string> schema_changes;  // other schemas whose tables or views it makes or changes
+  std::string own_table;                 // a table of SQLite's own in the names database it met
+  bool saw_select = false;               // SQLite compiled a query of it
   bool pragma_function = false;          // a pragma_* table-valued function is read
   void clear() {
     others.clear();
     holders.clear();
     bare_reads.clear();
     described.clear();
-    created.clear();
+    schema_changes.clear();
+    own_table.clear();
+    saw_select = false;
     pragma_function = false;
   }
+};
+
+// What the names database (qcl_names.cc) knows of one attached schema: the
+// data version of its file and its schema cookie when its names were read.
+struct names_watch {
+  std::string schema;
+  unsigned data_version = 0;
+  int schema_version = -1;
+  bool stale = false;                        // this session changed its tables or views since
+  std::vector<std::string> function_names;   // its tables named like SQLite's table-valued functions
 };
 
 // ---- connections --------------------------------------------------------
@@ -530,8 +544,14 @@ struct con : handle_base {
   const sub_statement *checking = nullptr;
   bool client_preparing = false;
   statement_reach reach;
-  const std::vector<std::string> *probe = nullptr;
-  std::string probe_hit;
+  // The names database (qcl_names.cc): attached before any other schema,
+  // the attached schemas it holds the names of, its own schema cookie as the
+  // client left it (and the kept statement that reads it).
+  bool names_open = false;
+  std::vector<names_watch> name_watches;
+  sqlite3_stmt *names_version = nullptr;
+  int names_expected = -1;
+  std::vector<std::string> module_names;  // SQLite's modules on the connection (folded)
   // Names the describing PRAGMAs of a running statement may name without a
   // schema (pragma_table_info(...) and its kin run theirs as the statement
   // runs): the session's own objects, and those of its other schemas.
@@ -689,12 +709,19 @@ qcl_return_code commit_open(con *c, handle_base *target);
 qcl_return_code switch_schema(con *c, const std::string &schema, handle_base *target);
 // True when the session reaches the schema already (its main one or attached).
 bool is_attached(const con *c, const std::string &schema);
+// Detaches an attached schema; false when SQLite refuses (the open
+// transaction uses it).
+bool detach_schema(con *c, const std::string &schema);
 // Attaches the schemas among `names` that the session has not attached yet,
 // making room by detaching others it does not need; returns how many it
-// attached, or -1 with `error` when SQLite's limit on attached files binds.
+// attached, or -1 with `error` when a schema cannot be opened. A schema for
+// which there is no room (SQLite's limit on attached files) is left out,
+// with the limit's error in `error` and `no_room` set: a statement that
+// still prepares did not need it (a name "X.Y" may be an alias).
 // `read_catalog`: a name that is no schema the session knows sends the
 // client to the catalog even when it has not changed since it was read.
-int attach_schemas(con *c, const std::vector<std::string> &names, diag_record &error, bool read_catalog);
+int attach_schemas(con *c, const std::vector<std::string> &names, diag_record &error, bool read_catalog,
+                   bool &no_room);
 // A schema of the server by name, as stored; "" when unknown. The catalog is
 // read again when the name is not among the schemas read before.
 std::string find_schema(con *c, const std::string &name, bool read_catalog = true);
@@ -750,14 +777,39 @@ qcl_return_code prepare_commit(con *c, handle_base *target, commit_watch &w);
 // schemas whose commit went through before the failure.
 void name_committed(const commit_watch &w, diag_record &error);
 
+// ---- the names database (qcl_names.cc) ----------------------------------------
+extern const char names_db[];  // "QK$NAMES"
+bool is_names_db(const char *db_name);
+// Attaches the names database, before the first other schema of a session.
+bool open_names(con *c);
+// Adds the names of an attached schema's tables and views.
+bool watch_names(con *c, const std::string &schema);
+// A schema detached: its names stay (they name nothing the session reaches).
+void forget_names(con *c, const std::string &schema);
+// Schemas whose tables or views this session changed: read again.
+void mark_names_stale(con *c, const std::vector<std::string> &schemas);
+// After a statement was prepared: brings the names up to date with what the
+// attached schemas hold now. 1 when it added names (the statement must be
+// prepared again), 0 when nothing changed, -1 when they cannot be read.
+int refresh_names(con *c);
+// Detaches the names database at the session's end; false when SQLite refuses.
+bool close_names(con *c);
+// True when the names database stops the name `name`.
+bool is_stopped_name(con *c, const std::string &name);
+
 // ---- what a statement reaches (qcl_reach.cc) -------------------------------
 // After the client prepared a caller's statement (c->reach holds what SQLite
 // resolved): fails as for an unknown name when the statement reaches an
 // object of another schema that it does not name, or through a name
-// without a schema; fills sub.allowed. Sets `probed` when it probed the
-// statement's names (the probe changed TEMP: the statement must be
-// prepared again).
-qcl_return_code check_reach(con *c, sub_statement &sub, handle_base *target, bool &probed);
+// without a schema; fills sub.allowed and sub.schema_changes.
+qcl_return_code check_reach(con *c, sub_statement &sub, handle_base *target);
+// The error of an object the statement may not reach: as SQLite's for an
+// unknown name of that kind ("no such table: X", 42S02; indexes 42S12).
+diag_record unknown_object(int action, const std::string &name);
+// Whether the program SQLite compiled for `text` uses the database `db`,
+// read from EXPLAIN: the name of the first table it opens there, "?" when
+// it uses the database otherwise, "" when not at all.
+std::string program_uses(con *c, const std::string &text, const std::string &db);
 // Reads the names of the objects of TEMP and the current schema, and of
 // the other schemas attached, for the describing PRAGMAs a statement runs.
 void know_objects(con *c);

@@ -1,27 +1,23 @@
 // What a caller's statement may reach, checked once the client prepared it.
 //
-// SQLite looks a name written without a schema up in TEMP, then in the main
-// database (the session's current schema), then in every schema attached to
-// the session's connection. A session attaches the schemas its statements
-// name and keeps them attached, so a later statement could reach them
-// without naming them. The rule: a statement reaches the objects of another
-// schema only where it names that schema (or a TEMP view or trigger it uses
-// names it in its own text), and only through names that carry it.
+// The rule: a statement reaches the objects of another schema than TEMP and
+// the current one only where it names that schema (or a TEMP view or
+// trigger it uses names it in its own text), through names that carry it or
+// through objects of that schema (its views, and its tables' triggers and
+// foreign keys, which SQLite keeps within the schema).
 //
-// Decided from what SQLite resolved: while the client prepares a statement
-// the authorizer notes each object SQLite found in another schema
-// (qcl_guard.cc). An object of a schema that neither the statement nor a
-// TEMP view or trigger it uses names was reached through a name without a
-// schema: refused as unknown, as SQLite refuses any unknown name. SQLite
-// reports some reads to its authorizer without the schema it found (a read
-// of no column, a join's USING columns, the copy of a whole table by INSERT
-// ... SELECT): every name the statement writes next to no dot that names a
-// table of another schema (or a view of one the statement names, where
-// both can meet) is probed. The probe puts in TEMP, which SQLite looks up
-// before any schema and which a qualified name never reaches, a view of that
-// name over a table of the client's own, and prepares the statement once
-// more inside a savepoint: a statement that then reads that table, or no
-// longer prepares, wrote the name without a schema.
+// A name written without a schema never goes on into another schema: SQLite
+// finds it in the names database first (qcl_names.cc), and the authorizer
+// refuses that as it notes what SQLite resolved (qcl_guard.cc). What is left
+// to check here is decided from that record: an object SQLite found in a
+// schema that nothing names; a table read for no column, which SQLite
+// reports without the schema it found it in (the program SQLite compiled
+// says whether it opens a table of the names database); a table of SQLite's own the statement found in the names
+// database; the describing PRAGMAs given no schema. A schema that holds a
+// table named like a table-valued function, which the names database cannot
+// stop, is detached before statements that do not name it; where the open
+// transaction holds it, the program SQLite compiled says whether the
+// statement uses it.
 #include "qcl_internal.h"
 
 #include <algorithm>
@@ -30,24 +26,22 @@ namespace qcl {
 
 namespace {
 
-void add_name(std::vector<std::string> &names, const std::string &name) {
-  if (!has_name(names, name)) names.push_back(name);
-}
-
 // Runs an internal query with the texts `binds` bound in order, and hands
-// each row's first column to `row`.
+// each row to `row`.
 template <typename Row>
-void query_names(con *c, const std::string &sql, const std::vector<std::string> &binds, Row row) {
+void query_rows(con *c, const std::string &sql, const std::vector<std::string> &binds, Row row) {
   internal_scope internal(c);
   sqlite3_stmt *st = nullptr;
   if (sqlite3_prepare_v2(c->db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) return;
   for (size_t i = 0; i < binds.size(); i++)
     sqlite3_bind_text(st, (int)i + 1, binds[i].c_str(), (int)binds[i].size(), SQLITE_STATIC);
-  while (sqlite3_step(st) == SQLITE_ROW) {
-    const unsigned char *text = sqlite3_column_text(st, 0);
-    row(text != nullptr ? reinterpret_cast<const char *>(text) : "", st);
-  }
+  while (sqlite3_step(st) == SQLITE_ROW) row(st);
   sqlite3_finalize(st);
+}
+
+const char *text_of(sqlite3_stmt *st, int i) {
+  const unsigned char *t = sqlite3_column_text(st, i);
+  return t != nullptr ? reinterpret_cast<const char *>(t) : "";
 }
 
 // " IN (?1, ..., ?n)"
@@ -57,88 +51,21 @@ std::string placeholders(size_t n) {
   return out + ")";
 }
 
-// The TEMP views and triggers among the views, triggers and common tables
-// an access came from: the names their texts write.
-void temp_holder_names(con *c, const std::vector<std::string> &holders, std::vector<std::string> &qualifiers,
-                       std::vector<std::string> &bare) {
-  query_names(c, "SELECT sql FROM temp.sqlite_master WHERE type IN ('view', 'trigger') AND lower(name)" +
-                     placeholders(holders.size()),
-              holders, [&](const char *sql, sqlite3_stmt *) { statement_names(sql, qualifiers, bare); });
-}
-
-bool is_table(con *c, const std::string &db, const std::string &name) {
-  return sqlite3_table_column_metadata(c->db, db.c_str(), name.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr,
-                                       nullptr) == SQLITE_OK;
-}
-
-// The names among `names` (folded) of views of the database `db`.
-std::vector<std::string> views_of(con *c, const std::string &db, const std::vector<std::string> &names) {
-  std::vector<std::string> out;
-  query_names(c, "SELECT lower(name) FROM " + quote_ident(db) + ".sqlite_master WHERE type = 'view' AND lower(name)" +
-                     placeholders(names.size()),
-              names, [&](const char *name, sqlite3_stmt *) { out.emplace_back(name); });
-  return out;
-}
-
-// TEMP and the current schema: the names found there first.
-bool is_local(con *c, const std::string &name, const std::vector<std::string> &local_views) {
-  return is_table(c, "temp", name) || is_table(c, c->main_name, name) || has_name(local_views, name);
-}
-
-std::string unknown_text(int action, const std::string &name, const char *&state) {
-  state = "42S02";
-  switch (action) {
-    case SQLITE_DROP_VIEW: return "no such view: " + name;
-    case SQLITE_DROP_TRIGGER: return "no such trigger: " + name;
-    case SQLITE_DROP_INDEX:
-    case SQLITE_REINDEX:
-      state = "42S12";
-      return "no such index: " + name;
-    default: return "no such table: " + name;
-  }
+// The schemas the TEMP views and triggers among `holders` name in their texts.
+void temp_holder_qualifiers(con *c, const std::vector<std::string> &holders, std::vector<std::string> &qualifiers) {
+  query_rows(c, "SELECT sql FROM temp.sqlite_master WHERE type IN ('view', 'trigger') AND lower(name)" +
+                    placeholders(holders.size()),
+             holders, [&](sqlite3_stmt *st) { statement_qualifiers(text_of(st, 0), qualifiers); });
 }
 
 qcl_return_code refuse_unknown(handle_base *target, int action, const std::string &name) {
-  const char *state = nullptr;
-  std::string msg = unknown_text(action, name, state);
-  return set_error(target, state, E_SQLITE_BASE - SQLITE_ERROR, msg);
-}
-
-// Prepares the statement with a TEMP view of each of `names` in place, each
-// over the client's table "QK$PROBE"; takes them away again. Returns the
-// name the statement writes without a schema, or "" when it writes none.
-std::string probe(con *c, const sub_statement &sub, const std::vector<std::string> &names) {
-  settle_streams(c);
-  if (exec_internal(c, "SAVEPOINT \"QK$PROBE\"") != SQLITE_OK) return names.front();
-  std::vector<std::string> placed;
-  if (exec_internal(c, "CREATE TEMP TABLE \"QK$PROBE\"(\"QK$PROBE\")") == SQLITE_OK)
-    for (const std::string &name : names)
-      if (exec_internal(c, "CREATE TEMP VIEW " + quote_ident(name) + " AS SELECT * FROM temp.\"QK$PROBE\"") ==
-          SQLITE_OK)
-        placed.push_back(name);
-  c->probe = &placed;
-  c->probe_hit.clear();
-  sqlite3_stmt *st = nullptr;
-  int rc = sqlite3_prepare_v2(c->db, sub.text.c_str(), (int)sub.text.size(), &st, nullptr);
-  sqlite3_finalize(st);
-  c->probe = nullptr;
-  std::string hit = c->probe_hit;
-  diag_record ignored;
-  take_refusal(c->db, ignored);
-  exec_internal(c, "ROLLBACK TO \"QK$PROBE\"");
-  exec_internal(c, "RELEASE \"QK$PROBE\"");
-  if (!hit.empty() && hit != "?") return hit;
-  if (hit.empty() && rc == SQLITE_OK) return std::string();
-  // The statement met a shadow (or failed with them in place): which one?
-  if (placed.size() > 1)
-    for (const std::string &name : placed)
-      if (!probe(c, sub, {name}).empty()) return name;
-  return placed.empty() ? names.front() : placed.front();
+  set_record(target, unknown_object(action, name));
+  return ZSQL_ERROR;
 }
 
 // The describing PRAGMAs given no schema (PRAGMA table_info(T), ...): SQLite
-// looks their object up in every schema attached; one that TEMP and the
-// current schema lack but another schema holds is unknown.
+// looks their object up in every database of the connection; one that TEMP
+// and the current schema lack but another holds is unknown.
 qcl_return_code check_described(con *c, const statement_reach &r, handle_base *target) {
   know_objects(c);
   for (const auto &d : r.described) {
@@ -151,29 +78,72 @@ qcl_return_code check_described(con *c, const statement_reach &r, handle_base *t
 
 }  // namespace
 
+diag_record unknown_object(int action, const std::string &name) {
+  switch (action) {
+    case SQLITE_DROP_VIEW: return make_record("42S02", E_SQLITE_BASE - SQLITE_ERROR, "no such view: " + name);
+    case SQLITE_DROP_TRIGGER: return make_record("42S02", E_SQLITE_BASE - SQLITE_ERROR, "no such trigger: " + name);
+    case SQLITE_DROP_INDEX:
+    case SQLITE_REINDEX: return make_record("42S12", E_SQLITE_BASE - SQLITE_ERROR, "no such index: " + name);
+    default: return make_record("42S02", E_SQLITE_BASE - SQLITE_ERROR, "no such table: " + name);
+  }
+}
+
+std::string program_uses(con *c, const std::string &text, const std::string &db) {
+  std::string found;
+  int index = -1;
+  for (int i = 0; sqlite3_db_name(c->db, i) != nullptr; i++)
+    if (sqlite3_stricmp(sqlite3_db_name(c->db, i), db.c_str()) == 0) index = i;
+  if (index < 0) return found;
+  std::vector<int64_t> roots;
+  // EXPLAIN lists the program, trigger programs included: opcode (column
+  // 1), then its operands p1, p2, p3. Transaction begins a database's
+  // transaction (p1: the database); OpenRead and OpenWrite open a table or
+  // index (p2: its root page, p3: the database).
+  query_rows(c, "EXPLAIN " + text, {}, [&](sqlite3_stmt *st) {
+    std::string op = text_of(st, 1);
+    if (op == "Transaction" && sqlite3_column_int(st, 2) == index) {
+      if (found.empty()) found = "?";
+    } else if ((op == "OpenRead" || op == "OpenWrite") && sqlite3_column_int(st, 4) == index) {
+      if (found.empty()) found = "?";
+      roots.push_back(sqlite3_column_int64(st, 3));
+    }
+  });
+  // The object of the first root page it opens, by that database's catalog.
+  for (int64_t root : roots) {
+    std::string name;
+    query_rows(c, "SELECT tbl_name FROM " + quote_ident(db) + ".sqlite_master WHERE rootpage = ?1",
+               {std::to_string(root)}, [&](sqlite3_stmt *st) { name = text_of(st, 0); });
+    if (!name.empty()) return name;
+  }
+  return found;
+}
+
 void know_objects(con *c) {
   c->local_objects.clear();
   c->other_objects.clear();
   auto add_to = [](std::vector<std::string> &names) {
-    return [&names](const char *name, sqlite3_stmt *) { names.emplace_back(name); };
+    return [&names](sqlite3_stmt *st) { names.emplace_back(text_of(st, 0)); };
   };
-  query_names(c, "SELECT lower(name) FROM temp.sqlite_master UNION SELECT lower(name) FROM " +
-                     quote_ident(c->main_name) + ".sqlite_master",
-              {}, add_to(c->local_objects));
-  for (const std::string &a : c->attached)
-    query_names(c, "SELECT lower(name) FROM " + quote_ident(a) + ".sqlite_master", {}, add_to(c->other_objects));
+  query_rows(c, "SELECT lower(name) FROM temp.sqlite_master UNION SELECT lower(name) FROM " +
+                    quote_ident(c->main_name) + ".sqlite_master",
+             {}, add_to(c->local_objects));
+  std::vector<std::string> others = c->attached;
+  if (c->names_open) others.push_back(names_db);
+  for (const std::string &a : others)
+    query_rows(c, "SELECT lower(name) FROM " + quote_ident(a) + ".sqlite_master", {}, add_to(c->other_objects));
 }
 
-qcl_return_code check_reach(con *c, sub_statement &sub, handle_base *target, bool &probed) {
-  probed = false;
+qcl_return_code check_reach(con *c, sub_statement &sub, handle_base *target) {
   const statement_reach &r = c->reach;
   sub.allowed.clear();
+  sub.schema_changes.clear();
   sub.pragma_function = r.pragma_function;
   // Nothing but TEMP and the current schema is attached: nothing else is reached.
-  if (c->attached.empty()) return ZSQL_SUCCESS;
+  if (c->attached.empty() && !c->names_open) return ZSQL_SUCCESS;
+  if (!r.own_table.empty()) return refuse_unknown(target, SQLITE_READ, r.own_table);
   // The schemas the statement names, and those a TEMP view or trigger it uses names.
-  std::vector<std::string> qualifiers = sub.qualifiers, bare = sub.bare_names;
-  if (!r.holders.empty()) temp_holder_names(c, r.holders, qualifiers, bare);
+  std::vector<std::string> qualifiers = sub.qualifiers;
+  if (!r.holders.empty()) temp_holder_qualifiers(c, r.holders, qualifiers);
   for (const std::string &a : c->attached)
     if (has_name(qualifiers, a)) sub.allowed.push_back(a);
   // An object SQLite found in a schema that nothing names: the one the
@@ -186,36 +156,26 @@ qcl_return_code check_reach(con *c, sub_statement &sub, handle_base *target, boo
   for (const reached_object &o : r.others)
     if (!has_name(sub.allowed, o.db) && (unnamed == nullptr || rank(o) < rank(*unnamed))) unnamed = &o;
   if (unnamed != nullptr) return refuse_unknown(target, unnamed->action, unnamed->name);
-  // Names written without a schema that name a table of another schema, or
-  // a view of one the statement names.
-  // A table read for no column is reported without the schema SQLite found
-  // it in: such a name, also one a view of another schema reads, counts too.
-  std::vector<std::string> candidates;
-  for (const std::string &a : c->attached) {
-    bool named = has_name(sub.allowed, a);
-    for (const std::string &name : bare)
-      if (is_table(c, a, name)) add_name(candidates, name);
+  // Tables read for no column, which SQLite reports without the schema it
+  // found them in: the program it compiled says whether one of them is a
+  // name the names database stopped.
+  // So does an INSERT that copies a whole table without compiling a query
+  // (SQLite then reports no read at all).
+  bool unreported = !r.bare_reads.empty() || (sub.verb == verb_kind::insert && !r.saw_select);
+  std::string stopped = unreported && c->names_open ? program_uses(c, sub.text, names_db) : std::string();
+  if (!stopped.empty()) {
     for (const std::string &name : r.bare_reads)
-      if (is_table(c, a, name)) add_name(candidates, name);
-    const std::vector<std::string> &view_names = named ? bare : r.bare_reads;
-    if (!view_names.empty())
-      for (const std::string &name : views_of(c, a, view_names)) add_name(candidates, name);
+      if (iequals(name, stopped)) return refuse_unknown(target, SQLITE_READ, name);
+    return refuse_unknown(target, SQLITE_READ, stopped != "?" ? stopped : r.bare_reads.front());
   }
-  for (const std::string &name : r.created)  // a name the statement makes is no name it reaches
-    candidates.erase(std::remove(candidates.begin(), candidates.end(), name), candidates.end());
-  if (!candidates.empty()) {
-    std::vector<std::string> local_views = views_of(c, "temp", candidates);
-    for (const std::string &v : views_of(c, c->main_name, candidates)) local_views.push_back(v);
-    candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
-                                    [&](const std::string &n) { return is_local(c, n, local_views); }),
-                     candidates.end());
-  }
-  if (!candidates.empty()) {
-    probed = true;
-    std::string name = probe(c, sub, candidates);
-    if (!name.empty()) return refuse_unknown(target, SQLITE_READ, name);
-  }
-  if (!r.described.empty()) return check_described(c, r, target);
+  // A schema whose tables stand for table-valued functions, kept attached
+  // by the open transaction: the statement may not use it unnamed.
+  for (const names_watch &w : c->name_watches)
+    if (!w.function_names.empty() && !has_name(sub.allowed, w.schema) && !program_uses(c, sub.text, w.schema).empty())
+      return refuse_unknown(target, SQLITE_READ, w.function_names.front());
+  if (!r.described.empty() && check_described(c, r, target) != ZSQL_SUCCESS) return ZSQL_ERROR;
+  for (const std::string &s : r.schema_changes)
+    if (has_name(sub.allowed, s)) sub.schema_changes.push_back(s);
   return ZSQL_SUCCESS;
 }
 

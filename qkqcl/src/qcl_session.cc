@@ -15,8 +15,9 @@ namespace qcl {
 
 namespace {
 
-// SQLite attaches at most 10 databases to a connection besides its main one.
-constexpr size_t attach_limit = 10;
+// SQLite attaches at most 10 databases to a connection besides its main
+// one; the names database (qcl_names.cc) takes one of them.
+constexpr size_t attach_limit = 9;
 
 qcl_return_code exec_simple(con *c, const char *sql, handle_base *target) {
   int rc = exec_internal(c, sql);
@@ -28,6 +29,8 @@ qcl_return_code exec_simple(con *c, const char *sql, handle_base *target) {
 }
 
 bool attach(con *c, const std::string &schema) {
+  // The names database comes before every schema in SQLite's order.
+  if (!open_names(c)) return false;
   internal_scope internal(c);
   sqlite3_stmt *st = nullptr;
   if (sqlite3_prepare_v2(c->db, "ATTACH DATABASE ? AS ?", -1, &st, nullptr) != SQLITE_OK) return false;
@@ -39,17 +42,11 @@ bool attach(con *c, const std::string &schema) {
   if (rc != SQLITE_DONE) return false;
   c->attached.push_back(schema);
   keep_log_files(c->db, schema.c_str());
-  return true;
-}
-
-// Detaches an attached schema; false when SQLite refuses (the open
-// transaction uses it).
-bool detach(con *c, const std::string &schema) {
-  std::string sql = "DETACH DATABASE " + quote_ident(schema);
-  internal_scope internal(c);
-  if (sqlite3_exec(c->db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return false;
-  c->attached.erase(std::find(c->attached.begin(), c->attached.end(), schema));
-  c->generation++;
+  if (!watch_names(c, schema)) {
+    // Its names could not all be stopped: the schema does not stay.
+    detach_schema(c, schema);
+    return false;
+  }
   return true;
 }
 
@@ -67,6 +64,22 @@ void watch_interrupts(con *c) {
   else
     sqlite3_progress_handler(c->db, 0, nullptr, nullptr);
 }
+
+}  // namespace
+
+bool detach_schema(con *c, const std::string &schema) {
+  std::string sql = "DETACH DATABASE " + quote_ident(schema);
+  {
+    internal_scope internal(c);
+    if (sqlite3_exec(c->db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+  }
+  c->attached.erase(std::find(c->attached.begin(), c->attached.end(), schema));
+  forget_names(c, schema);
+  c->generation++;
+  return true;
+}
+
+namespace {
 
 void finalize_all(con *c) {
   for (stmt *s : c->stmts) finalize_sqlite(s);
@@ -96,7 +109,8 @@ void close_db(con *c) {
   finalize_all(c);
   // Open work is rolled back when the connection closes.
   bool clean = sqlite3_get_autocommit(c->db) && leaves_nothing(c);
-  while (clean && !c->attached.empty()) clean = detach(c, c->attached.back());
+  while (clean && !c->attached.empty()) clean = detach_schema(c, c->attached.back());
+  clean = close_names(c) && clean;
   sqlite3_progress_handler(c->db, 0, nullptr, nullptr);  // the next session sets its own
   release_schema_db(c->files, clean);
   c->files = nullptr;
@@ -222,7 +236,9 @@ bool is_attached(const con *c, const std::string &schema) {
   return false;
 }
 
-int attach_schemas(con *c, const std::vector<std::string> &names, diag_record &error, bool read_catalog) {
+int attach_schemas(con *c, const std::vector<std::string> &names, diag_record &error, bool read_catalog,
+                   bool &no_room) {
+  no_room = false;
   // The schemas the statement names: those attached already stay, the
   // others are found in the server's catalog (read at most once here).
   std::vector<std::string> needed, missing;
@@ -255,16 +271,18 @@ int attach_schemas(con *c, const std::vector<std::string> &names, diag_record &e
     // does not name and the open transaction does not hold goes.
     for (size_t i = 0; c->attached.size() >= attach_limit && i < c->attached.size();) {
       const std::string victim = c->attached[i];
-      if (std::find(needed.begin(), needed.end(), victim) == needed.end() && detach(c, victim)) continue;
+      if (std::find(needed.begin(), needed.end(), victim) == needed.end() && detach_schema(c, victim)) continue;
       i++;
     }
     if (c->attached.size() >= attach_limit) {
-      error = make_record("54000", E_SCHEMA_LIMIT,
-                          "Cannot reach schema " + schema + ": a session reaches at most " +
-                              std::to_string(attach_limit) +
-                              " schemas besides its current one at a time, and this statement or the open "
-                              "transaction uses them all");
-      return -1;
+      if (!no_room)
+        error = make_record("54000", E_SCHEMA_LIMIT,
+                            "Cannot reach schema " + schema + ": a session reaches at most " +
+                                std::to_string(attach_limit) +
+                                " schemas besides its current one at a time, and this statement or the open "
+                                "transaction uses them all");
+      no_room = true;
+      continue;
     }
     if (!attach(c, schema)) {
       error = make_record("08001", E_SCHEMA, "Cannot open schema " + schema);

@@ -6,6 +6,7 @@
 #include "qcl_internal.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <cctype>
 #include <cstdlib>
 
@@ -485,22 +486,17 @@ bool system_name(const std::string &src, const std::vector<token> &toks, size_t 
 
 }  // namespace
 
-void statement_names(const std::string &text, std::vector<std::string> &qualifiers,
-                     std::vector<std::string> &bare_names) {
+void statement_qualifiers(const std::string &text, std::vector<std::string> &qualifiers) {
   std::vector<token> toks = tokenize(text);
-  for (size_t i = 0; i < toks.size(); i++) {
-    if (!name_token(text, toks[i])) continue;
-    std::string name = ident_value(text.substr(toks[i].pos, toks[i].len));
-    bool before = token_is(text, toks, previous_significant(toks, i), T_PUNCT, ".");
-    bool after = token_is(text, toks, next_significant(toks, i), T_PUNCT, ".");
-    if (after) {
-      if (std::find_if(qualifiers.begin(), qualifiers.end(), [&](const std::string &q) { return iequals(q, name); }) ==
-          qualifiers.end())
-        qualifiers.push_back(name);
-    } else if (!before) {
-      std::string f = lower_ascii(name);
-      if (std::find(bare_names.begin(), bare_names.end(), f) == bare_names.end()) bare_names.push_back(f);
-    }
+  std::vector<size_t> sig;  // the significant tokens
+  for (size_t i = 0; i < toks.size(); i++)
+    if (toks[i].type != T_SPACE && toks[i].type != T_COMMENT) sig.push_back(i);
+  std::unordered_set<std::string> seen;  // folded: a text may hold many
+  for (const std::string &q : qualifiers) seen.insert(lower_ascii(q));
+  for (size_t k = 0; k + 1 < sig.size(); k++) {
+    if (!name_token(text, toks[sig[k]]) || !token_is(text, toks, sig[k + 1], T_PUNCT, ".")) continue;
+    std::string name = ident_value(text.substr(toks[sig[k]].pos, toks[sig[k]].len));
+    if (seen.insert(lower_ascii(name)).second) qualifiers.push_back(name);
   }
 }
 
@@ -531,6 +527,18 @@ bool analyse(stmt_tokens &st, bool test_hooks, sub_statement &sub, std::vector<m
   if (n == 3 && st.is_word(0, "DROP") && st.is_word(1, "TABLE") &&
       st.is_word(2, "QK_PHP_CHECK_CONNECT_STILL_CONNECTION_29867706")) {
     sub.special = special_kind::probe;
+    return true;
+  }
+  // PRAGMA table_list given no schema lists every database of the
+  // connection: the client lists TEMP and the current schema, what a session
+  // reaches without naming a schema.
+  if (st.is_word(0, "PRAGMA") && st.is_word(1, "TABLE_LIST") &&
+      (n == 2 || (n == 4 && st.is_punct(2, "=") && st.type(3) != T_PUNCT) ||
+       (n == 5 && st.is_punct(2, "(") && st.type(3) != T_PUNCT && st.is_punct(4, ")")))) {
+    sub.special = special_kind::table_list;
+    sub.special_arg = n == 2 ? std::string() : ident_value(st.str(3));
+    sub.verb = verb_kind::select;
+    sub.implicit_begin = false;
     return true;
   }
   if (test_hooks && n == 3 && st.is_word(0, "QKTEST") && st.is_word(1, "KILL") && st.is_word(2, "SESSION")) {
@@ -677,9 +685,12 @@ bool analyse(stmt_tokens &st, bool test_hooks, sub_statement &sub, std::vector<m
     out.append(src, t.pos, t.len);
   }
   if (!limit.empty()) out += "\nLIMIT " + limit;
+  // ANALYZE given nothing analyzes every database but TEMP: the current
+  // schema is the one a session reaches without naming a schema.
+  if (n == 1 && st.is_word(0, "ANALYZE")) out = "ANALYZE main";
   sub.text = out;
   sub.nparams = params;
-  statement_names(sub.text, sub.qualifiers, sub.bare_names);
+  statement_qualifiers(sub.text, sub.qualifiers);
   return true;
 }
 

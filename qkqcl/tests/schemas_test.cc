@@ -392,30 +392,31 @@ TEST_F(Schemas, EverySchemaIsReachedAndListedHoweverMany) {
   for (int i = 0; i < 12; i++)
     exec("DROP TABLE IF EXISTS " + t(i) + "; CREATE TABLE " + t(i) + "(v INTEGER); INSERT INTO " + t(i) + " VALUES(" +
          std::to_string(i) + ")");
-  // One statement naming eleven schemas: the current one and ten others.
-  std::string eleven = "SELECT (SELECT count(*) FROM QKTEST.sqlite_master)";
-  for (int i = 0; i < 10; i++) eleven += " + (SELECT v FROM " + t(i) + ")";
-  EXPECT_EQ(qcl_exec_direct(stmt, (eleven + " - (SELECT count(*) FROM QKTEST.sqlite_master)").c_str()), ZSQL_SUCCESS)
+  // One statement naming ten schemas: the current one and nine others
+  // (SQLite attaches ten files at most; the names database is one).
+  std::string ten = "SELECT (SELECT count(*) FROM QKTEST.sqlite_master)";
+  for (int i = 0; i < 9; i++) ten += " + (SELECT v FROM " + t(i) + ")";
+  EXPECT_EQ(qcl_exec_direct(stmt, (ten + " - (SELECT count(*) FROM QKTEST.sqlite_master)").c_str()), ZSQL_SUCCESS)
       << message(ZSQL_HANDLE_STMT, stmt);
-  EXPECT_EQ(rows(stmt), (Rows{{"45"}}));
-  // Twelve is past SQLite's limit on attached files: a clear error.
-  std::string twelve = eleven + " + (SELECT v FROM " + t(10) + ")";
+  EXPECT_EQ(rows(stmt), (Rows{{"36"}}));
+  // Eleven is past that limit: a clear error.
+  std::string twelve = ten + " + (SELECT v FROM " + t(9) + ")";
   EXPECT_EQ(qcl_exec_direct(stmt, twelve.c_str()), ZSQL_ERROR);
   EXPECT_EQ(sqlstate(ZSQL_HANDLE_STMT, stmt), "54000");
-  EXPECT_NE(message(ZSQL_HANDLE_STMT, stmt).find("at most 10 schemas"), std::string::npos)
+  EXPECT_NE(message(ZSQL_HANDLE_STMT, stmt).find("at most 9 schemas"), std::string::npos)
       << message(ZSQL_HANDLE_STMT, stmt);
   // Inside a transaction: every schema by name, one after the other, and
   // the catalog lists them all.
   set_autocommit(ZSQL_AUTOCOMMIT_OFF);
   exec("INSERT INTO REACH11.t VALUES (100)");
-  for (int i = 11; i >= 2; i--)
+  for (int i = 11; i >= 3; i--)
     EXPECT_EQ(query("SELECT min(v) FROM " + t(i)), (Rows{{std::to_string(i)}})) << i;
   ASSERT_EQ(qcl_tables(stmt, nullptr, 0, "REACH%", ZSQL_NTS, "t", ZSQL_NTS, nullptr, 0), ZSQL_SUCCESS);
   EXPECT_EQ(rows(stmt).size(), 12u);
   ASSERT_EQ(qcl_columns(stmt, nullptr, 0, "REACH%", ZSQL_NTS, "t", ZSQL_NTS, nullptr, 0), ZSQL_SUCCESS);
   EXPECT_EQ(rows(stmt).size(), 12u);
   EXPECT_EQ(query("SELECT count(*) FROM SYS.SYSOBJECTS WHERE NAME = 't'"), (Rows{{"12"}}));
-  // The transaction holds ten other schemas now: an eleventh is a clear error.
+  // The transaction holds nine other schemas now: a tenth is a clear error.
   EXPECT_EQ(qcl_exec_direct(stmt, ("SELECT v FROM " + t(0)).c_str()), ZSQL_ERROR);
   EXPECT_EQ(sqlstate(ZSQL_HANDLE_STMT, stmt), "54000");
   ASSERT_EQ(qcl_rollback(con), ZSQL_SUCCESS);
