@@ -33,6 +33,9 @@ struct Reach : Session {
     exec("DROP TABLE IF EXISTS QKOTHER.only3");
     Session::TearDown();
   }
+  void set_autocommit(intptr_t mode) {
+    ASSERT_EQ(qcl_set_con_attr(con, ZSQL_ATTR_AUTOCOMMIT, reinterpret_cast<void *>(mode), 0), ZSQL_SUCCESS);
+  }
   void expect_unknown(const std::string &sql, const std::string &text, const char *state = "42S02") {
     SCOPED_TRACE(sql);
     EXPECT_EQ(qcl_exec_direct(stmt, sql.c_str()), ZSQL_ERROR);
@@ -164,6 +167,109 @@ TEST_F(Reach, ASchemaNamedIsThereBeforeTheStatementIsPrepared) {
     EXPECT_EQ(query(std::string("SELECT count(*) FROM QKOTHER.sqlite_master WHERE name = '") + c.name + "'"),
               (Rows{{"0"}}));
   }
+}
+
+// Nothing of the session's own decides where a name written without a
+// schema goes: an object of TEMP under that name, TEMP full, or the name
+// being the one the statement creates; SQLite's own tables of another
+// schema are no more the session's than its other tables are.
+TEST_F(Reach, ANameStopsWhateverTheSessionHoldsOrCreates) {
+  exec("CREATE TABLE copy2(v INTEGER); CREATE TABLE SALES.counter(id INTEGER PRIMARY KEY AUTOINCREMENT, v INTEGER)");
+  exec("INSERT INTO SALES.counter(v) VALUES (1); ANALYZE SALES.only2");
+  exec("CREATE TABLE seqcopy(name, seq); CREATE TABLE statcopy(tbl, idx, stat)");
+  exec("CREATE TABLE temp.tt(v); CREATE INDEX temp.only2 ON tt(v)");  // TEMP holds the name, as an index
+  exec("CREATE TABLE temp.filler(x); INSERT INTO temp.filler VALUES (randomblob(100000))");
+  const struct {
+    const char *sql, *text;
+  } cases[] = {
+      {"SELECT s.* FROM only2 s", "no such table: only2"},
+      {"SELECT sales.v FROM only2 sales", "no such table: only2"},
+      {"DELETE FROM only2 AS sales WHERE sales.v = 2", "no such table: only2"},
+      {"INSERT INTO copy2 SELECT * FROM only2", "no such table: only2"},
+      {"SELECT * FROM t JOIN only2 USING (v)", "no such table: only2"},
+      {"SELECT EXISTS (SELECT 1 FROM only2)", "no such table: only2"},
+      {"SELECT count(*) FROM only2", "no such table: only2"},
+      {"CREATE TABLE only2 AS SELECT s.* FROM only2 s", "no such table: only2"},
+      {"SELECT count(*) FROM sqlite_sequence", "no such table: sqlite_sequence"},
+      {"SELECT * FROM sqlite_sequence", "no such table: sqlite_sequence"},
+      {"SELECT * FROM sqlite_stat1", "no such table: sqlite_stat1"},
+      {"UPDATE sqlite_sequence AS s SET seq = 1000", "no such table: sqlite_sequence"},
+      {"DELETE FROM sqlite_stat1", "no such table: sqlite_stat1"},
+      {"INSERT INTO seqcopy SELECT * FROM sqlite_sequence", "no such table: sqlite_sequence"},
+      {"INSERT INTO statcopy SELECT * FROM sqlite_stat1", "no such table: sqlite_stat1"},
+  };
+  for (const auto &c : cases) expect_unknown(c.sql, c.text);
+  EXPECT_EQ(query("SELECT count(*) FROM copy2"), (Rows{{"0"}}));
+  EXPECT_EQ(query("SELECT count(*) FROM seqcopy"), (Rows{{"0"}}));
+  EXPECT_EQ(query("SELECT count(*) FROM statcopy"), (Rows{{"0"}}));
+  EXPECT_EQ(query("SELECT count(*) FROM QKTEST.sqlite_master WHERE name = 'only2'"), (Rows{{"0"}}));
+  EXPECT_EQ(query("SELECT v FROM SALES.only2 ORDER BY v"), (Rows{{"1"}, {"2"}}));
+  EXPECT_EQ(query("SELECT seq FROM SALES.sqlite_sequence WHERE name = 'counter'"), (Rows{{"1"}}));
+  EXPECT_EQ(query("SELECT count(*) FROM SALES.sqlite_stat1"), (Rows{{"1"}}));
+  exec("DROP TABLE temp.filler; DROP TABLE temp.tt; DROP TABLE SALES.counter; DROP TABLE SALES.sqlite_stat1");
+}
+
+// A table another session makes in an attached schema is stopped too, as
+// is one this session makes there, and a rollback takes no name away.
+TEST_F(Reach, NamesMadeLaterStopAsWell) {
+  qcl_con_handle other = nullptr;
+  qcl_stmt_handle os = nullptr;
+  ASSERT_EQ(qcl_alloc_con(env, &other), ZSQL_SUCCESS);
+  ASSERT_EQ(qcl_login(other, "localhost", "QKTEST", password), ZSQL_SUCCESS);
+  ASSERT_EQ(qcl_alloc_stmt(other, &os), ZSQL_SUCCESS);
+  ASSERT_EQ(qcl_exec_direct(os, "CREATE TABLE SALES.later(v INTEGER); INSERT INTO SALES.later VALUES (5)"), ZSQL_SUCCESS)
+      << message(ZSQL_HANDLE_STMT, os);
+  expect_unknown("SELECT count(*) FROM later", "no such table: later");
+  expect_unknown("SELECT * FROM later", "no such table: later");
+  exec("CREATE TABLE SALES.mine(v INTEGER)");
+  expect_unknown("INSERT INTO mine VALUES (1)", "no such table: mine");
+  // Names read inside a transaction that is rolled back stay.
+  set_autocommit(ZSQL_AUTOCOMMIT_OFF);
+  EXPECT_EQ(query("SELECT count(*) FROM QKOTHER.only3"), (Rows{{"0"}}));
+  ASSERT_EQ(qcl_rollback(con), ZSQL_SUCCESS);
+  set_autocommit(ZSQL_AUTOCOMMIT_ON);
+  expect_unknown("SELECT count(*) FROM only3", "no such table: only3");
+  expect_unknown("SELECT count(*) FROM later", "no such table: later");
+  EXPECT_EQ(query("SELECT v FROM SALES.later"), (Rows{{"5"}}));
+  exec("DROP TABLE SALES.later; DROP TABLE SALES.mine");
+  qcl_logout(other);
+  qcl_free_con(other);
+}
+
+// Another schema's tables named like SQLite's table-valued functions change
+// nothing of a statement that does not name that schema, and the catalog
+// calls describe what exists whatever tables are called.
+TEST_F(Reach, TablesNamedLikeFunctionsStandInForNothing) {
+  exec("CREATE TABLE SALES.json_each(a); CREATE TABLE SALES.pragma_table_info(a)");
+  exec("CREATE TABLE pragma_table_info(a); CREATE TABLE pragma_index_list(a)");
+  EXPECT_EQ(query("SELECT count(*) FROM SALES.json_each"), (Rows{{"0"}}));  // attached, named
+  EXPECT_EQ(query("SELECT value FROM json_each('[7, 8]') ORDER BY value"), (Rows{{"7"}, {"8"}}));
+  EXPECT_EQ(query("SELECT count(*) FROM pragma_table_info"), (Rows{{"0"}}));  // the session's own table
+  ASSERT_EQ(qcl_columns(stmt, nullptr, 0, "QKTEST", ZSQL_NTS, "t", ZSQL_NTS, nullptr, 0), ZSQL_SUCCESS);
+  EXPECT_EQ(rows(stmt).size(), 1u);
+  ASSERT_EQ(qcl_columns(stmt, nullptr, 0, "SALES", ZSQL_NTS, "only2", ZSQL_NTS, nullptr, 0), ZSQL_SUCCESS);
+  EXPECT_EQ(rows(stmt).size(), 1u);
+  ASSERT_EQ(qcl_statistics(stmt, nullptr, 0, "SALES", ZSQL_NTS, "only2", ZSQL_NTS, ZSQL_INDEX_ALL, 0), ZSQL_SUCCESS);
+  EXPECT_EQ(rows(stmt).size(), 1u);
+  exec("DROP TABLE SALES.json_each; DROP TABLE SALES.pragma_table_info");
+  exec("DROP TABLE pragma_table_info; DROP TABLE pragma_index_list");
+}
+
+// ANALYZE given nothing and PRAGMA table_list act on TEMP and the current
+// schema, whatever the session has attached.
+TEST_F(Reach, StatementsOfEveryDatabaseActOnTheSessionsOwn) {
+  exec("CREATE INDEX tv_i ON t(v); CREATE TABLE temp.scratch(x)");
+  exec("ANALYZE");
+  EXPECT_EQ(query("SELECT count(*) FROM sqlite_stat1 WHERE tbl = 't'"), (Rows{{"1"}}));
+  EXPECT_EQ(query("SELECT count(*) FROM SALES.sqlite_master WHERE name = 'sqlite_stat1'"), (Rows{{"0"}}));
+  Rows listed = query("PRAGMA table_list");
+  Rows expected = query("PRAGMA QKTEST.table_list"), in_temp = query("PRAGMA temp.table_list");
+  expected.insert(expected.end(), in_temp.begin(), in_temp.end());
+  EXPECT_EQ(listed, expected);
+  for (const auto &row : listed) EXPECT_TRUE(row[0] == "QKTEST" || row[0] == "temp") << row[0];
+  EXPECT_EQ(query("PRAGMA table_list(only2)"), (Rows{}));
+  EXPECT_EQ(query("PRAGMA table_list('t')").size(), 1u);
+  exec("DROP INDEX tv_i; DROP TABLE sqlite_stat1; DROP TABLE temp.scratch");
 }
 
 // MAIN, TEMP and SYS are the names SQLite and the client give their own
