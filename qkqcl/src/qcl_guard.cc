@@ -154,6 +154,8 @@ int note_reach(const schema_db *d, con *c, int action, const char *arg1, const c
     const char *name = nullptr, *db = nullptr;
     if (!object_of(action, arg1, arg2, db_name, name, db)) return SQLITE_OK;
     if (is_names_db(db)) {
+      // DROP ... IF EXISTS of a name only another schema has: nothing to drop.
+      if (c->checking->drop_if_exists) return SQLITE_IGNORE;
       if (sqlite3_strnicmp(name, "sqlite_", 7) == 0) {
         if (r.own_table.empty()) r.own_table = name;
         return SQLITE_OK;

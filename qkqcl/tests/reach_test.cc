@@ -199,8 +199,12 @@ TEST_F(Reach, ANameStopsWhateverTheSessionHoldsOrCreates) {
       {"INSERT INTO statcopy SELECT * FROM sqlite_stat1", "no such table: sqlite_stat1"},
   };
   for (const auto &c : cases) expect_unknown(c.sql, c.text);
+  // DROP ... IF EXISTS of a name only another schema has drops nothing, as
+  // in a session that attached nothing.
+  exec("DROP TABLE IF EXISTS only2; DROP VIEW IF EXISTS view2; DROP TABLE IF EXISTS sqlite_stat1");
   EXPECT_EQ(query("SELECT count(*) FROM copy2"), (Rows{{"0"}}));
   EXPECT_EQ(query("SELECT count(*) FROM seqcopy"), (Rows{{"0"}}));
+  EXPECT_EQ(query("SELECT count(*) FROM SALES.view2"), (Rows{{"2"}}));
   EXPECT_EQ(query("SELECT count(*) FROM statcopy"), (Rows{{"0"}}));
   EXPECT_EQ(query("SELECT count(*) FROM QKTEST.sqlite_master WHERE name = 'only2'"), (Rows{{"0"}}));
   EXPECT_EQ(query("SELECT v FROM SALES.only2 ORDER BY v"), (Rows{{"1"}, {"2"}}));

@@ -391,17 +391,17 @@ TEST_F(Schemas, AliasesAndTempViewsAttachWhatTheyNeed) {
   for (int i = 0; i < 11; i++) {
     std::string schema = "ALIAS" + std::to_string(i);
     admin(r + "create-schema localhost " + schema);  // made once: later runs find it
-    exec("DROP TABLE IF EXISTS " + schema + ".t; CREATE TABLE " + schema + ".t(v INTEGER); INSERT INTO " + schema +
-         ".t VALUES (" + std::to_string(i) + ")");
+    exec("DROP TABLE IF EXISTS " + schema + ".at; CREATE TABLE " + schema + ".at(v INTEGER); INSERT INTO " + schema +
+         ".at VALUES (" + std::to_string(i) + ")");
   }
   exec("DROP TABLE IF EXISTS al; CREATE TABLE al(v INTEGER); INSERT INTO al VALUES (3)");
   std::string sql = "SELECT ALIAS0.v + ALIAS10.v FROM al ALIAS0";
   for (int i = 1; i <= 10; i++) sql += ", al ALIAS" + std::to_string(i);
   EXPECT_EQ(query(sql), (Rows{{"6"}}));
-  exec("CREATE TEMP VIEW rv AS SELECT v FROM ALIAS0.t");
+  exec("CREATE TEMP VIEW rv AS SELECT v FROM ALIAS0.at");
   EXPECT_EQ(query("SELECT v FROM rv"), (Rows{{"0"}}));
   for (int i = 1; i <= 10; i++)  // ALIAS0 is detached to make room
-    EXPECT_EQ(query("SELECT v FROM ALIAS" + std::to_string(i) + ".t"), (Rows{{std::to_string(i)}}));
+    EXPECT_EQ(query("SELECT v FROM ALIAS" + std::to_string(i) + ".at"), (Rows{{std::to_string(i)}}));
   EXPECT_EQ(query("SELECT v FROM rv"), (Rows{{"0"}}));
   exec("DROP VIEW temp.rv; DROP TABLE al");
 }
