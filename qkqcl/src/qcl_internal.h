@@ -374,6 +374,7 @@ struct sub_statement {
   bool implicit_begin = true;  // false for transaction control, PRAGMA, VACUUM, ...
   bool ends_transaction = false;  // COMMIT, END or RELEASE (which commits the outermost savepoint)
   bool drop_if_exists = false;    // DROP TABLE, VIEW, INDEX or TRIGGER ... IF EXISTS
+  bool has_select = false;        // the word SELECT is among its tokens (INSERT ... SELECT may copy a table whole)
   int first_param = 0;       // 0-based index of its first marker
   int nparams = 0;
   // IDENTITY seeds to apply after a CREATE TABLE: table (schema-qualified text)

@@ -161,7 +161,7 @@ qcl_return_code check_reach(con *c, sub_statement &sub, handle_base *target) {
   // name the names database stopped.
   // So does an INSERT that copies a whole table without compiling a query
   // (SQLite then reports no read at all).
-  bool unreported = !r.bare_reads.empty() || (sub.verb == verb_kind::insert && !r.saw_select);
+  bool unreported = !r.bare_reads.empty() || (sub.verb == verb_kind::insert && sub.has_select && !r.saw_select);
   std::string stopped = unreported && c->names_open ? program_uses(c, sub.text, names_db) : std::string();
   if (!stopped.empty()) {
     for (const std::string &name : r.bare_reads)

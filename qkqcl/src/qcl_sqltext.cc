@@ -552,6 +552,7 @@ bool analyse(stmt_tokens &st, bool test_hooks, sub_statement &sub, std::vector<m
     if (v0 == w) sub.implicit_begin = false;
   sub.ends_transaction = v0 == "COMMIT" || v0 == "END" || v0 == "RELEASE";
   sub.drop_if_exists = v0 == "DROP" && st.is_word(2, "IF") && st.is_word(3, "EXISTS");
+  for (size_t k = 1; k < n && !sub.has_select; k++) sub.has_select = st.is_word(k, "SELECT");
   if (v0 == "SELECT" || v0 == "WITH" || v0 == "VALUES") sub.verb = verb_kind::select;
   else if (v0 == "INSERT" || v0 == "REPLACE") sub.verb = verb_kind::insert;
   else if (v0 == "UPDATE") sub.verb = verb_kind::update;
