@@ -172,4 +172,27 @@ TEST(LimitSettings, UnreadableValuesTakeTheDefault) {
   unsetenv("QKQCL_RESULT_MEMORY");
 }
 
+// A session whose TEMP is full reaches no more of another schema than one
+// whose TEMP is empty: a name written without a schema stops all the same.
+TEST_F(Limits, AFullTempLetsNoNameThrough) {
+  exec("DROP TABLE IF EXISTS SALES.full_secret; CREATE TABLE SALES.full_secret(v INTEGER); "
+       "INSERT INTO SALES.full_secret VALUES (1), (2)");
+  exec("CREATE TABLE temp.fill(v)");
+  // TEMP filled to the last page: rows of shrinking size until none fits.
+  int rows = 0;
+  for (int size : {4000, 400, 40, 1}) {
+    std::string sql = "INSERT INTO temp.fill VALUES (randomblob(" + std::to_string(size) + "))";
+    while (rows < 100000 && qcl_exec_direct(stmt, sql.c_str()) == ZSQL_SUCCESS) rows++;
+  }
+  ASSERT_LT(rows, 100000);
+  EXPECT_EQ(qcl_exec_direct(stmt, "CREATE TEMP TABLE one_more(v)"), ZSQL_ERROR);
+  for (const char *sql : {"SELECT count(*) FROM full_secret", "DELETE FROM full_secret AS s",
+                          "SELECT * FROM full_secret"}) {
+    EXPECT_EQ(qcl_exec_direct(stmt, sql), ZSQL_ERROR) << sql;
+    EXPECT_EQ(message(ZSQL_HANDLE_STMT, stmt), "no such table: full_secret") << sql;
+  }
+  EXPECT_EQ(query("SELECT count(*) FROM SALES.full_secret"), (Rows{{"2"}}));
+  exec("DROP TABLE temp.fill; DROP TABLE SALES.full_secret");
+}
+
 }  // namespace
