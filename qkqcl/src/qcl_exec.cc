@@ -308,7 +308,9 @@ bool run_sub(stmt *s, size_t k, result_set &rs) {
   if (sub.ends_transaction && prepare_commit(c, s, watch) != ZSQL_SUCCESS) return fail_with(s);
   // So does a statement of autocommit mode that writes while other schemas
   // are attached (a TEMP trigger may write another schema): it runs in a
-  // transaction of its own, committed the same way.
+  // transaction of its own, committed the same way. That transaction ends
+  // with the statement, committed or, whatever failed, rolled back: no work
+  // and no lock of it outlives the statement.
   bool wrapped = false;
   auto roll_back_wrap = [&]() {
     if (wrapped && !sqlite3_get_autocommit(c->db)) exec_internal(c, "ROLLBACK");
@@ -350,7 +352,13 @@ bool run_sub(stmt *s, size_t k, result_set &rs) {
     rs.failed = true;
     return false;
   }
-  if (wrapped && !sqlite3_get_autocommit(c->db) && commit_open(c, s) != ZSQL_SUCCESS) return fail_with(s);
+  if (wrapped && !sqlite3_get_autocommit(c->db) && commit_open(c, s) != ZSQL_SUCCESS) {
+    // A COMMIT that SQLite refuses (a deferred foreign key) leaves the
+    // transaction open: the statement fails with that error, and nothing of
+    // it stays.
+    roll_back_wrap();
+    return fail_with(s);
+  }
   if (sub.verb == verb_kind::create_table && sub.has_identity && sub.identity_seed != 1) {
     std::string schema = sub.identity_table_schema.empty() ? c->main_name : sub.identity_table_schema;
     std::string seq = "\"";
