@@ -55,17 +55,10 @@ int reserve(const std::string &path, off_t room) {
   return err;
 }
 
-// The transaction counter of a schema's log, from the header of its shared
-// index ("-shm", SQLite's documented wal-index header: a 32-bit counter at
-// byte 8, in the machine's byte order, raised by every commit); 0 when it
-// cannot be read.
+// The transaction counter of a schema's log, 0 when it cannot be read.
 uint32_t log_change_counter(const std::string &path) {
-  int fd = open((path + "-shm").c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return 0;
   uint32_t counter = 0;
-  if (pread(fd, &counter, sizeof counter, 8) != (ssize_t)sizeof counter) counter = 0;
-  close(fd);
-  return counter;
+  return read_log_counter(path, counter) ? counter : 0;
 }
 
 qcl_return_code fail_and_roll_back(con *c, handle_base *target, int sqlite_code, const std::string &why) {
@@ -102,6 +95,17 @@ qcl_return_code prepare_commit(con *c, handle_base *target, commit_watch &w) {
     w.logs.push_back({schema, path, log_change_counter(path)});
   }
   return ZSQL_SUCCESS;
+}
+
+// From the header of the log's shared index ("-shm", SQLite's documented
+// wal-index header: a 32-bit counter at byte 8, in the machine's byte order,
+// raised by every commit).
+bool read_log_counter(const std::string &path, uint32_t &counter) {
+  int fd = open((path + "-shm").c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool read = pread(fd, &counter, sizeof counter, 8) == (ssize_t)sizeof counter;
+  close(fd);
+  return read;
 }
 
 void name_committed(const commit_watch &w, diag_record &error) {

@@ -567,21 +567,86 @@ bool has_only_read(sqlite3 *db) {
   return read && !written;
 }
 
+// The file of a database of the connection ("" for none).
+std::string db_file(sqlite3 *db, const char *name) {
+  const char *file = sqlite3_db_filename(db, name);
+  return file != nullptr ? file : "";
+}
+
+// A schema that has no snapshot yet, and its log's counter before the step
+// that may take one.
+struct unread_schema {
+  std::string schema, path;
+  uint32_t counter = 0;
+  bool known = false;
+};
+
+// Before a step inside a transaction: the schemas it has not read yet (the
+// step may take their snapshots). Their earlier snapshots, if any, ended.
+std::vector<unread_schema> before_first_reads(con *c) {
+  std::vector<unread_schema> out;
+  if (sqlite3_get_autocommit(c->db)) {
+    c->first_reads.clear();
+    return out;
+  }
+  each_schema(c->db, [&](const char *name, int state) {
+    if (state != SQLITE_TXN_NONE) return;
+    c->first_reads.erase(std::remove_if(c->first_reads.begin(), c->first_reads.end(),
+                                        [&](const con::first_read &r) { return r.schema == name; }),
+                         c->first_reads.end());
+    unread_schema u;
+    u.schema = name;
+    u.path = db_file(c->db, name);
+    if (!u.path.empty()) u.known = read_log_counter(u.path, u.counter);
+    out.push_back(std::move(u));
+  });
+  return out;
+}
+
+// After the step: the schemas whose snapshot it took. A snapshot's counter
+// is known when no session committed while the step took it (the counter
+// read before and after is the same).
+void after_first_reads(con *c, const std::vector<unread_schema> &unread) {
+  for (const unread_schema &u : unread) {
+    if (sqlite3_txn_state(c->db, u.schema.c_str()) == SQLITE_TXN_NONE) continue;
+    uint32_t now = 0;
+    bool known = u.known && read_log_counter(u.path, now) && now == u.counter;
+    c->first_reads.push_back({u.schema, u.counter, known});
+  }
+}
+
+// True when another session committed a change to a schema the open
+// transaction has read (and not written) since it took its snapshot: the
+// log's counter moved past the snapshot's.
+bool snapshot_stale(con *c) {
+  for (const con::first_read &r : c->first_reads) {
+    if (!r.known || sqlite3_txn_state(c->db, r.schema.c_str()) != SQLITE_TXN_READ) continue;
+    uint32_t now = 0;
+    if (read_log_counter(db_file(c->db, r.schema.c_str()), now) && now != r.counter) return true;
+  }
+  return false;
+}
+
 // The first step of a statement. SQLite waits (under the busy timeout) for
 // another session's write lock when a transaction writes first; a
 // transaction that has only read gets SQLITE_BUSY at once. The client waits
 // for it the same way: the failed step wrote nothing (a statement takes its
-// locks before it writes), and the transaction keeps its snapshot. When the
-// other session committed meanwhile, the snapshot is stale and SQLite fails
-// the write with SQLITE_BUSY_SNAPSHOT at once (the transaction must run
-// again: see qcl_diag.cc). A transaction that holds a schema's write lock
-// does not wait here, as in SQLite, where two could wait for each other.
+// locks before it writes), and the transaction keeps its snapshot. When
+// another session committed since the transaction read the schema, the
+// snapshot is stale and the write can never go on: SQLite fails it with
+// SQLITE_BUSY_SNAPSHOT once it has the lock, and the client fails it so at
+// once, whoever holds the lock meanwhile (the transaction must run again:
+// see qcl_diag.cc). A transaction that holds a schema's write lock does not
+// wait here, as in SQLite, where two could wait for each other.
 int first_step(con *c, sqlite3_stmt *st) {
   bool only_read = has_only_read(c->db);
+  std::vector<unread_schema> unread = before_first_reads(c);
   int rc = sqlite3_step(st);
+  if (!unread.empty()) after_first_reads(c, unread);
   if (!only_read || rc != SQLITE_BUSY) return rc;
   int64_t deadline = now_ms() + busy_timeout_ms;
   for (int delay = 1; rc == SQLITE_BUSY && has_only_read(c->db); delay = std::min(delay * 2, 50)) {
+    if (snapshot_stale(c)) return SQLITE_BUSY_SNAPSHOT;
     int64_t left = deadline - now_ms();
     if (left <= 0 || (c->interrupt_check != nullptr && c->interrupt_check() != 0)) break;
     sqlite3_reset(st);

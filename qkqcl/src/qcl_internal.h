@@ -545,6 +545,15 @@ struct con : handle_base {
   std::vector<stmt *> stmts;
   unsigned cursor_counter = 0;
   int internal_statements = 0;  // > 0 while the client runs its own statements
+  // Each schema the open transaction read, with its log's transaction
+  // counter as of the transaction's snapshot of it (`known`: read before
+  // and after the step that took the snapshot, and the same both times).
+  struct first_read {
+    std::string schema;
+    uint32_t counter = 0;
+    bool known = false;
+  };
+  std::vector<first_read> first_reads;
   qcl_interrupt_check_fn interrupt_check = nullptr;  // asked while a script's statement runs
 };
 
@@ -749,6 +758,9 @@ qcl_return_code prepare_commit(con *c, handle_base *target, commit_watch &w);
 // After a commit watched by prepare_commit failed: names in `error` the
 // schemas whose commit went through before the failure.
 void name_committed(const commit_watch &w, diag_record &error);
+// The transaction counter of the log of the schema file `path` (raised by
+// every commit of any session); false when it cannot be read.
+bool read_log_counter(const std::string &path, uint32_t &counter);
 
 // ---- what a statement reaches (qcl_reach.cc) -------------------------------
 // After the client prepared a caller's statement (c->reach holds what SQLite

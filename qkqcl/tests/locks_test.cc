@@ -83,6 +83,34 @@ TEST_F(Locks, AStaleSnapshotFailsAtOnceAsASerializationFailure) {
   EXPECT_EQ(query("SELECT n FROM counter"), (Rows{{"11"}}));
 }
 
+// A third session holding the write lock changes nothing of it: a snapshot
+// another session's commit made stale fails the write at once, whether the
+// schema is the session's own or one it names.
+TEST_F(Locks, AStaleSnapshotFailsAtOnceWhileAThirdSessionHoldsTheLock) {
+  exec("CREATE TABLE SALES.counter(n INTEGER); INSERT INTO SALES.counter VALUES (0)");
+  for (const char *table : {"counter", "SALES.counter"}) {
+    SCOPED_TRACE(table);
+    const std::string read = std::string("SELECT n FROM ") + table;
+    const std::string write = std::string("UPDATE ") + table + " SET n = n + 10";
+    Other reader(true), writer(false), holder(true);
+    ASSERT_EQ(reader.run(read.c_str()), ZSQL_SUCCESS);
+    ASSERT_EQ(writer.run((std::string("UPDATE ") + table + " SET n = n + 1").c_str()), ZSQL_SUCCESS);  // committed
+    ASSERT_EQ(holder.run((std::string("UPDATE ") + table + " SET n = n + 100").c_str()), ZSQL_SUCCESS);  // holds the lock
+    auto started = clock_type::now();
+    EXPECT_EQ(reader.run(write.c_str()), ZSQL_ERROR);
+    EXPECT_LT(clock_type::now() - started, std::chrono::seconds(1));
+    EXPECT_EQ(sqlstate(ZSQL_HANDLE_STMT, reader.stmt), "40001");
+    EXPECT_EQ(native_code(ZSQL_HANDLE_STMT, reader.stmt), -10517) << message(ZSQL_HANDLE_STMT, reader.stmt);
+    ASSERT_EQ(qcl_rollback(holder.con), ZSQL_SUCCESS);
+    // Run again, the transaction goes through.
+    ASSERT_EQ(qcl_rollback(reader.con), ZSQL_SUCCESS);
+    ASSERT_EQ(reader.run(read.c_str()), ZSQL_SUCCESS);
+    ASSERT_EQ(reader.run(write.c_str()), ZSQL_SUCCESS) << message(ZSQL_HANDLE_STMT, reader.stmt);
+    ASSERT_EQ(qcl_commit(reader.con), ZSQL_SUCCESS);
+    EXPECT_EQ(query(read), (Rows{{"11"}}));
+  }
+}
+
 // In autocommit mode, a statement that writes while the session has another
 // schema attached runs in a transaction of the client's own: whatever fails,
 // the statement fails with its own error and that transaction ends with it.
