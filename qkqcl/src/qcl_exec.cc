@@ -265,6 +265,53 @@ qcl_return_code write_outputs(stmt *s) {
   return rc;
 }
 
+// The innermost savepoint of the open transaction named `name` (SQLite
+// compares the names in any letter case); -1 when there is none.
+ptrdiff_t savepoint_index(const con *c, const std::string &name) {
+  for (size_t i = c->savepoints.size(); i-- > 0;)
+    if (iequals(c->savepoints[i], name)) return (ptrdiff_t)i;
+  return -1;
+}
+
+// True when the statement ends the open transaction: COMMIT and END do; a
+// RELEASE only of the outermost savepoint of a transaction that SAVEPOINT
+// opened (SQLite commits then), never of one inside it or inside BEGIN.
+bool ends_open_transaction(const con *c, const sub_statement &sub) {
+  if (!sub.ends_transaction) return false;
+  if (sub.savepoint != sub_statement::savepoint_op::release) return true;
+  return !sqlite3_get_autocommit(c->db) && c->savepoint_began && savepoint_index(c, sub.savepoint_name) == 0;
+}
+
+// Follows the savepoints SQLite keeps for the open transaction after a
+// statement (`ran`: it succeeded); `was_autocommit`: no transaction was
+// open before it.
+void note_savepoints(con *c, const sub_statement &sub, bool was_autocommit, bool ran) {
+  using op = sub_statement::savepoint_op;
+  if (sqlite3_get_autocommit(c->db)) {
+    c->savepoints.clear();
+    c->savepoint_began = false;
+    return;
+  }
+  if (!ran) return;
+  ptrdiff_t at = sub.savepoint == op::none ? -1 : savepoint_index(c, sub.savepoint_name);
+  switch (sub.savepoint) {
+    case op::open:
+      if (was_autocommit) {
+        c->savepoints.clear();
+        c->savepoint_began = true;
+      }
+      c->savepoints.push_back(sub.savepoint_name);
+      break;
+    case op::release:
+      if (at >= 0) c->savepoints.resize((size_t)at);
+      break;
+    case op::roll_back_to:
+      if (at >= 0) c->savepoints.resize((size_t)at + 1);
+      break;
+    case op::none: break;
+  }
+}
+
 // Runs one sub-statement into `rs`; false on failure (error in rs). The
 // last statement of a text may leave its result open (read as its cursor
 // reaches the rows); the others run to their end here, in order.
@@ -302,10 +349,18 @@ bool run_sub(stmt *s, size_t k, result_set &rs) {
       return true;
     case special_kind::none: break;
   }
+  if (sqlite3_get_autocommit(c->db)) {  // no transaction, no savepoint
+    c->savepoints.clear();
+    c->savepoint_began = false;
+  }
   if (sub.implicit_begin && begin_implicit(c, s) != ZSQL_SUCCESS) return fail_with(s);
-  // A COMMIT over several schemas commits in all of them or in none.
+  bool was_autocommit = sqlite3_get_autocommit(c->db);
+  // A COMMIT over several schemas commits in all of them or in none. Only
+  // the statement that ends the transaction commits: a RELEASE inside it
+  // commits nothing, and SQLite alone decides what its failure leaves.
   commit_watch watch;
-  if (sub.ends_transaction && prepare_commit(c, s, watch) != ZSQL_SUCCESS) return fail_with(s);
+  bool ends = ends_open_transaction(c, sub);
+  if (ends && prepare_commit(c, s, watch) != ZSQL_SUCCESS) return fail_with(s);
   // So does a statement of autocommit mode that writes while other schemas
   // are attached (a TEMP trigger may write another schema): it runs in a
   // transaction of its own, committed the same way. That transaction ends
@@ -347,11 +402,13 @@ bool run_sub(stmt *s, size_t k, result_set &rs) {
       rs.held.set_pool(&c->pool);
       continue;
     }
-    if (sub.ends_transaction) name_committed(watch, rs.error);
+    if (ends) name_committed(watch, rs.error);
     roll_back_wrap();
+    note_savepoints(c, sub, was_autocommit, false);
     rs.failed = true;
     return false;
   }
+  note_savepoints(c, sub, was_autocommit, true);
   if (wrapped && !sqlite3_get_autocommit(c->db) && commit_open(c, s) != ZSQL_SUCCESS) {
     // A COMMIT that SQLite refuses (a deferred foreign key) leaves the
     // transaction open: the statement fails with that error, and nothing of

@@ -371,7 +371,11 @@ struct sub_statement {
   std::string special_arg;   // schema name of "set schema"
   verb_kind verb = verb_kind::other;
   bool implicit_begin = true;  // false for transaction control, PRAGMA, VACUUM, ...
-  bool ends_transaction = false;  // COMMIT, END or RELEASE (which commits the outermost savepoint)
+  bool ends_transaction = false;  // COMMIT, END or RELEASE (which commits only when it releases the
+                                  // outermost savepoint of a transaction SAVEPOINT opened)
+  // SAVEPOINT, RELEASE and ROLLBACK TO: the savepoint's name, as SQLite reads it.
+  enum class savepoint_op { none, open, release, roll_back_to } savepoint = savepoint_op::none;
+  std::string savepoint_name;
   int first_param = 0;       // 0-based index of its first marker
   int nparams = 0;
   // IDENTITY seeds to apply after a CREATE TABLE: table (schema-qualified text)
@@ -545,6 +549,12 @@ struct con : handle_base {
   std::vector<stmt *> stmts;
   unsigned cursor_counter = 0;
   int internal_statements = 0;  // > 0 while the client runs its own statements
+  // The open transaction's savepoints, the outermost first, and whether a
+  // SAVEPOINT opened the transaction (its RELEASE commits it then), as the
+  // session's statements made them; emptied whenever SQLite has no
+  // transaction open.
+  std::vector<std::string> savepoints;
+  bool savepoint_began = false;
   // Each schema the open transaction read, with its log's transaction
   // counter as of the transaction's snapshot of it (`known`: read before
   // and after the step that took the snapshot, and the same both times).
