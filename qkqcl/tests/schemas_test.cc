@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <set>
 
@@ -255,6 +256,59 @@ TEST(Files, NothingOfASessionReachesTheNext) {
   EXPECT_EQ(values("SELECT changes(), total_changes()"), (std::vector<std::string>{"0", "2"}));
   run("DROP TABLE counted");
   qcl_logout(con);
+  qcl_free_env(env);
+}
+
+// The connection a session leaves to the process looks to the next session
+// as a new one: its TEMP database reads as never written, however much the
+// session put there and took away again.
+TEST(Files, TheNextSessionsTempReadsAsANewConnections) {
+  make_files_server();
+  qcl_env_handle env = nullptr;
+  ASSERT_EQ(qcl_alloc_env(&env), ZSQL_SUCCESS);
+  qcl_con_handle con = nullptr;
+  qcl_stmt_handle s = nullptr;
+  ASSERT_EQ(qcl_alloc_con(env, &con), ZSQL_SUCCESS);
+  qcl_set_con_attr(con, ZSQL_ATTR_LOGIN_PORT, reinterpret_cast<void *>(intptr_t{5241}), 0);
+  ASSERT_EQ(qcl_login(con, "files", "FUSER", "files pw"), ZSQL_SUCCESS);
+  ASSERT_EQ(qcl_alloc_stmt(con, &s), ZSQL_SUCCESS);
+  ASSERT_EQ(qcl_logout(con), ZSQL_SUCCESS);
+  auto run = [&](const std::string &sql) {
+    qcl_return_code rc = qcl_exec_direct(s, sql.c_str());
+    EXPECT_TRUE(QCL_SUCCEEDED(rc) || rc == ZSQL_NO_DATA) << sql << ": " << message(ZSQL_HANDLE_STMT, s);
+    qcl_close_cursor(s);
+  };
+  auto temp_figures = [&]() {
+    std::string out;
+    for (const char *pragma : {"PRAGMA temp.page_count", "PRAGMA temp.freelist_count", "PRAGMA temp.schema_version"}) {
+      EXPECT_EQ(qcl_exec_direct(s, pragma), ZSQL_SUCCESS) << pragma << ": " << message(ZSQL_HANDLE_STMT, s);
+      char buf[32] = "";
+      qcl_length ind = 0;
+      EXPECT_EQ(qcl_fetch(s, nullptr), ZSQL_SUCCESS);
+      qcl_get_data(s, 1, ZSQL_C_CHAR, buf, sizeof buf, &ind);
+      qcl_close_cursor(s);
+      out += out.empty() ? buf : std::string(" ") + buf;
+    }
+    return out;
+  };
+  const char *uses[] = {
+      "CREATE TEMP TABLE big(v BLOB); "
+      "INSERT INTO big SELECT randomblob(900) FROM (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+      "WHERE i < 100) SELECT i FROM n); DELETE FROM big; DROP TABLE big",
+      "CREATE TEMP VIEW gone AS SELECT 1; DROP VIEW gone",
+      "CREATE TEMP TABLE twice(a INTEGER); CREATE INDEX temp.twice_a ON twice(a); DROP TABLE twice",
+  };
+  for (const char *use : uses) {
+    SCOPED_TRACE(use);
+    ASSERT_EQ(qcl_login(con, "files", "FUSER", "files pw"), ZSQL_SUCCESS);
+    run(use);
+    ASSERT_EQ(qcl_logout(con), ZSQL_SUCCESS);
+    // Another account, on the same schema's file.
+    ASSERT_EQ(qcl_login(con, "files", "GUEST", "guest pw"), ZSQL_SUCCESS);
+    run("set schema FUSER");
+    EXPECT_EQ(temp_figures(), "0 0 0");
+    ASSERT_EQ(qcl_logout(con), ZSQL_SUCCESS);
+  }
   qcl_free_env(env);
 }
 
