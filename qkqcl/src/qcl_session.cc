@@ -190,10 +190,14 @@ qcl_return_code commit_open(con *c, handle_base *target) {
 
 namespace {
 
-// The server's schemas, read from its catalog as of `stamp` (read before).
+// The server's schemas that a session can reach, read from its catalog as
+// of `stamp` (read before): a schema written into the catalog by other means
+// under a reserved name is none of them.
 std::vector<std::string> read_schemas(con *c, const catalog_stamp &stamp) {
   server_facts facts;
   if (read_server(c->server_dir, facts).status != catalog_status::ok) return {};
+  facts.schemas.erase(std::remove_if(facts.schemas.begin(), facts.schemas.end(), reserved_schema_name),
+                      facts.schemas.end());
   c->known_schemas = facts.schemas;
   c->known_stamp = stamp;
   return facts.schemas;

@@ -312,6 +312,39 @@ TEST(Files, TheNextSessionsTempReadsAsANewConnections) {
   qcl_free_env(env);
 }
 
+// Schemas written into a server's catalog by other means under the names
+// SQLite and the client keep for their own (MAIN, TEMP, SYS in any letter
+// case) are no session's: neither SYS.SYSOBJECTS nor the catalog calls list
+// them or their tables.
+TEST_F(Schemas, SchemasUnderReservedNamesAreNotListed) {
+  const std::string dir = data_root() + "/localhost/";
+  const char *names[] = {"Main", "temp", "SyS"};
+  std::string inserts;
+  for (const char *name : names) {
+    file_sql(dir + name + ".db", "PRAGMA journal_mode=WAL; CREATE TABLE hidden_t(a INTEGER)");
+    inserts += std::string("INSERT INTO schemas(name) VALUES ('") + name + "');";
+  }
+  file_sql(dir + "server.qkcat", inserts);
+  exec("CREATE TABLE hidden_t(a INTEGER)");
+  EXPECT_EQ(query("SELECT NAME FROM SYS.SYSOBJECTS WHERE TYPE$ = 'SCH' AND upper(NAME) IN ('MAIN', 'TEMP', 'SYS')"),
+            Rows{});
+  EXPECT_EQ(query("SELECT count(*) FROM SYS.SYSOBJECTS WHERE NAME = 'hidden_t'"), (Rows{{"1"}}));
+  // The list of schemas, and the tables of every schema.
+  ASSERT_EQ(qcl_tables(stmt, "", 0, "%", ZSQL_NTS, "", 0, nullptr, 0), ZSQL_SUCCESS);
+  Rows listed = rows(stmt);
+  EXPECT_TRUE(std::any_of(listed.begin(), listed.end(), [](const std::vector<std::string> &r) { return r[1] == "SALES"; }));
+  for (const auto &row : listed)
+    for (const char *name : names) EXPECT_NE(row[1], name);
+  ASSERT_EQ(qcl_tables(stmt, nullptr, 0, "%", ZSQL_NTS, "hidden_t", ZSQL_NTS, nullptr, 0), ZSQL_SUCCESS);
+  EXPECT_EQ(rows(stmt).size(), 1u);
+  ASSERT_EQ(qcl_columns(stmt, nullptr, 0, "%", ZSQL_NTS, "hidden_t", ZSQL_NTS, nullptr, 0), ZSQL_SUCCESS);
+  EXPECT_EQ(rows(stmt).size(), 1u);
+  exec("DROP TABLE hidden_t");
+  file_sql(dir + "server.qkcat", "DELETE FROM schemas WHERE name IN ('Main', 'temp', 'SyS')");
+  for (const char *name : names)
+    for (const char *suffix : {"", "-wal", "-shm"}) unlink((dir + name + ".db" + suffix).c_str());
+}
+
 TEST_F(Schemas, UnqualifiedNamesResolveInTheCurrentSchemaOnly) {
   exec("CREATE TABLE onlymain(v INTEGER); INSERT INTO onlymain VALUES (1), (2)");
   exec("CREATE VIEW onlyview AS SELECT v FROM onlymain");
