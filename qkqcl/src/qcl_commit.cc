@@ -55,10 +55,17 @@ int reserve(const std::string &path, off_t room) {
   return err;
 }
 
-// The transaction counter of a schema's log, 0 when it cannot be read.
+// The transaction counter of a schema's log, from the header of its shared
+// index ("-shm", SQLite's documented wal-index header: a 32-bit counter at
+// byte 8, in the machine's byte order, raised by every commit); 0 when it
+// cannot be read.
 uint32_t log_change_counter(const std::string &path) {
+  int fd = open((path + "-shm").c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
   uint32_t counter = 0;
-  return read_log_counter(path, counter) ? counter : 0;
+  if (pread(fd, &counter, sizeof counter, 8) != (ssize_t)sizeof counter) counter = 0;
+  close(fd);
+  return counter;
 }
 
 qcl_return_code fail_and_roll_back(con *c, handle_base *target, int sqlite_code, const std::string &why) {
@@ -97,15 +104,22 @@ qcl_return_code prepare_commit(con *c, handle_base *target, commit_watch &w) {
   return ZSQL_SUCCESS;
 }
 
-// From the header of the log's shared index ("-shm", SQLite's documented
-// wal-index header: a 32-bit counter at byte 8, in the machine's byte order,
-// raised by every commit).
-bool read_log_counter(const std::string &path, uint32_t &counter) {
-  int fd = open((path + "-shm").c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  bool read = pread(fd, &counter, sizeof counter, 8) == (ssize_t)sizeof counter;
-  close(fd);
-  return read;
+// The same header through the connection's own mapping of the shared index
+// (SQLite's region 0, 32 KiB), which holds no file of its own: a file the
+// process opened and closed there would let go of SQLite's locks on it.
+bool read_log_counter(sqlite3 *db, const char *schema, uint32_t &counter) {
+  sqlite3_file *log = nullptr, *file = nullptr;
+  // The log is open on this connection once it read the schema.
+  if (sqlite3_file_control(db, schema, SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK || log == nullptr ||
+      log->pMethods == nullptr)
+    return false;
+  if (sqlite3_file_control(db, schema, SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || file == nullptr ||
+      file->pMethods == nullptr || file->pMethods->iVersion < 2 || file->pMethods->xShmMap == nullptr)
+    return false;
+  void volatile *region = nullptr;
+  if (file->pMethods->xShmMap(file, 0, 32768, 0, &region) != SQLITE_OK || region == nullptr) return false;
+  counter = *reinterpret_cast<const volatile uint32_t *>(static_cast<const volatile char *>(region) + 8);
+  return true;
 }
 
 void name_committed(const commit_watch &w, diag_record &error) {

@@ -624,16 +624,10 @@ bool has_only_read(sqlite3 *db) {
   return read && !written;
 }
 
-// The file of a database of the connection ("" for none).
-std::string db_file(sqlite3 *db, const char *name) {
-  const char *file = sqlite3_db_filename(db, name);
-  return file != nullptr ? file : "";
-}
-
 // A schema that has no snapshot yet, and its log's counter before the step
 // that may take one.
 struct unread_schema {
-  std::string schema, path;
+  std::string schema;
   uint32_t counter = 0;
   bool known = false;
 };
@@ -653,8 +647,7 @@ std::vector<unread_schema> before_first_reads(con *c) {
                          c->first_reads.end());
     unread_schema u;
     u.schema = name;
-    u.path = db_file(c->db, name);
-    if (!u.path.empty()) u.known = read_log_counter(u.path, u.counter);
+    u.known = read_log_counter(c->db, name, u.counter);
     out.push_back(std::move(u));
   });
   return out;
@@ -667,7 +660,7 @@ void after_first_reads(con *c, const std::vector<unread_schema> &unread) {
   for (const unread_schema &u : unread) {
     if (sqlite3_txn_state(c->db, u.schema.c_str()) == SQLITE_TXN_NONE) continue;
     uint32_t now = 0;
-    bool known = u.known && read_log_counter(u.path, now) && now == u.counter;
+    bool known = u.known && read_log_counter(c->db, u.schema.c_str(), now) && now == u.counter;
     c->first_reads.push_back({u.schema, u.counter, known});
   }
 }
@@ -679,7 +672,7 @@ bool snapshot_stale(con *c) {
   for (const con::first_read &r : c->first_reads) {
     if (!r.known || sqlite3_txn_state(c->db, r.schema.c_str()) != SQLITE_TXN_READ) continue;
     uint32_t now = 0;
-    if (read_log_counter(db_file(c->db, r.schema.c_str()), now) && now != r.counter) return true;
+    if (read_log_counter(c->db, r.schema.c_str(), now) && now != r.counter) return true;
   }
   return false;
 }

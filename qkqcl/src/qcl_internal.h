@@ -768,9 +768,11 @@ qcl_return_code prepare_commit(con *c, handle_base *target, commit_watch &w);
 // After a commit watched by prepare_commit failed: names in `error` the
 // schemas whose commit went through before the failure.
 void name_committed(const commit_watch &w, diag_record &error);
-// The transaction counter of the log of the schema file `path` (raised by
-// every commit of any session); false when it cannot be read.
-bool read_log_counter(const std::string &path, uint32_t &counter);
+// The transaction counter of the log of the schema `schema` of `db` (raised
+// by every commit of any session), read from the connection's own mapping of
+// the log's shared index; false when the connection has not opened that log
+// yet (it has not read the schema).
+bool read_log_counter(sqlite3 *db, const char *schema, uint32_t &counter);
 
 // ---- what a statement reaches (qcl_reach.cc) -------------------------------
 // After the client prepared a caller's statement (c->reach holds what SQLite
