@@ -73,21 +73,19 @@ void finalize_all(con *c) {
 }
 
 // True when nothing of the session stays in its connection's own state:
-// its TEMP database reads as a new connection's does (no schema change ever
-// made, no page, no free page), that is, the session never wrote TEMP,
-// whatever statement it used (a table, view, index, trigger or virtual
-// table, ANALYZE statistics, even ones dropped again). Read from SQLite, not
-// from what the session's statements looked like. (A virtual table of the
-// schema's file is the schema's, as every session of that schema sees it.)
+// its TEMP database reads as a new connection's, that is, it has no page
+// (so no schema change, no free page and no object either): the session
+// never wrote TEMP, whatever statement it used (a table, view, index,
+// trigger or virtual table, ANALYZE statistics, even ones dropped or rolled
+// back again). Read from SQLite, not from what the session's statements
+// looked like. (A virtual table of the schema's file is the schema's, as
+// every session of that schema sees it.)
 bool leaves_nothing(con *c) {
   schema_db *d = c->files;
   internal_scope internal(c);
   if (d->temp_check == nullptr &&
-      sqlite3_prepare_v3(c->db,
-                         "SELECT (SELECT schema_version FROM pragma_schema_version('temp')) = 0 AND "
-                         "(SELECT page_count FROM pragma_page_count('temp')) = 0 AND "
-                         "(SELECT freelist_count FROM pragma_freelist_count('temp')) = 0",
-                         -1, SQLITE_PREPARE_PERSISTENT, &d->temp_check, nullptr) != SQLITE_OK)
+      sqlite3_prepare_v3(c->db, "SELECT page_count = 0 FROM pragma_page_count('temp')", -1,
+                         SQLITE_PREPARE_PERSISTENT, &d->temp_check, nullptr) != SQLITE_OK)
     return false;
   bool clean = sqlite3_step(d->temp_check) == SQLITE_ROW && sqlite3_column_int(d->temp_check, 0) == 1;
   sqlite3_reset(d->temp_check);

@@ -40,6 +40,25 @@ std::set<std::string> open_files_of(const std::string &host) {
   return out;
 }
 
+// How many descriptors of this process are open on a file of a server's
+// folder (one per SQLite connection on a schema file).
+int descriptors_on(const std::string &host, const std::string &name) {
+  int n = 0;
+  std::string path = data_root() + "/" + host + "/" + name;
+  DIR *d = opendir("/proc/self/fd");
+  if (d == nullptr) return -1;
+  while (dirent *e = readdir(d)) {
+    char target[PATH_MAX];
+    std::string link = std::string("/proc/self/fd/") + e->d_name;
+    ssize_t len = readlink(link.c_str(), target, sizeof target - 1);
+    if (len <= 0) continue;
+    target[len] = '\0';
+    n += path == target;
+  }
+  closedir(d);
+  return n;
+}
+
 ino_t inode_of(const std::string &path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
@@ -298,11 +317,20 @@ TEST(Files, TheNextSessionsTempReadsAsANewConnections) {
       "CREATE TEMP VIEW gone AS SELECT 1; DROP VIEW gone",
       "CREATE TEMP TABLE twice(a INTEGER); CREATE INDEX temp.twice_a ON twice(a); DROP TABLE twice",
   };
+  // A session that never used TEMP leaves its connection to the process
+  // (one on FUSER's file stays open), one that used it does not.
+  const int before = descriptors_on("files", "FUSER.db");
+  ASSERT_EQ(qcl_login(con, "files", "FUSER", "files pw"), ZSQL_SUCCESS);
+  run("SELECT 1");
+  ASSERT_EQ(qcl_logout(con), ZSQL_SUCCESS);
+  EXPECT_EQ(descriptors_on("files", "FUSER.db"), std::max(before, 1));
   for (const char *use : uses) {
     SCOPED_TRACE(use);
+    const int open_before = descriptors_on("files", "FUSER.db");
     ASSERT_EQ(qcl_login(con, "files", "FUSER", "files pw"), ZSQL_SUCCESS);
     run(use);
     ASSERT_EQ(qcl_logout(con), ZSQL_SUCCESS);
+    EXPECT_EQ(descriptors_on("files", "FUSER.db"), std::max(open_before, 1) - 1);
     // Another account, on the same schema's file.
     ASSERT_EQ(qcl_login(con, "files", "GUEST", "guest pw"), ZSQL_SUCCESS);
     run("set schema FUSER");
