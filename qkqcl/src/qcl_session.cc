@@ -84,10 +84,10 @@ bool leaves_nothing(con *c) {
   schema_db *d = c->files;
   internal_scope internal(c);
   if (d->temp_check == nullptr &&
-      sqlite3_prepare_v3(c->db, "SELECT page_count = 0 FROM pragma_page_count('temp')", -1,
-                         SQLITE_PREPARE_PERSISTENT, &d->temp_check, nullptr) != SQLITE_OK)
+      sqlite3_prepare_v3(c->db, "PRAGMA temp.page_count", -1, SQLITE_PREPARE_PERSISTENT, &d->temp_check, nullptr) !=
+          SQLITE_OK)
     return false;
-  bool clean = sqlite3_step(d->temp_check) == SQLITE_ROW && sqlite3_column_int(d->temp_check, 0) == 1;
+  bool clean = sqlite3_step(d->temp_check) == SQLITE_ROW && sqlite3_column_int64(d->temp_check, 0) == 0;
   sqlite3_reset(d->temp_check);
   return clean;
 }
