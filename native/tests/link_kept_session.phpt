@@ -1,5 +1,5 @@
 --TEST--
-qk: the connection a closed link leaves to the process passes nothing to the next session on that schema, another account's: no TEMP object, however it was made (temp. prefix, ANALYZE temp), and no counter of SQLite's
+qk: the connection a closed link leaves to the process passes nothing to the next session on that schema, another account's: no TEMP object, however it was made (temp. prefix, ANALYZE temp), no trace of a TEMP filled and emptied again, and no counter of SQLite's
 --SKIPIF--
 <?php require __DIR__ . '/skipif.inc'; ?>
 --FILE--
@@ -47,6 +47,19 @@ foreach ($leftovers as $sql) {
     qk_close($b);
 }
 
+// A TEMP filled and emptied again: the next session's TEMP reads as a new
+// connection's.
+$a = qk_test_connect();
+qk_test_exec($a, "CREATE TEMP TABLE big (v BLOB)");
+qk_test_exec($a, "INSERT INTO big SELECT randomblob(900) FROM (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100) SELECT i FROM n)");
+qk_test_exec($a, "DROP TABLE big");
+qk_close($a);
+$b = other_session();
+foreach (array('page_count', 'freelist_count', 'schema_version') as $pragma) {
+    echo "temp.$pragma: ", value($b, "PRAGMA temp.$pragma"), "\n";
+}
+qk_close($b);
+
 // SQLite's counters: rows inserted and deleted by the first session are no
 // changes of the next one's, and its rowid is not the next one's either.
 $a = qk_test_connect();
@@ -83,6 +96,9 @@ ANALYZE temp
 CREATE TEMP TABLE t2 (a INTEGER)
   TEMP objects seen: 0
   row written: mine
+temp.page_count: 0
+temp.freelist_count: 0
+temp.schema_version: 0
 last_insert_rowid, changes, total_changes: 0, 0, 0
 after two rows of its own: 1, 2, 2
 after an update of no row: 0, 2

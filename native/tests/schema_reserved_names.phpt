@@ -1,5 +1,5 @@
 --TEST--
-qk: MAIN, TEMP and SYS name the database's own schemas: qkqcl-admin gives them to no schema or user, set schema refuses them, and a schema SYS made by hand stands in for the system listing in no spelling
+qk: MAIN, TEMP and SYS name the database's own schemas: qkqcl-admin gives them to no schema or user, set schema refuses them, a schema SYS made by hand stands in for the system listing in no spelling, and schemas so named are listed neither by SYS.SYSOBJECTS nor by qk_tables
 --SKIPIF--
 <?php
 require __DIR__ . '/skipif.inc';
@@ -62,6 +62,15 @@ foreach (array('SYS.SYSOBJECTS', '"SYS"."SYSOBJECTS"', 'SYS."SYSOBJECTS"', '"SYS
 echo "set schema TEMP: ", show($l, 'set schema TEMP'), "\n";
 echo "set schema sys: ", show($l, 'set schema sys'), "\n";
 echo "set schema main: ", show($l, 'set schema main'), "\n";
+// Such schemas are no session's: neither listed nor their tables.
+echo "listed: ", show($l, "SELECT count(*) FROM SYS.SYSOBJECTS WHERE TYPE\$ = 'SCH' AND upper(NAME) IN ('SYS', 'TEMP')"), "\n";
+echo "their tables: ", show($l, "SELECT count(*) FROM SYS.SYSOBJECTS WHERE NAME = 'SYSOBJECTS'"), "\n";
+$schemas = array();
+$r = qk_tables($l, '', '%', '');
+while (qk_fetch_row($r)) $schemas[] = qk_result($r, 2);
+echo "qk_tables schemas: ", implode(', ', array_intersect($schemas, array('SALES', 'SYS', 'TEMP'))), "\n";
+$r = qk_tables($l, null, '%', 'SYSOBJECTS');
+echo "qk_tables SYSOBJECTS: ", qk_fetch_row($r) ? qk_result($r, 2) : 'none', "\n";
 $temp = @qk_connect($host, 'TEMP', $password);
 echo "login as TEMP: ", $temp ? "logged in" : "[" . qk_error() . "] " . qk_errormsg(), "\n";
 qk_close($l);
@@ -91,4 +100,8 @@ sys.sysobjects: ran: SALES
 set schema TEMP: [-3001] Invalid schema name: TEMP is reserved (MAIN, TEMP and SYS name the database's own schemas)
 set schema sys: [-3001] Invalid schema name: sys is reserved (MAIN, TEMP and SYS name the database's own schemas)
 set schema main: [-3001] Invalid schema name: main is reserved (MAIN, TEMP and SYS name the database's own schemas)
+listed: ran: 0
+their tables: ran: 0
+qk_tables schemas: SALES
+qk_tables SYSOBJECTS: none
 login as TEMP: [-3001] Invalid schema name: TEMP is reserved (MAIN, TEMP and SYS name the database's own schemas)

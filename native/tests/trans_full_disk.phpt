@@ -1,5 +1,5 @@
 --TEST--
-qk: a transaction over two schemas whose commit fails on a full disk (qk_commit, SQL COMMIT) keeps nothing in either; with room again it commits in both
+qk: a transaction over two schemas whose commit fails on a full disk (qk_commit, SQL COMMIT) keeps nothing in either; a RELEASE inside the transaction commits nothing and leaves it open; with room again it commits in both
 --SKIPIF--
 <?php
 require __DIR__ . '/skipif.inc';
@@ -79,6 +79,20 @@ foreach (array('qk_commit', 'COMMIT') as $how) {
     echo "rows: X.T ", count_of($l, 'X.T'), ", Y.T ", count_of($l, 'Y.T'), "\n";
 }
 
+// Only the statement that ends the transaction commits it: a RELEASE of a
+// savepoint inside it commits nothing, and the script ends the transaction.
+foreach (array(array('BEGIN', 'SAVEPOINT a', 'RELEASE a'), array('SAVEPOINT o', 'SAVEPOINT a', 'RELEASE SAVEPOINT a')) as $steps) {
+    list($open, $inner, $release) = $steps;
+    echo "== $open, $inner, $release\n";
+    qk_test_exec($l, $open);
+    qk_test_exec($l, 'INSERT INTO X.T VALUES (randomblob(3000))');
+    qk_test_exec($l, $inner);
+    qk_test_exec($l, 'INSERT INTO Y.T VALUES (randomblob(3000))');
+    echo "released: ", @qk_exec($l, $release) !== false ? "yes" : "no, " . qk_errormsg($l), "\n";
+    echo "rolled back: ", @qk_exec($l, 'ROLLBACK') !== false ? "yes" : "no, " . qk_errormsg($l), "\n";
+    echo "rows: X.T ", count_of($l, 'X.T'), ", Y.T ", count_of($l, 'Y.T'), "\n";
+}
+
 echo "== with room again\n";
 unlink("$root/filler");
 var_dump(qk_autocommit($l, false));
@@ -112,6 +126,14 @@ bool(true)
 committed: no, database or disk is full: the transaction was rolled back in every schema it wrote
 bool(true)
 bool(true)
+rows: X.T 50, Y.T 0
+== BEGIN, SAVEPOINT a, RELEASE a
+released: yes
+rolled back: yes
+rows: X.T 50, Y.T 0
+== SAVEPOINT o, SAVEPOINT a, RELEASE SAVEPOINT a
+released: yes
+rolled back: yes
 rows: X.T 50, Y.T 0
 == with room again
 bool(true)

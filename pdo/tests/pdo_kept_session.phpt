@@ -1,5 +1,5 @@
 --TEST--
-PDO_QK: nothing of a closed session reaches the next one on its schema's connection, another account's included (TEMP objects however made, SQLite's counters)
+PDO_QK: nothing of a closed session reaches the next one on its schema's connection, another account's included (TEMP objects however made, a TEMP filled and emptied again, SQLite's counters)
 --SKIPIF--
 <?php require __DIR__ . '/skipif.inc'; ?>
 --FILE--
@@ -39,6 +39,19 @@ foreach ($leftovers as $leftover) {
     $next = null;
 }
 
+// A TEMP filled and emptied again: the next session's TEMP reads as a new
+// connection's.
+$db = pdoqk_connect();
+$db->exec("CREATE TEMP TABLE big (v BLOB)");
+$db->exec("INSERT INTO big SELECT randomblob(900) FROM (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100) SELECT i FROM n)");
+$db->exec("DROP TABLE big");
+$db = null;
+$next = next_session();
+foreach (array('page_count', 'freelist_count', 'schema_version') as $pragma) {
+    echo "temp.$pragma: ", values_of($next, "PRAGMA temp.$pragma"), "\n";
+}
+$next = null;
+
 // SQLite's counters start again for each session.
 $db = pdoqk_connect();
 pdoqk_table($db, 'kept_counted', 'a INTEGER');
@@ -71,6 +84,9 @@ CREATE TEMP TABLE t2 (a INTEGER)
 ANALYZE temp
   TEMP objects: 0
   cards: mine
+temp.page_count: 0
+temp.freelist_count: 0
+temp.schema_version: 0
 first session: 3,2,5
 next session: 0,0,0
 after its insert: 1,2,2

@@ -104,6 +104,24 @@ qcl_return_code prepare_commit(con *c, handle_base *target, commit_watch &w) {
   return ZSQL_SUCCESS;
 }
 
+// The same header through the connection's own mapping of the shared index
+// (SQLite's region 0, 32 KiB), which holds no file of its own: a file the
+// process opened and closed there would let go of SQLite's locks on it.
+bool read_log_counter(sqlite3 *db, const char *schema, uint32_t &counter) {
+  sqlite3_file *log = nullptr, *file = nullptr;
+  // The log is open on this connection once it read the schema.
+  if (sqlite3_file_control(db, schema, SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK || log == nullptr ||
+      log->pMethods == nullptr)
+    return false;
+  if (sqlite3_file_control(db, schema, SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || file == nullptr ||
+      file->pMethods == nullptr || file->pMethods->iVersion < 2 || file->pMethods->xShmMap == nullptr)
+    return false;
+  void volatile *region = nullptr;
+  if (file->pMethods->xShmMap(file, 0, 32768, 0, &region) != SQLITE_OK || region == nullptr) return false;
+  counter = *reinterpret_cast<const volatile uint32_t *>(static_cast<const volatile char *>(region) + 8);
+  return true;
+}
+
 void name_committed(const commit_watch &w, diag_record &error) {
   std::string committed;
   for (const commit_watch::log &l : w.logs)

@@ -50,7 +50,8 @@ bool starts_with(const std::string &s, const char *prefix) {
 }  // namespace
 
 diag_record sqlite_error_record(sqlite3 *db, int rc) {
-  int ext = db ? sqlite3_extended_errcode(db) : rc;
+  // A stale snapshot the client found itself, before SQLite would.
+  int ext = db && rc != SQLITE_BUSY_SNAPSHOT ? sqlite3_extended_errcode(db) : rc;
   std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
   // A statement the authorizer refused: SQLITE_AUTH, or for a function
   // "not authorized to use function".

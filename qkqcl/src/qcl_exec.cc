@@ -343,6 +343,53 @@ qcl_return_code write_outputs(stmt *s) {
   return rc;
 }
 
+// The innermost savepoint of the open transaction named `name` (SQLite
+// compares the names in any letter case); -1 when there is none.
+ptrdiff_t savepoint_index(const con *c, const std::string &name) {
+  for (size_t i = c->savepoints.size(); i-- > 0;)
+    if (iequals(c->savepoints[i], name)) return (ptrdiff_t)i;
+  return -1;
+}
+
+// True when the statement ends the open transaction: COMMIT and END do; a
+// RELEASE only of the outermost savepoint of a transaction that SAVEPOINT
+// opened (SQLite commits then), never of one inside it or inside BEGIN.
+bool ends_open_transaction(const con *c, const sub_statement &sub) {
+  if (!sub.ends_transaction) return false;
+  if (sub.savepoint != sub_statement::savepoint_op::release) return true;
+  return !sqlite3_get_autocommit(c->db) && c->savepoint_began && savepoint_index(c, sub.savepoint_name) == 0;
+}
+
+// Follows the savepoints SQLite keeps for the open transaction after a
+// statement (`ran`: it succeeded); `was_autocommit`: no transaction was
+// open before it.
+void note_savepoints(con *c, const sub_statement &sub, bool was_autocommit, bool ran) {
+  using op = sub_statement::savepoint_op;
+  if (sqlite3_get_autocommit(c->db)) {
+    c->savepoints.clear();
+    c->savepoint_began = false;
+    return;
+  }
+  if (!ran) return;
+  ptrdiff_t at = sub.savepoint == op::none ? -1 : savepoint_index(c, sub.savepoint_name);
+  switch (sub.savepoint) {
+    case op::open:
+      if (was_autocommit) {
+        c->savepoints.clear();
+        c->savepoint_began = true;
+      }
+      c->savepoints.push_back(sub.savepoint_name);
+      break;
+    case op::release:
+      if (at >= 0) c->savepoints.resize((size_t)at);
+      break;
+    case op::roll_back_to:
+      if (at >= 0) c->savepoints.resize((size_t)at + 1);
+      break;
+    case op::none: break;
+  }
+}
+
 // Runs one sub-statement into `rs`; false on failure (error in rs). The
 // last statement of a text may leave its result open (read as its cursor
 // reaches the rows); the others run to their end here, in order.
@@ -383,13 +430,23 @@ bool run_sub(stmt *s, size_t k, result_set &rs) {
       return true;
     case special_kind::none: break;
   }
+  if (sqlite3_get_autocommit(c->db)) {  // no transaction, no savepoint
+    c->savepoints.clear();
+    c->savepoint_began = false;
+  }
   if (sub.implicit_begin && begin_implicit(c, s) != ZSQL_SUCCESS) return fail_with(s);
-  // A COMMIT over several schemas commits in all of them or in none.
+  bool was_autocommit = sqlite3_get_autocommit(c->db);
+  // A COMMIT over several schemas commits in all of them or in none. Only
+  // the statement that ends the transaction commits: a RELEASE inside it
+  // commits nothing, and SQLite alone decides what its failure leaves.
   commit_watch watch;
-  if (sub.ends_transaction && prepare_commit(c, s, watch) != ZSQL_SUCCESS) return fail_with(s);
+  bool ends = ends_open_transaction(c, sub);
+  if (ends && prepare_commit(c, s, watch) != ZSQL_SUCCESS) return fail_with(s);
   // So does a statement of autocommit mode that writes while other schemas
   // are attached (a TEMP trigger may write another schema): it runs in a
-  // transaction of its own, committed the same way.
+  // transaction of its own, committed the same way. That transaction ends
+  // with the statement, committed or, whatever failed, rolled back: no work
+  // and no lock of it outlives the statement.
   bool wrapped = false;
   auto roll_back_wrap = [&]() {
     if (wrapped && !sqlite3_get_autocommit(c->db)) exec_internal(c, "ROLLBACK");
@@ -427,12 +484,20 @@ bool run_sub(stmt *s, size_t k, result_set &rs) {
       rs.held.set_pool(&c->pool);
       continue;
     }
-    if (sub.ends_transaction) name_committed(watch, rs.error);
+    if (ends) name_committed(watch, rs.error);
     roll_back_wrap();
+    note_savepoints(c, sub, was_autocommit, false);
     rs.failed = true;
     return false;
   }
-  if (wrapped && !sqlite3_get_autocommit(c->db) && commit_open(c, s) != ZSQL_SUCCESS) return fail_with(s);
+  note_savepoints(c, sub, was_autocommit, true);
+  if (wrapped && !sqlite3_get_autocommit(c->db) && commit_open(c, s) != ZSQL_SUCCESS) {
+    // A COMMIT that SQLite refuses (a deferred foreign key) leaves the
+    // transaction open: the statement fails with that error, and nothing of
+    // it stays.
+    roll_back_wrap();
+    return fail_with(s);
+  }
   if (sub.verb == verb_kind::create_table && sub.has_identity && sub.identity_seed != 1) {
     std::string schema = sub.identity_table_schema.empty() ? c->main_name : sub.identity_table_schema;
     std::string seq = "\"";
@@ -641,21 +706,79 @@ bool has_only_read(sqlite3 *db) {
   return read && !written;
 }
 
+// A schema that has no snapshot yet, and its log's counter before the step
+// that may take one.
+struct unread_schema {
+  std::string schema;
+  uint32_t counter = 0;
+  bool known = false;
+};
+
+// Before a step inside a transaction: the schemas it has not read yet (the
+// step may take their snapshots). Their earlier snapshots, if any, ended.
+std::vector<unread_schema> before_first_reads(con *c) {
+  std::vector<unread_schema> out;
+  if (sqlite3_get_autocommit(c->db)) {
+    c->first_reads.clear();
+    return out;
+  }
+  each_schema(c->db, [&](const char *name, int state) {
+    if (state != SQLITE_TXN_NONE) return;
+    c->first_reads.erase(std::remove_if(c->first_reads.begin(), c->first_reads.end(),
+                                        [&](const con::first_read &r) { return r.schema == name; }),
+                         c->first_reads.end());
+    unread_schema u;
+    u.schema = name;
+    u.known = read_log_counter(c->db, name, u.counter);
+    out.push_back(std::move(u));
+  });
+  return out;
+}
+
+// After the step: the schemas whose snapshot it took. A snapshot's counter
+// is known when no session committed while the step took it (the counter
+// read before and after is the same).
+void after_first_reads(con *c, const std::vector<unread_schema> &unread) {
+  for (const unread_schema &u : unread) {
+    if (sqlite3_txn_state(c->db, u.schema.c_str()) == SQLITE_TXN_NONE) continue;
+    uint32_t now = 0;
+    bool known = u.known && read_log_counter(c->db, u.schema.c_str(), now) && now == u.counter;
+    c->first_reads.push_back({u.schema, u.counter, known});
+  }
+}
+
+// True when another session committed a change to a schema the open
+// transaction has read (and not written) since it took its snapshot: the
+// log's counter moved past the snapshot's.
+bool snapshot_stale(con *c) {
+  for (const con::first_read &r : c->first_reads) {
+    if (!r.known || sqlite3_txn_state(c->db, r.schema.c_str()) != SQLITE_TXN_READ) continue;
+    uint32_t now = 0;
+    if (read_log_counter(c->db, r.schema.c_str(), now) && now != r.counter) return true;
+  }
+  return false;
+}
+
 // The first step of a statement. SQLite waits (under the busy timeout) for
 // another session's write lock when a transaction writes first; a
 // transaction that has only read gets SQLITE_BUSY at once. The client waits
 // for it the same way: the failed step wrote nothing (a statement takes its
-// locks before it writes), and the transaction keeps its snapshot. When the
-// other session committed meanwhile, the snapshot is stale and SQLite fails
-// the write with SQLITE_BUSY_SNAPSHOT at once (the transaction must run
-// again: see qcl_diag.cc). A transaction that holds a schema's write lock
-// does not wait here, as in SQLite, where two could wait for each other.
+// locks before it writes), and the transaction keeps its snapshot. When
+// another session committed since the transaction read the schema, the
+// snapshot is stale and the write can never go on: SQLite fails it with
+// SQLITE_BUSY_SNAPSHOT once it has the lock, and the client fails it so at
+// once, whoever holds the lock meanwhile (the transaction must run again:
+// see qcl_diag.cc). A transaction that holds a schema's write lock does not
+// wait here, as in SQLite, where two could wait for each other.
 int first_step(con *c, sqlite3_stmt *st) {
   bool only_read = has_only_read(c->db);
+  std::vector<unread_schema> unread = before_first_reads(c);
   int rc = sqlite3_step(st);
+  if (!unread.empty()) after_first_reads(c, unread);
   if (!only_read || rc != SQLITE_BUSY) return rc;
   int64_t deadline = now_ms() + busy_timeout_ms;
   for (int delay = 1; rc == SQLITE_BUSY && has_only_read(c->db); delay = std::min(delay * 2, 50)) {
+    if (snapshot_stale(c)) return SQLITE_BUSY_SNAPSHOT;
     int64_t left = deadline - now_ms();
     if (left <= 0 || (c->interrupt_check != nullptr && c->interrupt_check() != 0)) break;
     sqlite3_reset(st);

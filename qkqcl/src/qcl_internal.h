@@ -372,7 +372,11 @@ struct sub_statement {
   std::string special_arg;   // schema name of "set schema"
   verb_kind verb = verb_kind::other;
   bool implicit_begin = true;  // false for transaction control, PRAGMA, VACUUM, ...
-  bool ends_transaction = false;  // COMMIT, END or RELEASE (which commits the outermost savepoint)
+  bool ends_transaction = false;  // COMMIT, END or RELEASE (which commits only when it releases the
+                                  // outermost savepoint of a transaction SAVEPOINT opened)
+  // SAVEPOINT, RELEASE and ROLLBACK TO: the savepoint's name, as SQLite reads it.
+  enum class savepoint_op { none, open, release, roll_back_to } savepoint = savepoint_op::none;
+  std::string savepoint_name;
   bool drop_if_exists = false;    // DROP TABLE, VIEW, INDEX or TRIGGER ... IF EXISTS
   bool has_select = false;        // the word SELECT is among its tokens (INSERT ... SELECT may copy a table whole)
   int first_param = 0;       // 0-based index of its first marker
@@ -567,6 +571,21 @@ struct con : handle_base {
   std::vector<stmt *> stmts;
   unsigned cursor_counter = 0;
   int internal_statements = 0;  // > 0 while the client runs its own statements
+  // The open transaction's savepoints, the outermost first, and whether a
+  // SAVEPOINT opened the transaction (its RELEASE commits it then), as the
+  // session's statements made them; emptied whenever SQLite has no
+  // transaction open.
+  std::vector<std::string> savepoints;
+  bool savepoint_began = false;
+  // Each schema the open transaction read, with its log's transaction
+  // counter as of the transaction's snapshot of it (`known`: read before
+  // and after the step that took the snapshot, and the same both times).
+  struct first_read {
+    std::string schema;
+    uint32_t counter = 0;
+    bool known = false;
+  };
+  std::vector<first_read> first_reads;
   qcl_interrupt_check_fn interrupt_check = nullptr;  // asked while a script's statement runs
 };
 
@@ -778,6 +797,11 @@ qcl_return_code prepare_commit(con *c, handle_base *target, commit_watch &w);
 // After a commit watched by prepare_commit failed: names in `error` the
 // schemas whose commit went through before the failure.
 void name_committed(const commit_watch &w, diag_record &error);
+// The transaction counter of the log of the schema `schema` of `db` (raised
+// by every commit of any session), read from the connection's own mapping of
+// the log's shared index; false when the connection has not opened that log
+// yet (it has not read the schema).
+bool read_log_counter(sqlite3 *db, const char *schema, uint32_t &counter);
 
 // ---- the names database (qcl_names.cc) ----------------------------------------
 extern const char names_db[];  // "QK$NAMES"

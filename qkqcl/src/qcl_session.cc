@@ -86,18 +86,21 @@ void finalize_all(con *c) {
 }
 
 // True when nothing of the session stays in its connection's own state:
-// TEMP holds no object (table, view, index, trigger or virtual table, and no
-// ANALYZE statistics), whatever statement made it. Read from SQLite, not
-// from what the session's statements looked like. (A virtual table of the
-// schema's file is the schema's, as every session of that schema sees it.)
+// its TEMP database reads as a new connection's, that is, it has no page
+// (so no schema change, no free page and no object either): the session
+// never wrote TEMP, whatever statement it used (a table, view, index,
+// trigger or virtual table, ANALYZE statistics, even ones dropped or rolled
+// back again). Read from SQLite, not from what the session's statements
+// looked like. (A virtual table of the schema's file is the schema's, as
+// every session of that schema sees it.)
 bool leaves_nothing(con *c) {
   schema_db *d = c->files;
   internal_scope internal(c);
   if (d->temp_check == nullptr &&
-      sqlite3_prepare_v3(c->db, "SELECT NOT EXISTS (SELECT 1 FROM temp.sqlite_master)", -1,
-                         SQLITE_PREPARE_PERSISTENT, &d->temp_check, nullptr) != SQLITE_OK)
+      sqlite3_prepare_v3(c->db, "PRAGMA temp.page_count", -1, SQLITE_PREPARE_PERSISTENT, &d->temp_check, nullptr) !=
+          SQLITE_OK)
     return false;
-  bool clean = sqlite3_step(d->temp_check) == SQLITE_ROW && sqlite3_column_int(d->temp_check, 0) == 1;
+  bool clean = sqlite3_step(d->temp_check) == SQLITE_ROW && sqlite3_column_int64(d->temp_check, 0) == 0;
   sqlite3_reset(d->temp_check);
   return clean;
 }
@@ -199,10 +202,14 @@ qcl_return_code commit_open(con *c, handle_base *target) {
 
 namespace {
 
-// The server's schemas, read from its catalog as of `stamp` (read before).
+// The server's schemas that a session can reach, read from its catalog as
+// of `stamp` (read before): a schema written into the catalog by other means
+// under a reserved name is none of them.
 std::vector<std::string> read_schemas(con *c, const catalog_stamp &stamp) {
   server_facts facts;
   if (read_server(c->server_dir, facts).status != catalog_status::ok) return {};
+  facts.schemas.erase(std::remove_if(facts.schemas.begin(), facts.schemas.end(), reserved_schema_name),
+                      facts.schemas.end());
   c->known_schemas = facts.schemas;
   c->known_stamp = stamp;
   return facts.schemas;

@@ -553,6 +553,29 @@ bool analyse(stmt_tokens &st, bool test_hooks, sub_statement &sub, std::vector<m
   sub.ends_transaction = v0 == "COMMIT" || v0 == "END" || v0 == "RELEASE";
   sub.drop_if_exists = v0 == "DROP" && st.is_word(2, "IF") && st.is_word(3, "EXISTS");
   for (size_t k = 1; k < n && !sub.has_select; k++) sub.has_select = st.is_word(k, "SELECT");
+  // SAVEPOINT nm; RELEASE [SAVEPOINT] nm; ROLLBACK [TRANSACTION] TO [SAVEPOINT] nm.
+  {
+    using op = sub_statement::savepoint_op;
+    size_t k = 1;
+    op kind = op::none;
+    if (v0 == "SAVEPOINT") {
+      kind = op::open;
+    } else if (v0 == "RELEASE") {
+      kind = op::release;
+      if (n > 2 && st.is_word(1, "SAVEPOINT")) k = 2;
+    } else if (v0 == "ROLLBACK") {
+      if (st.is_word(k, "TRANSACTION")) k++;
+      if (st.is_word(k, "TO")) {
+        kind = op::roll_back_to;
+        k++;
+        if (n > k + 1 && st.is_word(k, "SAVEPOINT")) k++;
+      }
+    }
+    if (kind != op::none && k + 1 == n && st.type(k) != T_PUNCT && st.type(k) != T_MARKER) {
+      sub.savepoint = kind;
+      sub.savepoint_name = ident_value(st.str(k));
+    }
+  }
   if (v0 == "SELECT" || v0 == "WITH" || v0 == "VALUES") sub.verb = verb_kind::select;
   else if (v0 == "INSERT" || v0 == "REPLACE") sub.verb = verb_kind::insert;
   else if (v0 == "UPDATE") sub.verb = verb_kind::update;

@@ -163,6 +163,47 @@ TEST_F(FullDisk, AFailedCommitNamesTheSchemasThatCommitted) {
   EXPECT_EQ(count("Y.T"), "0");
 }
 
+// Only the statement that ends a transaction commits it: a RELEASE of a
+// savepoint inside it commits nothing, so the full disk does not fail it, and
+// the transaction stays open for the script to end. The RELEASE of the
+// outermost savepoint of a transaction that SAVEPOINT opened commits, all or
+// nothing.
+TEST_F(FullDisk, AReleaseInsideATransactionCommitsNothing) {
+  if (root.empty()) GTEST_SKIP() << skip_reason;
+  fill_disk("X", "X.T");
+  const struct {
+    const char *open, *inner, *release, *end;
+    bool end_fails;
+  } cases[] = {
+      {"BEGIN", "SAVEPOINT a", "RELEASE a", "ROLLBACK", false},
+      {"BEGIN", "SAVEPOINT a; SAVEPOINT b", "RELEASE SAVEPOINT A", "ROLLBACK", false},
+      {"SAVEPOINT o", "SAVEPOINT a", "RELEASE \"a\"", "ROLLBACK", false},
+      {"SAVEPOINT a", "SAVEPOINT a", "RELEASE a", "ROLLBACK TO a", false},
+      {"SAVEPOINT o", "SAVEPOINT a", "RELEASE a", "RELEASE o", true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.open) + " / " + c.inner + " / " + c.release + " / " + c.end);
+    exec(c.open);
+    exec("INSERT INTO X.T VALUES (randomblob(3000))");
+    exec(c.inner);
+    exec("INSERT INTO Y.T VALUES (randomblob(3000))");
+    EXPECT_EQ(qcl_exec_direct(stmt, c.release), ZSQL_SUCCESS) << message(ZSQL_HANDLE_STMT, stmt);
+    int32_t open = -1;
+    EXPECT_EQ(qcl_get_con_attr(con, ZSQL_ATTR_IN_TRANSACTION, &open, 0, nullptr), ZSQL_SUCCESS);
+    EXPECT_EQ(open, 1);
+    if (c.end_fails) {
+      EXPECT_EQ(qcl_exec_direct(stmt, c.end), ZSQL_ERROR);
+      EXPECT_NE(message(ZSQL_HANDLE_STMT, stmt).find("rolled back in every schema"), std::string::npos)
+          << message(ZSQL_HANDLE_STMT, stmt);
+    } else {
+      EXPECT_EQ(qcl_exec_direct(stmt, c.end), ZSQL_SUCCESS) << message(ZSQL_HANDLE_STMT, stmt);
+    }
+    qcl_rollback(con);
+    EXPECT_EQ(count("X.T"), "50");
+    EXPECT_EQ(count("Y.T"), "0");
+  }
+}
+
 // In autocommit mode a statement writes two schemas through a TEMP trigger
 // (on another schema's table, writing the session's own): its commit is all
 // or nothing too.

@@ -83,6 +83,70 @@ TEST_F(Locks, AStaleSnapshotFailsAtOnceAsASerializationFailure) {
   EXPECT_EQ(query("SELECT n FROM counter"), (Rows{{"11"}}));
 }
 
+// A third session holding the write lock changes nothing of it: a snapshot
+// another session's commit made stale fails the write at once, whether the
+// schema is the session's own or one it names.
+TEST_F(Locks, AStaleSnapshotFailsAtOnceWhileAThirdSessionHoldsTheLock) {
+  exec("CREATE TABLE SALES.counter(n INTEGER); INSERT INTO SALES.counter VALUES (0)");
+  for (const char *table : {"counter", "SALES.counter"}) {
+    SCOPED_TRACE(table);
+    const std::string read = std::string("SELECT n FROM ") + table;
+    const std::string write = std::string("UPDATE ") + table + " SET n = n + 10";
+    Other reader(true), writer(false), holder(true);
+    ASSERT_EQ(reader.run(read.c_str()), ZSQL_SUCCESS);
+    ASSERT_EQ(writer.run((std::string("UPDATE ") + table + " SET n = n + 1").c_str()), ZSQL_SUCCESS);  // committed
+    ASSERT_EQ(holder.run((std::string("UPDATE ") + table + " SET n = n + 100").c_str()), ZSQL_SUCCESS);  // holds the lock
+    auto started = clock_type::now();
+    EXPECT_EQ(reader.run(write.c_str()), ZSQL_ERROR);
+    EXPECT_LT(clock_type::now() - started, std::chrono::seconds(1));
+    EXPECT_EQ(sqlstate(ZSQL_HANDLE_STMT, reader.stmt), "40001");
+    EXPECT_EQ(native_code(ZSQL_HANDLE_STMT, reader.stmt), -10517) << message(ZSQL_HANDLE_STMT, reader.stmt);
+    ASSERT_EQ(qcl_rollback(holder.con), ZSQL_SUCCESS);
+    // Run again, the transaction goes through.
+    ASSERT_EQ(qcl_rollback(reader.con), ZSQL_SUCCESS);
+    ASSERT_EQ(reader.run(read.c_str()), ZSQL_SUCCESS);
+    ASSERT_EQ(reader.run(write.c_str()), ZSQL_SUCCESS) << message(ZSQL_HANDLE_STMT, reader.stmt);
+    ASSERT_EQ(qcl_commit(reader.con), ZSQL_SUCCESS);
+    EXPECT_EQ(query(read), (Rows{{"11"}}));
+  }
+}
+
+// In autocommit mode, a statement that writes while the session has another
+// schema attached runs in a transaction of the client's own: whatever fails,
+// the statement fails with its own error and that transaction ends with it.
+// The next statement is committed when it returns, and holds no lock.
+TEST_F(Locks, AStatementsOwnTransactionEndsWithItWhateverFails) {
+  exec("CREATE TABLE parent(id INTEGER PRIMARY KEY); "
+       "CREATE TABLE child(pid INTEGER REFERENCES parent(id) DEFERRABLE INITIALLY DEFERRED, v INTEGER NOT NULL)");
+  ASSERT_EQ(query("SELECT count(*) FROM SALES.sqlite_master WHERE name = 'child'"), (Rows{{"0"}}));  // attached
+  const struct {
+    const char *sql;
+    int32_t native;  // SQLite's extended code, negated past -10000
+  } failures[] = {
+      {"INSERT INTO child VALUES (42, 1)", -10787},                    // refused by the COMMIT
+      {"INSERT INTO child VALUES (NULL, NULL)", -11299},               // refused by the statement
+      {"INSERT INTO parent VALUES (7); INSERT INTO child VALUES (43, 1)", -10787},  // the second of a text
+  };
+  Other other(false);
+  int id = 100;
+  for (const auto &f : failures) {
+    SCOPED_TRACE(f.sql);
+    EXPECT_EQ(qcl_exec_direct(stmt, f.sql), ZSQL_ERROR);
+    EXPECT_EQ(sqlstate(ZSQL_HANDLE_STMT, stmt), "23000");
+    EXPECT_EQ(native_code(ZSQL_HANDLE_STMT, stmt), f.native) << message(ZSQL_HANDLE_STMT, stmt);
+    int32_t open = -1;
+    EXPECT_EQ(qcl_get_con_attr(con, ZSQL_ATTR_IN_TRANSACTION, &open, 0, nullptr), ZSQL_SUCCESS);
+    EXPECT_EQ(open, 0);
+    ++id;
+    exec("INSERT INTO parent VALUES (" + std::to_string(id) + ")");
+    // Another session sees the row at once and writes beside it.
+    ASSERT_EQ(other.run(("SELECT count(*) FROM parent WHERE id = " + std::to_string(id)).c_str()), ZSQL_SUCCESS);
+    EXPECT_EQ(rows(other.stmt), (Rows{{"1"}}));
+    EXPECT_EQ(other.run("UPDATE counter SET n = n + 1"), ZSQL_SUCCESS) << message(ZSQL_HANDLE_STMT, other.stmt);
+  }
+  EXPECT_EQ(query("SELECT count(*) FROM child"), (Rows{{"0"}}));
+}
+
 // Three sessions each read and then increment, 100 times, running a
 // transaction again after a serialization failure: nothing is lost, and no
 // failure says it waited in vain.

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <set>
 
@@ -37,6 +38,25 @@ std::set<std::string> open_files_of(const std::string &host) {
   }
   closedir(d);
   return out;
+}
+
+// How many descriptors of this process are open on a file of a server's
+// folder (one per SQLite connection on a schema file).
+int descriptors_on(const std::string &host, const std::string &name) {
+  int n = 0;
+  std::string path = data_root() + "/" + host + "/" + name;
+  DIR *d = opendir("/proc/self/fd");
+  if (d == nullptr) return -1;
+  while (dirent *e = readdir(d)) {
+    char target[PATH_MAX];
+    std::string link = std::string("/proc/self/fd/") + e->d_name;
+    ssize_t len = readlink(link.c_str(), target, sizeof target - 1);
+    if (len <= 0) continue;
+    target[len] = '\0';
+    n += path == target;
+  }
+  closedir(d);
+  return n;
 }
 
 ino_t inode_of(const std::string &path) {
@@ -256,6 +276,101 @@ TEST(Files, NothingOfASessionReachesTheNext) {
   run("DROP TABLE counted");
   qcl_logout(con);
   qcl_free_env(env);
+}
+
+// The connection a session leaves to the process looks to the next session
+// as a new one: its TEMP database reads as never written, however much the
+// session put there and took away again.
+TEST(Files, TheNextSessionsTempReadsAsANewConnections) {
+  make_files_server();
+  qcl_env_handle env = nullptr;
+  ASSERT_EQ(qcl_alloc_env(&env), ZSQL_SUCCESS);
+  qcl_con_handle con = nullptr;
+  qcl_stmt_handle s = nullptr;
+  ASSERT_EQ(qcl_alloc_con(env, &con), ZSQL_SUCCESS);
+  qcl_set_con_attr(con, ZSQL_ATTR_LOGIN_PORT, reinterpret_cast<void *>(intptr_t{5241}), 0);
+  ASSERT_EQ(qcl_login(con, "files", "FUSER", "files pw"), ZSQL_SUCCESS);
+  ASSERT_EQ(qcl_alloc_stmt(con, &s), ZSQL_SUCCESS);
+  ASSERT_EQ(qcl_logout(con), ZSQL_SUCCESS);
+  auto run = [&](const std::string &sql) {
+    qcl_return_code rc = qcl_exec_direct(s, sql.c_str());
+    EXPECT_TRUE(QCL_SUCCEEDED(rc) || rc == ZSQL_NO_DATA) << sql << ": " << message(ZSQL_HANDLE_STMT, s);
+    qcl_close_cursor(s);
+  };
+  auto temp_figures = [&]() {
+    std::string out;
+    for (const char *pragma : {"PRAGMA temp.page_count", "PRAGMA temp.freelist_count", "PRAGMA temp.schema_version"}) {
+      EXPECT_EQ(qcl_exec_direct(s, pragma), ZSQL_SUCCESS) << pragma << ": " << message(ZSQL_HANDLE_STMT, s);
+      char buf[32] = "";
+      qcl_length ind = 0;
+      EXPECT_EQ(qcl_fetch(s, nullptr), ZSQL_SUCCESS);
+      qcl_get_data(s, 1, ZSQL_C_CHAR, buf, sizeof buf, &ind);
+      qcl_close_cursor(s);
+      out += out.empty() ? buf : std::string(" ") + buf;
+    }
+    return out;
+  };
+  const char *uses[] = {
+      "CREATE TEMP TABLE big(v BLOB); "
+      "INSERT INTO big SELECT randomblob(900) FROM (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+      "WHERE i < 100) SELECT i FROM n); DELETE FROM big; DROP TABLE big",
+      "CREATE TEMP VIEW gone AS SELECT 1; DROP VIEW gone",
+      "CREATE TEMP TABLE twice(a INTEGER); CREATE INDEX temp.twice_a ON twice(a); DROP TABLE twice",
+  };
+  // A session that never used TEMP leaves its connection to the process
+  // (one on FUSER's file stays open), one that used it does not.
+  const int before = descriptors_on("files", "FUSER.db");
+  ASSERT_EQ(qcl_login(con, "files", "FUSER", "files pw"), ZSQL_SUCCESS);
+  run("SELECT 1");
+  ASSERT_EQ(qcl_logout(con), ZSQL_SUCCESS);
+  EXPECT_EQ(descriptors_on("files", "FUSER.db"), std::max(before, 1));
+  for (const char *use : uses) {
+    SCOPED_TRACE(use);
+    const int open_before = descriptors_on("files", "FUSER.db");
+    ASSERT_EQ(qcl_login(con, "files", "FUSER", "files pw"), ZSQL_SUCCESS);
+    run(use);
+    ASSERT_EQ(qcl_logout(con), ZSQL_SUCCESS);
+    EXPECT_EQ(descriptors_on("files", "FUSER.db"), std::max(open_before, 1) - 1);
+    // Another account, on the same schema's file.
+    ASSERT_EQ(qcl_login(con, "files", "GUEST", "guest pw"), ZSQL_SUCCESS);
+    run("set schema FUSER");
+    EXPECT_EQ(temp_figures(), "0 0 0");
+    ASSERT_EQ(qcl_logout(con), ZSQL_SUCCESS);
+  }
+  qcl_free_env(env);
+}
+
+// Schemas written into a server's catalog by other means under the names
+// SQLite and the client keep for their own (MAIN, TEMP, SYS in any letter
+// case) are no session's: neither SYS.SYSOBJECTS nor the catalog calls list
+// them or their tables.
+TEST_F(Schemas, SchemasUnderReservedNamesAreNotListed) {
+  const std::string dir = data_root() + "/localhost/";
+  const char *names[] = {"Main", "temp", "SyS"};
+  std::string inserts;
+  for (const char *name : names) {
+    file_sql(dir + name + ".db", "PRAGMA journal_mode=WAL; CREATE TABLE hidden_t(a INTEGER)");
+    inserts += std::string("INSERT INTO schemas(name) VALUES ('") + name + "');";
+  }
+  file_sql(dir + "server.qkcat", inserts);
+  exec("CREATE TABLE hidden_t(a INTEGER)");
+  EXPECT_EQ(query("SELECT NAME FROM SYS.SYSOBJECTS WHERE TYPE$ = 'SCH' AND upper(NAME) IN ('MAIN', 'TEMP', 'SYS')"),
+            Rows{});
+  EXPECT_EQ(query("SELECT count(*) FROM SYS.SYSOBJECTS WHERE NAME = 'hidden_t'"), (Rows{{"1"}}));
+  // The list of schemas, and the tables of every schema.
+  ASSERT_EQ(qcl_tables(stmt, "", 0, "%", ZSQL_NTS, "", 0, nullptr, 0), ZSQL_SUCCESS);
+  Rows listed = rows(stmt);
+  EXPECT_TRUE(std::any_of(listed.begin(), listed.end(), [](const std::vector<std::string> &r) { return r[1] == "SALES"; }));
+  for (const auto &row : listed)
+    for (const char *name : names) EXPECT_NE(row[1], name);
+  ASSERT_EQ(qcl_tables(stmt, nullptr, 0, "%", ZSQL_NTS, "hidden_t", ZSQL_NTS, nullptr, 0), ZSQL_SUCCESS);
+  EXPECT_EQ(rows(stmt).size(), 1u);
+  ASSERT_EQ(qcl_columns(stmt, nullptr, 0, "%", ZSQL_NTS, "hidden_t", ZSQL_NTS, nullptr, 0), ZSQL_SUCCESS);
+  EXPECT_EQ(rows(stmt).size(), 1u);
+  exec("DROP TABLE hidden_t");
+  file_sql(dir + "server.qkcat", "DELETE FROM schemas WHERE name IN ('Main', 'temp', 'SyS')");
+  for (const char *name : names)
+    for (const char *suffix : {"", "-wal", "-shm"}) unlink((dir + name + ".db" + suffix).c_str());
 }
 
 TEST_F(Schemas, UnqualifiedNamesResolveInTheCurrentSchemaOnly) {
