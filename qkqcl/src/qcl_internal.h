@@ -545,8 +545,7 @@ struct con : handle_base {
   // The caller's statement being prepared or run, whose names the
   // authorizer checks (qcl_guard.cc, qcl_reach.cc). While the client
   // prepares it, `reach` collects what SQLite resolved into other schemas
-  // and the views, triggers and common tables that held an access; `probe`
-  // names the shadows of a probe while one runs.
+  // and the views, triggers and common tables that held an access.
   const sub_statement *checking = nullptr;
   bool client_preparing = false;
   statement_reach reach;
@@ -710,8 +709,8 @@ inline qcl_return_code check_live(con *c, handle_base *target) {
 inline int effective_charset(const con *c) { return c->charset != 0 ? c->charset : c->owner->charset; }
 // Runs "BEGIN" when autocommit is off and no transaction is open.
 qcl_return_code begin_implicit(con *c, handle_base *target);
-// Runs one of the client's own statements (BEGIN, ROLLBACK, a probe's TEMP
-// objects) on the session's connection; SQLite's result code.
+// Runs one of the client's own statements (BEGIN, ROLLBACK, the names
+// database's tables) on the session's connection; SQLite's result code.
 int exec_internal(con *c, const std::string &sql);
 // Calls f(name, transaction state) for each database of a connection but
 // TEMP (the session's own, never seen by another).
