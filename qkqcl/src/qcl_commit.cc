@@ -37,10 +37,12 @@ std::vector<std::string> written_schemas(sqlite3 *db) {
   return out;
 }
 
-// Allocates `room` bytes past the end of a file without changing its size,
-// so that SQLite's next writes there find the space. 0, or the system's
-// error (a file system that cannot reserve such space is left as it is).
-int reserve(const std::string &path, off_t room) {
+// Allocates `room` bytes past the end of a schema's log without changing its
+// size, so that SQLite's next writes there find the space. 0, or the
+// system's error (a file system that cannot reserve such space is left as it
+// is). SQLite holds no lock on the log file itself, so a descriptor of the
+// client's own may be opened and closed there.
+int reserve_log(const std::string &path, off_t room) {
   int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
   if (fd < 0) return errno == ENOENT ? 0 : errno;
   struct stat st;
@@ -55,17 +57,21 @@ int reserve(const std::string &path, off_t room) {
   return err;
 }
 
-// The transaction counter of a schema's log, from the header of its shared
-// index ("-shm", SQLite's documented wal-index header: a 32-bit counter at
-// byte 8, in the machine's byte order, raised by every commit); 0 when it
-// cannot be read.
-uint32_t log_change_counter(const std::string &path) {
-  int fd = open((path + "-shm").c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return 0;
-  uint32_t counter = 0;
-  if (pread(fd, &counter, sizeof counter, 8) != (ssize_t)sizeof counter) counter = 0;
-  close(fd);
-  return counter;
+// The shared index's next region, made by SQLite itself through the
+// connection's own mapping (it writes the region's blocks): SQLite locks
+// that file, and closing a descriptor of the client's own on it would let go
+// of the process's locks. 0, or the system's error.
+int reserve_index(sqlite3 *db, const char *schema, const std::string &path) {
+  sqlite3_file *file = nullptr;
+  if (sqlite3_file_control(db, schema, SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || file == nullptr ||
+      file->pMethods == nullptr || file->pMethods->iVersion < 2 || file->pMethods->xShmMap == nullptr)
+    return 0;
+  struct stat st;
+  if (stat((path + "-shm").c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
+  void volatile *region = nullptr;
+  errno = 0;
+  if (file->pMethods->xShmMap(file, (int)(st.st_size / index_room), (int)index_room, 1, &region) == SQLITE_OK) return 0;
+  return errno != 0 ? errno : EIO;
 }
 
 qcl_return_code fail_and_roll_back(con *c, handle_base *target, int sqlite_code, const std::string &why) {
@@ -94,19 +100,25 @@ qcl_return_code prepare_commit(con *c, handle_base *target, commit_watch &w) {
     if (file == nullptr || *file == '\0') continue;
     std::string path = file;
     int err = 0;
-    if (!unprepared && (err = reserve(path + "-wal", log_room)) == 0) err = reserve(path + "-shm", index_room);
+    if (!unprepared && (err = reserve_log(path + "-wal", log_room)) == 0)
+      err = reserve_index(c->db, schema.c_str(), path);
     if (err != 0) {
       int code = err == ENOSPC || err == EDQUOT ? SQLITE_FULL : SQLITE_IOERR;
       return fail_and_roll_back(c, target, code, std::string(sqlite3_errstr(code)) + " (" + system_reason(err) + ")");
     }
-    w.logs.push_back({schema, path, log_change_counter(path)});
+    uint32_t counter = 0;
+    if (!read_log_counter(c->db, schema.c_str(), counter)) counter = 0;
+    w.logs.push_back({schema, counter});
   }
   return ZSQL_SUCCESS;
 }
 
-// The same header through the connection's own mapping of the shared index
-// (SQLite's region 0, 32 KiB), which holds no file of its own: a file the
-// process opened and closed there would let go of SQLite's locks on it.
+// The transaction counter of a schema's log, from the header of its shared
+// index ("-shm", SQLite's documented wal-index header: a 32-bit counter at
+// byte 8, in the machine's byte order, raised by every commit), read through
+// the connection's own mapping of that file (SQLite's region 0, 32 KiB): a
+// descriptor the process opened and closed there would let go of SQLite's
+// locks on it.
 bool read_log_counter(sqlite3 *db, const char *schema, uint32_t &counter) {
   sqlite3_file *log = nullptr, *file = nullptr;
   // The log is open on this connection once it read the schema.
@@ -122,10 +134,11 @@ bool read_log_counter(sqlite3 *db, const char *schema, uint32_t &counter) {
   return true;
 }
 
-void name_committed(const commit_watch &w, diag_record &error) {
+void name_committed(sqlite3 *db, const commit_watch &w, diag_record &error) {
   std::string committed;
+  uint32_t now = 0;
   for (const commit_watch::log &l : w.logs)
-    if (l.counter != 0 && log_change_counter(l.path) != l.counter)
+    if (l.counter != 0 && read_log_counter(db, l.schema.c_str(), now) && now != l.counter)
       committed += (committed.empty() ? "" : ", ") + l.schema;
   if (!committed.empty())
     error.message += " (the commit went through before the failure in schema " + committed +

@@ -484,7 +484,7 @@ bool run_sub(stmt *s, size_t k, result_set &rs) {
       rs.held.set_pool(&c->pool);
       continue;
     }
-    if (ends) name_committed(watch, rs.error);
+    if (ends) name_committed(c->db, watch, rs.error);
     roll_back_wrap();
     note_savepoints(c, sub, was_autocommit, false);
     rs.failed = true;

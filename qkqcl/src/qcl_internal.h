@@ -778,11 +778,11 @@ struct internal_scope {
 };
 
 // ---- commits over several schemas (qcl_commit.cc) ------------------------------
-// The schemas a transaction wrote: each one's file and its log's
-// transaction counter before the commit.
+// The schemas a transaction wrote: each one's log's transaction counter
+// before the commit.
 struct commit_watch {
   struct log {
-    std::string schema, path;
+    std::string schema;
     uint32_t counter;
   };
   std::vector<log> logs;
@@ -795,7 +795,7 @@ struct commit_watch {
 qcl_return_code prepare_commit(con *c, handle_base *target, commit_watch &w);
 // After a commit watched by prepare_commit failed: names in `error` the
 // schemas whose commit went through before the failure.
-void name_committed(const commit_watch &w, diag_record &error);
+void name_committed(sqlite3 *db, const commit_watch &w, diag_record &error);
 // The transaction counter of the log of the schema `schema` of `db` (raised
 // by every commit of any session), read from the connection's own mapping of
 // the log's shared index; false when the connection has not opened that log

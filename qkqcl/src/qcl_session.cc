@@ -195,7 +195,7 @@ qcl_return_code commit_open(con *c, handle_base *target) {
   int r = exec_internal(c, "COMMIT");
   if (r == SQLITE_OK) return ZSQL_SUCCESS;
   diag_record error = sqlite_error_record(c->db, r);
-  name_committed(watch, error);
+  name_committed(c->db, watch, error);
   set_record(target, error);
   return ZSQL_ERROR;
 }

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace qkt;
@@ -221,6 +222,53 @@ TEST_F(FullDisk, AStatementWritingTwoSchemasKeepsNothingWhenItsCommitFails) {
   exec("INSERT INTO Y.T VALUES (randomblob(3000))");
   EXPECT_EQ(count("log"), "51");
   EXPECT_EQ(count("Y.T"), "1");
+}
+
+// A commit over two schemas leaves the process's locks on each schema's
+// shared index as SQLite holds them: another session of the process that
+// reads keeps its snapshot, so another process cannot restart the log under
+// it (the restart waits for that reader).
+struct CommitLocks : Session {};
+
+TEST_F(CommitLocks, ACommitOverTwoSchemasKeepsTheProcesssLocks) {
+  exec("DROP TABLE IF EXISTS lk; DROP TABLE IF EXISTS SALES.lk");
+  exec("CREATE TABLE lk(v INTEGER); CREATE TABLE SALES.lk(v INTEGER); INSERT INTO lk VALUES (1)");
+  // A reader of the process, inside a transaction.
+  qcl_con_handle reader = nullptr;
+  qcl_stmt_handle rs = nullptr;
+  ASSERT_EQ(qcl_alloc_con(env, &reader), ZSQL_SUCCESS);
+  ASSERT_EQ(qcl_login(reader, "localhost", "QKTEST", password), ZSQL_SUCCESS);
+  ASSERT_EQ(qcl_set_con_attr(reader, ZSQL_ATTR_AUTOCOMMIT, reinterpret_cast<void *>(intptr_t{ZSQL_AUTOCOMMIT_OFF}), 0),
+            ZSQL_SUCCESS);
+  ASSERT_EQ(qcl_alloc_stmt(reader, &rs), ZSQL_SUCCESS);
+  ASSERT_EQ(qcl_exec_direct(rs, "SELECT count(*) FROM lk"), ZSQL_SUCCESS);
+  ASSERT_EQ(qcl_close_cursor(rs), ZSQL_SUCCESS);
+  // This session writes both schemas and commits.
+  ASSERT_EQ(qcl_set_con_attr(con, ZSQL_ATTR_AUTOCOMMIT, reinterpret_cast<void *>(intptr_t{ZSQL_AUTOCOMMIT_OFF}), 0),
+            ZSQL_SUCCESS);
+  exec("INSERT INTO lk VALUES (2); INSERT INTO SALES.lk VALUES (2)");
+  ASSERT_EQ(qcl_commit(con), ZSQL_SUCCESS) << message(ZSQL_HANDLE_CON, con);
+  ASSERT_EQ(qcl_set_con_attr(con, ZSQL_ATTR_AUTOCOMMIT, reinterpret_cast<void *>(intptr_t{ZSQL_AUTOCOMMIT_ON}), 0),
+            ZSQL_SUCCESS);
+  // Another process tries to restart the current schema's log at once.
+  std::string file = data_root() + "/localhost/QKTEST.db";
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    execl(QKQCL_RESTART_LOG, QKQCL_RESTART_LOG, file.c_str(), static_cast<char *>(nullptr));
+    _exit(3);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the log was restarted under a reader of this process";
+  // The reader's snapshot is whole.
+  ASSERT_EQ(qcl_exec_direct(rs, "SELECT count(*) FROM lk"), ZSQL_SUCCESS);
+  EXPECT_EQ(rows(rs), (Rows{{"1"}}));
+  ASSERT_EQ(qcl_rollback(reader), ZSQL_SUCCESS);
+  qcl_logout(reader);
+  qcl_free_con(reader);
+  exec("DROP TABLE lk; DROP TABLE SALES.lk");
 }
 
 }  // namespace
