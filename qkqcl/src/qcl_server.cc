@@ -503,23 +503,34 @@ catalog_stamp read_catalog_stamp(const std::string &server_dir, const catalog_st
       seen.size == (int64_t)st.st_size && seen.mtime_ns == mtime_ns)
     return seen;
   catalog_stamp stamp;
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return stamp;
+  // The header is read through the catalog reader's own file (SQLite's
+  // descriptor): a descriptor of the client's own opened and closed on the
+  // file would let go of the locks the process's SQLite connections hold on
+  // it, in the middle of another thread's read.
   unsigned char header[4];
-  if (fstat(fd, &st) == 0 && pread(fd, header, sizeof header, 24) == (ssize_t)sizeof header) {
-    stamp.known = true;
-    stamp.dev = (uint64_t)st.st_dev;
-    stamp.ino = (uint64_t)st.st_ino;
-    stamp.counter = (uint32_t)header[0] << 24 | (uint32_t)header[1] << 16 | (uint32_t)header[2] << 8 | header[3];
-    stamp.size = (int64_t)st.st_size;
-    stamp.mtime_ns = (int64_t)st.st_mtim.tv_sec * 1000000000 + st.st_mtim.tv_nsec;
-    // File times advance in ticks: a change within the tick of the time read
-    // here could keep it. A time a second past has no such change to come.
-    struct timespec now;
-    clock_gettime(CLOCK_REALTIME, &now);
-    stamp.settled = stamp.mtime_ns < ((int64_t)now.tv_sec - 1) * 1000000000 + now.tv_nsec;
-  }
-  close(fd);
+  uint64_t dev = 0, ino = 0;
+  catalog_result read = read_catalog(server_dir, [&](catalog_reader &r) {
+    sqlite3_file *file = nullptr;
+    if (sqlite3_file_control(r.db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || file == nullptr ||
+        file->pMethods == nullptr)
+      return SQLITE_ERROR;
+    dev = (uint64_t)r.dev;
+    ino = (uint64_t)r.ino;
+    return file->pMethods->xRead(file, header, (int)sizeof header, 24);
+  });
+  // The file's size and time as they were before the counter was read.
+  if (read.status != catalog_status::ok || dev != (uint64_t)st.st_dev || ino != (uint64_t)st.st_ino) return stamp;
+  stamp.known = true;
+  stamp.dev = (uint64_t)st.st_dev;
+  stamp.ino = (uint64_t)st.st_ino;
+  stamp.counter = (uint32_t)header[0] << 24 | (uint32_t)header[1] << 16 | (uint32_t)header[2] << 8 | header[3];
+  stamp.size = (int64_t)st.st_size;
+  stamp.mtime_ns = (int64_t)st.st_mtim.tv_sec * 1000000000 + st.st_mtim.tv_nsec;
+  // File times advance in ticks: a change within the tick of the time read
+  // here could keep it. A time a second past has no such change to come.
+  struct timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  stamp.settled = stamp.mtime_ns < ((int64_t)now.tv_sec - 1) * 1000000000 + now.tv_nsec;
   return stamp;
 }
 

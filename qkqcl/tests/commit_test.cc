@@ -10,7 +10,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/mount.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace qkt;
@@ -251,17 +250,8 @@ TEST_F(CommitLocks, ACommitOverTwoSchemasKeepsTheProcesssLocks) {
   ASSERT_EQ(qcl_set_con_attr(con, ZSQL_ATTR_AUTOCOMMIT, reinterpret_cast<void *>(intptr_t{ZSQL_AUTOCOMMIT_ON}), 0),
             ZSQL_SUCCESS);
   // Another process tries to restart the current schema's log at once.
-  std::string file = data_root() + "/localhost/QKTEST.db";
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    execl(QKQCL_RESTART_LOG, QKQCL_RESTART_LOG, file.c_str(), static_cast<char *>(nullptr));
-    _exit(3);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the log was restarted under a reader of this process";
+  EXPECT_EQ(lock_probe(data_root() + "/localhost/QKTEST.db", "restart"), 0)
+      << "1: the log was restarted under a reader of this process";
   // The reader's snapshot is whole.
   ASSERT_EQ(qcl_exec_direct(rs, "SELECT count(*) FROM lk"), ZSQL_SUCCESS);
   EXPECT_EQ(rows(rs), (Rows{{"1"}}));

@@ -1,6 +1,9 @@
 // Test fixture of the qkqcl suites.
 #include "qkqcl_fixture.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +25,18 @@ void remove_root() {
 }
 
 }  // namespace
+
+int lock_probe(const std::string &file, const char *what) {
+  pid_t child = fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    execl(QKQCL_LOCK_PROBE, QKQCL_LOCK_PROBE, file.c_str(), what, static_cast<char *>(nullptr));
+    _exit(3);
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
 
 int admin(const std::string &args, const std::string &stdin_text) {
   std::string cmd = std::string(QKQCL_ADMIN) + " " + args + " >/dev/null 2>&1";

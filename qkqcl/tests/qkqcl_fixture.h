@@ -26,6 +26,10 @@ extern const char *const other_password;
 const std::string &data_root();
 // Runs qkqcl-admin with the given arguments (and stdin text); returns its exit status.
 int admin(const std::string &args, const std::string &stdin_text = "");
+// Runs the lock probe (lock_probe.cc) in a process of its own on a SQLite
+// file: "restart" its log or "write" it. 0: refused, another connection
+// holds the file; 1: it went through; 2: any other answer.
+int lock_probe(const std::string &file, const char *what);
 
 // The SQLSTATE and native code of diagnostic record 1.
 std::string sqlstate(int16_t type, void *h);

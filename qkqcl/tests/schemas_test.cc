@@ -521,6 +521,28 @@ TEST_F(Schemas, AliasesAndTempViewsAttachWhatTheyNeed) {
   exec("DROP VIEW temp.rv; DROP TABLE al");
 }
 
+// Reading the catalog's change counter lets go of no lock of the process: a
+// connection of the process in the middle of reading the catalog keeps it
+// from a writer in another process.
+TEST_F(Schemas, TheCatalogsStampKeepsTheProcesssLocks) {
+  std::string catalog = data_root() + "/localhost/server.qkcat";
+  sqlite3 *reader = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(catalog.c_str(), &reader, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr), SQLITE_OK);
+  // A new session looks a schema up: the client reads the catalog's stamp.
+  qcl_con_handle fresh = nullptr;
+  qcl_stmt_handle s = nullptr;
+  ASSERT_EQ(qcl_alloc_con(env, &fresh), ZSQL_SUCCESS);
+  ASSERT_EQ(qcl_login(fresh, "localhost", "QKTEST", password), ZSQL_SUCCESS);
+  ASSERT_EQ(qcl_alloc_stmt(fresh, &s), ZSQL_SUCCESS);
+  EXPECT_EQ(qcl_exec_direct(s, "SELECT * FROM NO_SUCH_SCHEMA.t"), ZSQL_ERROR);
+  EXPECT_EQ(lock_probe(catalog, "write"), 0) << "1: another process wrote the catalog under a reader of this process";
+  sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(reader);
+  qcl_logout(fresh);
+  qcl_free_con(fresh);
+}
+
 TEST_F(Schemas, EverySchemaIsReachedAndListedHoweverMany) {
   std::string r = "--root '" + data_root() + "' ";
   static bool made = false;
