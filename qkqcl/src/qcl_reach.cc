@@ -161,7 +161,19 @@ qcl_return_code check_reach(con *c, sub_statement &sub, handle_base *target) {
   // name the names database stopped.
   // So does an INSERT that copies a whole table without compiling a query
   // (SQLite then reports no read at all).
-  bool unreported = !r.bare_reads.empty() || (sub.verb == verb_kind::insert && sub.has_select && !r.saw_select);
+  // Only a name the names database holds (or one of SQLite's own tables)
+  // that TEMP and the current schema lack can have stopped there.
+  auto local_table = [&](const std::string &name) {
+    for (const char *db : {"temp", c->main_name.c_str()})
+      if (sqlite3_table_column_metadata(c->db, db, name.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr,
+                                        nullptr) == SQLITE_OK)
+        return true;
+    return false;
+  };
+  bool unreported = sub.verb == verb_kind::insert && sub.has_select && !r.saw_select;
+  for (const std::string &name : r.bare_reads)
+    if (!unreported && (sqlite3_strnicmp(name.c_str(), "sqlite_", 7) == 0 || is_stopped_name(c, name)))
+      unreported = !local_table(name);
   std::string stopped = unreported && c->names_open ? program_uses(c, sub.text, names_db) : std::string();
   if (!stopped.empty()) {
     for (const std::string &name : r.bare_reads)
