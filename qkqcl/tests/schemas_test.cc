@@ -510,9 +510,12 @@ TEST_F(Schemas, AliasesAndTempViewsAttachWhatTheyNeed) {
          ".at VALUES (" + std::to_string(i) + ")");
   }
   exec("DROP TABLE IF EXISTS al; CREATE TABLE al(v INTEGER); INSERT INTO al VALUES (3)");
-  std::string sql = "SELECT ALIAS0.v + ALIAS10.v FROM al ALIAS0";
-  for (int i = 1; i <= 10; i++) sql += ", al ALIAS" + std::to_string(i);
-  EXPECT_EQ(query(sql), (Rows{{"6"}}));
+  std::string sql = "SELECT ALIAS0.v", from = " FROM al ALIAS0";
+  for (int i = 1; i <= 10; i++) {
+    sql += " + ALIAS" + std::to_string(i) + ".v";
+    from += ", al ALIAS" + std::to_string(i);
+  }
+  EXPECT_EQ(query(sql + from), (Rows{{"33"}}));
   exec("CREATE TEMP VIEW rv AS SELECT v FROM ALIAS0.at");
   EXPECT_EQ(query("SELECT v FROM rv"), (Rows{{"0"}}));
   for (int i = 1; i <= 10; i++)  // ALIAS0 is detached to make room
