@@ -202,24 +202,34 @@ TEST(Files, TheNextSessionStartsClean) {
   qcl_free_env(env);
 }
 
-// Nothing of a session reaches the next one of any account on its
-// connection, however the session made it: TEMP objects with or without
-// the TEMP keyword (ANALYZE's statistics among them), and SQLite's counters.
-TEST(Files, NothingOfASessionReachesTheNext) {
+// An environment, a connection to the server "files" and a statement on
+// it, logged out again: each test logs in the accounts it needs.
+void files_handles(qcl_env_handle &env, qcl_con_handle &con, qcl_stmt_handle &s) {
   make_files_server();
-  qcl_env_handle env = nullptr;
   ASSERT_EQ(qcl_alloc_env(&env), ZSQL_SUCCESS);
-  qcl_con_handle con = nullptr;
-  qcl_stmt_handle s = nullptr;
   ASSERT_EQ(qcl_alloc_con(env, &con), ZSQL_SUCCESS);
   qcl_set_con_attr(con, ZSQL_ATTR_LOGIN_PORT, reinterpret_cast<void *>(intptr_t{5241}), 0);
   ASSERT_EQ(qcl_login(con, "files", "FUSER", "files pw"), ZSQL_SUCCESS);
   ASSERT_EQ(qcl_alloc_stmt(con, &s), ZSQL_SUCCESS);
   ASSERT_EQ(qcl_logout(con), ZSQL_SUCCESS);
-  auto run = [&](const std::string &sql) {
-    qcl_return_code rc = qcl_exec_direct(s, sql.c_str());
-    EXPECT_TRUE(QCL_SUCCEEDED(rc) || rc == ZSQL_NO_DATA) << sql << ": " << message(ZSQL_HANDLE_STMT, s);
-  };
+}
+
+// Runs a statement that must succeed (or touch no row), and lets its result go.
+void run_ok(qcl_stmt_handle s, const std::string &sql) {
+  qcl_return_code rc = qcl_exec_direct(s, sql.c_str());
+  EXPECT_TRUE(QCL_SUCCEEDED(rc) || rc == ZSQL_NO_DATA) << sql << ": " << message(ZSQL_HANDLE_STMT, s);
+  qcl_close_cursor(s);
+}
+
+// Nothing of a session reaches the next one of any account on its
+// connection, however the session made it: TEMP objects with or without
+// the TEMP keyword (ANALYZE's statistics among them), and SQLite's counters.
+TEST(Files, NothingOfASessionReachesTheNext) {
+  qcl_env_handle env = nullptr;
+  qcl_con_handle con = nullptr;
+  qcl_stmt_handle s = nullptr;
+  ASSERT_NO_FATAL_FAILURE(files_handles(env, con, s));
+  auto run = [&](const std::string &sql) { run_ok(s, sql); };
   auto values = [&](const std::string &sql) {
     std::vector<std::string> out;
     EXPECT_EQ(qcl_exec_direct(s, sql.c_str()), ZSQL_SUCCESS) << sql << ": " << message(ZSQL_HANDLE_STMT, s);
@@ -282,21 +292,11 @@ TEST(Files, NothingOfASessionReachesTheNext) {
 // as a new one: its TEMP database reads as never written, however much the
 // session put there and took away again.
 TEST(Files, TheNextSessionsTempReadsAsANewConnections) {
-  make_files_server();
   qcl_env_handle env = nullptr;
-  ASSERT_EQ(qcl_alloc_env(&env), ZSQL_SUCCESS);
   qcl_con_handle con = nullptr;
   qcl_stmt_handle s = nullptr;
-  ASSERT_EQ(qcl_alloc_con(env, &con), ZSQL_SUCCESS);
-  qcl_set_con_attr(con, ZSQL_ATTR_LOGIN_PORT, reinterpret_cast<void *>(intptr_t{5241}), 0);
-  ASSERT_EQ(qcl_login(con, "files", "FUSER", "files pw"), ZSQL_SUCCESS);
-  ASSERT_EQ(qcl_alloc_stmt(con, &s), ZSQL_SUCCESS);
-  ASSERT_EQ(qcl_logout(con), ZSQL_SUCCESS);
-  auto run = [&](const std::string &sql) {
-    qcl_return_code rc = qcl_exec_direct(s, sql.c_str());
-    EXPECT_TRUE(QCL_SUCCEEDED(rc) || rc == ZSQL_NO_DATA) << sql << ": " << message(ZSQL_HANDLE_STMT, s);
-    qcl_close_cursor(s);
-  };
+  ASSERT_NO_FATAL_FAILURE(files_handles(env, con, s));
+  auto run = [&](const std::string &sql) { run_ok(s, sql); };
   auto temp_figures = [&]() {
     std::string out;
     for (const char *pragma : {"PRAGMA temp.page_count", "PRAGMA temp.freelist_count", "PRAGMA temp.schema_version"}) {
