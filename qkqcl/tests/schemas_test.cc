@@ -21,22 +21,29 @@ namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
 
-// The files of a server's folder that this process holds open.
-std::set<std::string> open_files_of(const std::string &host) {
-  std::set<std::string> out;
-  std::string dir = data_root() + "/" + host + "/";
+// Calls f(path) with the file each descriptor of this process is open on.
+template <typename F>
+void each_open_file(F f) {
   DIR *d = opendir("/proc/self/fd");
-  if (d == nullptr) return out;
+  if (d == nullptr) return;
   while (dirent *e = readdir(d)) {
     char target[PATH_MAX];
     std::string link = std::string("/proc/self/fd/") + e->d_name;
     ssize_t n = readlink(link.c_str(), target, sizeof target - 1);
     if (n <= 0) continue;
     target[n] = '\0';
-    std::string path = target;
-    if (path.compare(0, dir.size(), dir) == 0) out.insert(path.substr(dir.size()));
+    f(std::string(target));
   }
   closedir(d);
+}
+
+// The files of a server's folder that this process holds open.
+std::set<std::string> open_files_of(const std::string &host) {
+  std::set<std::string> out;
+  std::string dir = data_root() + "/" + host + "/";
+  each_open_file([&](const std::string &path) {
+    if (path.compare(0, dir.size(), dir) == 0) out.insert(path.substr(dir.size()));
+  });
   return out;
 }
 
@@ -45,17 +52,7 @@ std::set<std::string> open_files_of(const std::string &host) {
 int descriptors_on(const std::string &host, const std::string &name) {
   int n = 0;
   std::string path = data_root() + "/" + host + "/" + name;
-  DIR *d = opendir("/proc/self/fd");
-  if (d == nullptr) return -1;
-  while (dirent *e = readdir(d)) {
-    char target[PATH_MAX];
-    std::string link = std::string("/proc/self/fd/") + e->d_name;
-    ssize_t len = readlink(link.c_str(), target, sizeof target - 1);
-    if (len <= 0) continue;
-    target[len] = '\0';
-    n += path == target;
-  }
-  closedir(d);
+  each_open_file([&](const std::string &open) { n += path == open; });
   return n;
 }
 
@@ -204,15 +201,26 @@ TEST(Files, TheNextSessionStartsClean) {
 
 // An environment, a connection to the server "files" and a statement on
 // it, logged out again: each test logs in the accounts it needs.
-void files_handles(qcl_env_handle &env, qcl_con_handle &con, qcl_stmt_handle &s) {
-  make_files_server();
-  ASSERT_EQ(qcl_alloc_env(&env), ZSQL_SUCCESS);
-  ASSERT_EQ(qcl_alloc_con(env, &con), ZSQL_SUCCESS);
-  qcl_set_con_attr(con, ZSQL_ATTR_LOGIN_PORT, reinterpret_cast<void *>(intptr_t{5241}), 0);
-  ASSERT_EQ(qcl_login(con, "files", "FUSER", "files pw"), ZSQL_SUCCESS);
-  ASSERT_EQ(qcl_alloc_stmt(con, &s), ZSQL_SUCCESS);
-  ASSERT_EQ(qcl_logout(con), ZSQL_SUCCESS);
-}
+struct FilesHandles {
+  qcl_env_handle env = nullptr;
+  qcl_con_handle con = nullptr;
+  qcl_stmt_handle s = nullptr;
+  FilesHandles() = default;
+  FilesHandles(const FilesHandles &) = delete;
+  FilesHandles &operator=(const FilesHandles &) = delete;
+  ~FilesHandles() {
+    if (env != nullptr) qcl_free_env(env);
+  }
+  void open() {
+    make_files_server();
+    ASSERT_EQ(qcl_alloc_env(&env), ZSQL_SUCCESS);
+    ASSERT_EQ(qcl_alloc_con(env, &con), ZSQL_SUCCESS);
+    qcl_set_con_attr(con, ZSQL_ATTR_LOGIN_PORT, reinterpret_cast<void *>(intptr_t{5241}), 0);
+    ASSERT_EQ(qcl_login(con, "files", "FUSER", "files pw"), ZSQL_SUCCESS);
+    ASSERT_EQ(qcl_alloc_stmt(con, &s), ZSQL_SUCCESS);
+    ASSERT_EQ(qcl_logout(con), ZSQL_SUCCESS);
+  }
+};
 
 // Runs a statement that must succeed (or touch no row), and lets its result go.
 void run_ok(qcl_stmt_handle s, const std::string &sql) {
@@ -225,10 +233,10 @@ void run_ok(qcl_stmt_handle s, const std::string &sql) {
 // connection, however the session made it: TEMP objects with or without
 // the TEMP keyword (ANALYZE's statistics among them), and SQLite's counters.
 TEST(Files, NothingOfASessionReachesTheNext) {
-  qcl_env_handle env = nullptr;
-  qcl_con_handle con = nullptr;
-  qcl_stmt_handle s = nullptr;
-  ASSERT_NO_FATAL_FAILURE(files_handles(env, con, s));
+  FilesHandles h;
+  ASSERT_NO_FATAL_FAILURE(h.open());
+  qcl_con_handle con = h.con;
+  qcl_stmt_handle s = h.s;
   auto run = [&](const std::string &sql) { run_ok(s, sql); };
   auto values = [&](const std::string &sql) {
     std::vector<std::string> out;
@@ -285,17 +293,16 @@ TEST(Files, NothingOfASessionReachesTheNext) {
   EXPECT_EQ(values("SELECT changes(), total_changes()"), (std::vector<std::string>{"0", "2"}));
   run("DROP TABLE counted");
   qcl_logout(con);
-  qcl_free_env(env);
 }
 
 // The connection a session leaves to the process looks to the next session
 // as a new one: its TEMP database reads as never written, however much the
 // session put there and took away again.
 TEST(Files, TheNextSessionsTempReadsAsANewConnections) {
-  qcl_env_handle env = nullptr;
-  qcl_con_handle con = nullptr;
-  qcl_stmt_handle s = nullptr;
-  ASSERT_NO_FATAL_FAILURE(files_handles(env, con, s));
+  FilesHandles h;
+  ASSERT_NO_FATAL_FAILURE(h.open());
+  qcl_con_handle con = h.con;
+  qcl_stmt_handle s = h.s;
   auto run = [&](const std::string &sql) { run_ok(s, sql); };
   auto temp_figures = [&]() {
     std::string out;
@@ -337,7 +344,6 @@ TEST(Files, TheNextSessionsTempReadsAsANewConnections) {
     EXPECT_EQ(temp_figures(), "0 0 0");
     ASSERT_EQ(qcl_logout(con), ZSQL_SUCCESS);
   }
-  qcl_free_env(env);
 }
 
 // Schemas written into a server's catalog by other means under the names
