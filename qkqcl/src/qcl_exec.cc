@@ -37,22 +37,6 @@ struct checking_scope {
   checking_scope &operator=(const checking_scope &) = delete;
 };
 
-// The schemas TEMP's views and triggers name in their texts.
-std::vector<std::string> temp_qualifiers(con *c) {
-  std::vector<std::string> out;
-  internal_scope internal(c);
-  sqlite3_stmt *st = nullptr;
-  if (sqlite3_prepare_v2(c->db, "SELECT sql FROM temp.sqlite_master WHERE type IN ('view', 'trigger')", -1, &st,
-                         nullptr) != SQLITE_OK)
-    return out;
-  while (sqlite3_step(st) == SQLITE_ROW) {
-    const unsigned char *sql = sqlite3_column_text(st, 0);
-    if (sql != nullptr) statement_qualifiers(reinterpret_cast<const char *>(sql), out);
-  }
-  sqlite3_finalize(st);
-  return out;
-}
-
 // A schema holding tables named like SQLite's table-valued functions would
 // stand in for those functions: it goes before a statement that does not
 // name it, unless the open transaction holds it (qcl_reach.cc checks that
@@ -136,8 +120,7 @@ qcl_return_code prepare_sub(stmt *s, size_t k, handle_base *target) {
     if (!attach_tried && r.native != E_ACCESS) {
       attach_tried = true;
       std::vector<std::string> names = sub.qualifiers;
-      for (const std::string &q : temp_qualifiers(c))
-        if (!has_name(names, q)) names.push_back(q);
+      temp_qualifiers(c, nullptr, names);
       diag_record error;
       bool full = false;
       int attached = attach_schemas(c, names, error, true, full);
@@ -164,10 +147,7 @@ qcl_return_code list_local_tables(con *c, const std::string &name, result_set &r
   for (const std::string &db : {c->main_name, std::string("temp")}) {
     std::string sql = "PRAGMA " + quote_ident(db) + ".table_list";
     if (!name.empty()) sql += "(" + quote_ident(name) + ")";
-    internal_scope internal(c);
-    sqlite3_stmt *st = nullptr;
-    int rc = sqlite3_prepare_v2(c->db, sql.c_str(), -1, &st, nullptr);
-    while (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+    int rc = query_internal(c, sql, {}, [&](sqlite3_stmt *st) {
       for (int i = 0; i < 3; i++) {
         const unsigned char *t = sqlite3_column_text(st, i);
         std::string v = t != nullptr ? reinterpret_cast<const char *>(t) : "";
@@ -177,14 +157,11 @@ qcl_return_code list_local_tables(con *c, const std::string &name, result_set &r
         int64_t v = sqlite3_column_int64(st, i);
         add_int(rs, &v);
       }
-      rc = SQLITE_OK;
-    }
-    if (rc != SQLITE_DONE) {
+    });
+    if (rc != SQLITE_OK) {
       set_record(target, sqlite_error_record(c->db, rc));
-      sqlite3_finalize(st);
       return ZSQL_ERROR;
     }
-    sqlite3_finalize(st);
   }
   return ZSQL_SUCCESS;
 }
@@ -723,7 +700,8 @@ std::vector<unread_schema> before_first_reads(con *c) {
     return out;
   }
   each_schema(c->db, [&](const char *name, int state) {
-    if (state != SQLITE_TXN_NONE) return;
+    // (The names database is the client's own: no other session writes it.)
+    if (state != SQLITE_TXN_NONE || is_names_db(name)) return;
     c->first_reads.erase(std::remove_if(c->first_reads.begin(), c->first_reads.end(),
                                         [&](const con::first_read &r) { return r.schema == name; }),
                          c->first_reads.end());

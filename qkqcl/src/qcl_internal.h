@@ -712,6 +712,17 @@ qcl_return_code begin_implicit(con *c, handle_base *target);
 // Runs one of the client's own statements (BEGIN, ROLLBACK, the names
 // database's tables) on the session's connection; SQLite's result code.
 int exec_internal(con *c, const std::string &sql);
+// A column of a row as text ("" for NULL).
+inline const char *column_text(sqlite3_stmt *st, int i) {
+  const unsigned char *t = sqlite3_column_text(st, i);
+  return t != nullptr ? reinterpret_cast<const char *>(t) : "";
+}
+// True when the database `db` of a connection holds a table (not a view)
+// of that name, by SQLite's own lookup.
+inline bool holds_table(sqlite3 *db, const char *db_name, const std::string &name) {
+  return sqlite3_table_column_metadata(db, db_name, name.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr,
+                                       nullptr) == SQLITE_OK;
+}
 // Calls f(name, transaction state) for each database of a connection but
 // TEMP (the session's own, never seen by another).
 template <typename F>
@@ -776,6 +787,21 @@ struct internal_scope {
   internal_scope(const internal_scope &) = delete;
   internal_scope &operator=(const internal_scope &) = delete;
 };
+// Runs one of the client's own queries, with the texts `binds` bound in
+// order, and hands each row to `row`; SQLite's result code (SQLITE_OK when
+// every row was read).
+template <typename Row>
+int query_internal(con *c, const std::string &sql, const std::vector<std::string> &binds, Row row) {
+  internal_scope internal(c);
+  sqlite3_stmt *st = nullptr;
+  int rc = sqlite3_prepare_v2(c->db, sql.c_str(), -1, &st, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  for (size_t i = 0; i < binds.size(); i++)
+    sqlite3_bind_text(st, (int)i + 1, binds[i].c_str(), (int)binds[i].size(), SQLITE_STATIC);
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) row(st);
+  sqlite3_finalize(st);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
 
 // ---- commits over several schemas (qcl_commit.cc) ------------------------------
 // The schemas a transaction wrote: each one's log's transaction counter
@@ -831,6 +857,9 @@ qcl_return_code check_reach(con *c, sub_statement &sub, handle_base *target);
 // The error of an object the statement may not reach: as SQLite's for an
 // unknown name of that kind ("no such table: X", 42S02; indexes 42S12).
 diag_record unknown_object(int action, const std::string &name);
+// The schemas TEMP's views and triggers name in their texts (only those
+// among `holders`, folded names, when given), added to `qualifiers`.
+void temp_qualifiers(con *c, const std::vector<std::string> *holders, std::vector<std::string> &qualifiers);
 // Whether the program SQLite compiled for `text` uses the database `db`,
 // read from EXPLAIN: the name of the first table it opens there, "?" when
 // it uses the database otherwise, "" when not at all.

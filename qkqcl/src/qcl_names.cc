@@ -38,27 +38,11 @@ bool starts_with_nocase(const std::string &s, const char *prefix) {
   return s.size() >= n && sqlite3_strnicmp(s.c_str(), prefix, (int)n) == 0;
 }
 
-// Runs an internal statement and hands each row to `row`; SQLite's result.
-template <typename Row>
-int each_row(con *c, const std::string &sql, Row row) {
-  internal_scope internal(c);
-  sqlite3_stmt *st = nullptr;
-  int rc = sqlite3_prepare_v2(c->db, sql.c_str(), -1, &st, nullptr);
-  if (rc != SQLITE_OK) return rc;
-  while ((rc = sqlite3_step(st)) == SQLITE_ROW) row(st);
-  sqlite3_finalize(st);
-  return rc == SQLITE_DONE ? SQLITE_OK : rc;
-}
-
-std::string text_at(sqlite3_stmt *st, int i) {
-  const unsigned char *t = sqlite3_column_text(st, i);
-  return t != nullptr ? reinterpret_cast<const char *>(t) : std::string();
-}
-
 // The modules SQLite has on this connection (table-valued functions among them).
 const std::vector<std::string> &module_names(con *c) {
   if (c->module_names.empty())
-    each_row(c, "PRAGMA module_list", [&](sqlite3_stmt *st) { c->module_names.push_back(lower_ascii(text_at(st, 0))); });
+    query_internal(c, "PRAGMA module_list", {},
+                   [&](sqlite3_stmt *st) { c->module_names.push_back(lower_ascii(column_text(st, 0))); });
   return c->module_names;
 }
 
@@ -69,7 +53,8 @@ bool function_name(con *c, const std::string &name) {
 
 int schema_version(con *c, const std::string &db) {
   int v = -1;
-  each_row(c, "PRAGMA " + quote_ident(db) + ".schema_version", [&](sqlite3_stmt *st) { v = sqlite3_column_int(st, 0); });
+  query_internal(c, "PRAGMA " + quote_ident(db) + ".schema_version", {},
+                 [&](sqlite3_stmt *st) { v = sqlite3_column_int(st, 0); });
   return v;
 }
 
@@ -77,11 +62,6 @@ unsigned data_version(con *c, const std::string &db) {
   unsigned v = 0;
   sqlite3_file_control(c->db, db.c_str(), SQLITE_FCNTL_DATA_VERSION, &v);
   return v;
-}
-
-bool has_table(con *c, const char *db, const std::string &name) {
-  return sqlite3_table_column_metadata(c->db, db, name.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr,
-                                       nullptr) == SQLITE_OK;
 }
 
 // SQLite's own tables that a schema may hold, as the names database holds
@@ -121,8 +101,8 @@ bool add_names(con *c, names_watch &w) {
   const std::string schema = quote_ident(w.schema);
   std::vector<std::string> names;
   w.function_names.clear();
-  int rc = each_row(c, "SELECT name FROM " + schema + ".sqlite_master WHERE type IN ('table', 'view')",
-                    [&](sqlite3_stmt *st) { names.push_back(text_at(st, 0)); });
+  int rc = query_internal(c, "SELECT name FROM " + schema + ".sqlite_master WHERE type IN ('table', 'view')", {},
+                          [&](sqlite3_stmt *st) { names.push_back(column_text(st, 0)); });
   if (rc != SQLITE_OK) return false;
   for (const std::string &name : names) {
     if (starts_with_nocase(name, "sqlite_")) continue;  // the names database has its own
@@ -130,10 +110,10 @@ bool add_names(con *c, names_watch &w) {
       w.function_names.push_back(name);
       continue;
     }
-    if (has_table(c, names_db, name)) continue;
+    if (holds_table(c->db, names_db, name)) continue;
     std::vector<std::string> columns;
-    each_row(c, "PRAGMA " + schema + ".table_xinfo(" + quote_ident(name) + ")", [&](sqlite3_stmt *st) {
-      std::string col = text_at(st, 1);
+    query_internal(c, "PRAGMA " + schema + ".table_xinfo(" + quote_ident(name) + ")", {}, [&](sqlite3_stmt *st) {
+      std::string col = column_text(st, 1);
       if (!has_name(columns, col)) columns.push_back(col);
     });
     std::string sql = "CREATE TABLE IF NOT EXISTS " + quote_ident(names_db) + "." + quote_ident(name) + "(";
@@ -158,7 +138,11 @@ bool open_names(con *c) {
   if (c->names_open) return true;
   if (exec_internal(c, std::string("ATTACH ':memory:' AS ") + quote_ident(names_db)) != SQLITE_OK) return false;
   c->names_open = true;
-  if (!add_own_tables(c)) return false;
+  if (!add_own_tables(c)) {
+    // Without SQLite's own tables of its own, it would let their names on.
+    close_names(c);
+    return false;
+  }
   c->names_expected = names_cookie(c);
   return true;
 }
@@ -215,7 +199,7 @@ bool close_names(con *c) {
 }
 
 bool is_stopped_name(con *c, const std::string &name) {
-  return c->names_open && has_table(c, names_db, name);
+  return c->names_open && holds_table(c->db, names_db, name);
 }
 
 }  // namespace qcl

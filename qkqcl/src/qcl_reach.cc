@@ -26,36 +26,11 @@ namespace qcl {
 
 namespace {
 
-// Runs an internal query with the texts `binds` bound in order, and hands
-// each row to `row`.
-template <typename Row>
-void query_rows(con *c, const std::string &sql, const std::vector<std::string> &binds, Row row) {
-  internal_scope internal(c);
-  sqlite3_stmt *st = nullptr;
-  if (sqlite3_prepare_v2(c->db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) return;
-  for (size_t i = 0; i < binds.size(); i++)
-    sqlite3_bind_text(st, (int)i + 1, binds[i].c_str(), (int)binds[i].size(), SQLITE_STATIC);
-  while (sqlite3_step(st) == SQLITE_ROW) row(st);
-  sqlite3_finalize(st);
-}
-
-const char *text_of(sqlite3_stmt *st, int i) {
-  const unsigned char *t = sqlite3_column_text(st, i);
-  return t != nullptr ? reinterpret_cast<const char *>(t) : "";
-}
-
 // " IN (?1, ..., ?n)"
 std::string placeholders(size_t n) {
   std::string out = " IN (";
   for (size_t i = 1; i <= n; i++) out += (i > 1 ? ", ?" : "?") + std::to_string(i);
   return out + ")";
-}
-
-// The schemas the TEMP views and triggers among `holders` name in their texts.
-void temp_holder_qualifiers(con *c, const std::vector<std::string> &holders, std::vector<std::string> &qualifiers) {
-  query_rows(c, "SELECT sql FROM temp.sqlite_master WHERE type IN ('view', 'trigger') AND lower(name)" +
-                    placeholders(holders.size()),
-             holders, [&](sqlite3_stmt *st) { statement_qualifiers(text_of(st, 0), qualifiers); });
 }
 
 qcl_return_code refuse_unknown(handle_base *target, int action, const std::string &name) {
@@ -78,6 +53,13 @@ qcl_return_code check_described(con *c, const statement_reach &r, handle_base *t
 
 }  // namespace
 
+void temp_qualifiers(con *c, const std::vector<std::string> *holders, std::vector<std::string> &qualifiers) {
+  std::string sql = "SELECT sql FROM temp.sqlite_master WHERE type IN ('view', 'trigger')";
+  if (holders != nullptr) sql += " AND lower(name)" + placeholders(holders->size());
+  query_internal(c, sql, holders != nullptr ? *holders : std::vector<std::string>(),
+                 [&](sqlite3_stmt *st) { statement_qualifiers(column_text(st, 0), qualifiers); });
+}
+
 diag_record unknown_object(int action, const std::string &name) {
   switch (action) {
     case SQLITE_DROP_VIEW: return make_record("42S02", E_SQLITE_BASE - SQLITE_ERROR, "no such view: " + name);
@@ -99,8 +81,8 @@ std::string program_uses(con *c, const std::string &text, const std::string &db)
   // 1), then its operands p1, p2, p3. Transaction begins a database's
   // transaction (p1: the database); OpenRead and OpenWrite open a table or
   // index (p2: its root page, p3: the database).
-  query_rows(c, "EXPLAIN " + text, {}, [&](sqlite3_stmt *st) {
-    std::string op = text_of(st, 1);
+  query_internal(c, "EXPLAIN " + text, {}, [&](sqlite3_stmt *st) {
+    std::string op = column_text(st, 1);
     if (op == "Transaction" && sqlite3_column_int(st, 2) == index) {
       if (found.empty()) found = "?";
     } else if ((op == "OpenRead" || op == "OpenWrite") && sqlite3_column_int(st, 4) == index) {
@@ -111,8 +93,8 @@ std::string program_uses(con *c, const std::string &text, const std::string &db)
   // The object of the first root page it opens, by that database's catalog.
   for (int64_t root : roots) {
     std::string name;
-    query_rows(c, "SELECT tbl_name FROM " + quote_ident(db) + ".sqlite_master WHERE rootpage = ?1",
-               {std::to_string(root)}, [&](sqlite3_stmt *st) { name = text_of(st, 0); });
+    query_internal(c, "SELECT tbl_name FROM " + quote_ident(db) + ".sqlite_master WHERE rootpage = ?1",
+               {std::to_string(root)}, [&](sqlite3_stmt *st) { name = column_text(st, 0); });
     if (!name.empty()) return name;
   }
   return found;
@@ -122,15 +104,15 @@ void know_objects(con *c) {
   c->local_objects.clear();
   c->other_objects.clear();
   auto add_to = [](std::vector<std::string> &names) {
-    return [&names](sqlite3_stmt *st) { names.emplace_back(text_of(st, 0)); };
+    return [&names](sqlite3_stmt *st) { names.emplace_back(column_text(st, 0)); };
   };
-  query_rows(c, "SELECT lower(name) FROM temp.sqlite_master UNION SELECT lower(name) FROM " +
+  query_internal(c, "SELECT lower(name) FROM temp.sqlite_master UNION SELECT lower(name) FROM " +
                     quote_ident(c->main_name) + ".sqlite_master",
              {}, add_to(c->local_objects));
   std::vector<std::string> others = c->attached;
   if (c->names_open) others.push_back(names_db);
   for (const std::string &a : others)
-    query_rows(c, "SELECT lower(name) FROM " + quote_ident(a) + ".sqlite_master", {}, add_to(c->other_objects));
+    query_internal(c, "SELECT lower(name) FROM " + quote_ident(a) + ".sqlite_master", {}, add_to(c->other_objects));
 }
 
 qcl_return_code check_reach(con *c, sub_statement &sub, handle_base *target) {
@@ -143,7 +125,7 @@ qcl_return_code check_reach(con *c, sub_statement &sub, handle_base *target) {
   if (!r.own_table.empty()) return refuse_unknown(target, SQLITE_READ, r.own_table);
   // The schemas the statement names, and those a TEMP view or trigger it uses names.
   std::vector<std::string> qualifiers = sub.qualifiers;
-  if (!r.holders.empty()) temp_holder_qualifiers(c, r.holders, qualifiers);
+  if (!r.holders.empty()) temp_qualifiers(c, &r.holders, qualifiers);
   for (const std::string &a : c->attached)
     if (has_name(qualifiers, a)) sub.allowed.push_back(a);
   // An object SQLite found in a schema that nothing names: the one the
@@ -164,11 +146,7 @@ qcl_return_code check_reach(con *c, sub_statement &sub, handle_base *target) {
   // Only a name the names database holds (or one of SQLite's own tables)
   // that TEMP and the current schema lack can have stopped there.
   auto local_table = [&](const std::string &name) {
-    for (const char *db : {"temp", c->main_name.c_str()})
-      if (sqlite3_table_column_metadata(c->db, db, name.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr,
-                                        nullptr) == SQLITE_OK)
-        return true;
-    return false;
+    return holds_table(c->db, "temp", name) || holds_table(c->db, c->main_name.c_str(), name);
   };
   bool unreported = sub.verb == verb_kind::insert && sub.has_select && !r.saw_select;
   for (const std::string &name : r.bare_reads)
