@@ -111,6 +111,10 @@ qcl_return_code prepare_sub(stmt *s, size_t k, handle_base *target) {
         sub.st = nullptr;
         return checked;
       }
+      sub.transaction = c->reach.transaction;
+      sub.savepoint = c->reach.savepoint;
+      sub.savepoint_name = std::move(c->reach.savepoint_name);
+      sub.writes = std::move(c->reach.writes);
       sub.gen = c->generation;
       return ZSQL_SUCCESS;
     }
@@ -330,18 +334,19 @@ ptrdiff_t savepoint_index(const con *c, const std::string &name) {
 
 // True when the statement ends the open transaction: COMMIT and END do; a
 // RELEASE only of the outermost savepoint of a transaction that SAVEPOINT
-// opened (SQLite commits then), never of one inside it or inside BEGIN.
+// opened (SQLite commits then), never of one inside it or inside BEGIN. (In
+// manual-commit mode the client's BEGIN always comes first.)
 bool ends_open_transaction(const con *c, const sub_statement &sub) {
-  if (!sub.ends_transaction) return false;
-  if (sub.savepoint != sub_statement::savepoint_op::release) return true;
-  return !sqlite3_get_autocommit(c->db) && c->savepoint_began && savepoint_index(c, sub.savepoint_name) == 0;
+  if (sqlite3_get_autocommit(c->db)) return false;
+  if (sub.transaction == transaction_op::commit) return true;
+  return sub.savepoint == savepoint_op::release && c->savepoint_began && savepoint_index(c, sub.savepoint_name) == 0;
 }
 
 // Follows the savepoints SQLite keeps for the open transaction after a
 // statement (`ran`: it succeeded); `was_autocommit`: no transaction was
 // open before it.
 void note_savepoints(con *c, const sub_statement &sub, bool was_autocommit, bool ran) {
-  using op = sub_statement::savepoint_op;
+  using op = savepoint_op;
   if (sqlite3_get_autocommit(c->db)) {
     c->savepoints.clear();
     c->savepoint_began = false;
@@ -366,6 +371,62 @@ void note_savepoints(con *c, const sub_statement &sub, bool was_autocommit, bool
     case op::none: break;
   }
 }
+
+// A statement's work under a transaction or a savepoint of the client's own,
+// which ends with the statement. In autocommit mode a statement that writes
+// runs in a transaction of the client's own while other schemas are attached
+// (a TEMP trigger may write another schema: it commits in all of them or in
+// none), and so does one that writes and returns rows; inside the open
+// transaction, one that writes and returns rows runs in a savepoint. SQLite
+// runs such a statement's changes at its first step and keeps them when the
+// statement is reset, as the client does when it stops reading its rows:
+// whatever failed, its work is undone, and no work and no lock of it
+// outlives the statement.
+struct own_work {
+  con *c;
+  bool transaction = false;
+  bool savepoint = false;
+
+  // Before the statement's first step.
+  void open(const sub_statement &sub) {
+    if (transaction || savepoint || sub.transaction != transaction_op::none || sub.savepoint != savepoint_op::none ||
+        sub.vacuum || sqlite3_stmt_readonly(sub.st))
+      return;
+    bool returns_rows = sqlite3_column_count(sub.st) > 0;
+    if (sqlite3_get_autocommit(c->db)) {
+      if (returns_rows || !c->attached.empty()) transaction = exec_internal(c, "BEGIN") == SQLITE_OK;
+    } else if (returns_rows) {
+      savepoint = exec_internal(c, "SAVEPOINT \"QK$STATEMENT\"") == SQLITE_OK;
+    }
+  }
+  // After a failure: nothing of the statement stays (unless SQLite ended the
+  // transaction already, which undid it).
+  void undo() noexcept {
+    if (!sqlite3_get_autocommit(c->db)) {
+      if (transaction) {
+        exec_internal(c, "ROLLBACK");
+      } else if (savepoint) {
+        exec_internal(c, "ROLLBACK TO \"QK$STATEMENT\"");
+        exec_internal(c, "RELEASE \"QK$STATEMENT\"");
+      }
+    }
+    transaction = savepoint = false;
+  }
+  // After the statement succeeded: its transaction commits. A COMMIT that
+  // SQLite refuses (a deferred foreign key) leaves the transaction open: the
+  // statement fails with that error, and nothing of it stays.
+  qcl_return_code keep(handle_base *target) {
+    bool open = !sqlite3_get_autocommit(c->db);
+    if (savepoint && open) exec_internal(c, "RELEASE \"QK$STATEMENT\"");
+    savepoint = false;
+    if (transaction && open && commit_open(c, target) != ZSQL_SUCCESS) {
+      undo();
+      return ZSQL_ERROR;
+    }
+    transaction = false;
+    return ZSQL_SUCCESS;
+  }
+};
 
 // Runs one sub-statement into `rs`; false on failure (error in rs). The
 // last statement of a text may leave its result open (read as its cursor
@@ -411,7 +472,13 @@ bool run_sub(stmt *s, size_t k, result_set &rs) {
     c->savepoints.clear();
     c->savepoint_began = false;
   }
-  if (sub.implicit_begin && begin_implicit(c, s) != ZSQL_SUCCESS) return fail_with(s);
+  if (prepare_sub(s, k, s) != ZSQL_SUCCESS) return fail_with(s);
+  // In manual-commit mode every statement runs in the open transaction,
+  // SAVEPOINT, RELEASE and ROLLBACK TO included: only the script's own
+  // BEGIN, COMMIT, END and ROLLBACK open or end one themselves (and VACUUM
+  // runs outside one).
+  if (sub.transaction == transaction_op::none && !sub.vacuum && begin_implicit(c, s) != ZSQL_SUCCESS)
+    return fail_with(s);
   bool was_autocommit = sqlite3_get_autocommit(c->db);
   // A COMMIT over several schemas commits in all of them or in none. Only
   // the statement that ends the transaction commits: a RELEASE inside it
@@ -419,61 +486,49 @@ bool run_sub(stmt *s, size_t k, result_set &rs) {
   commit_watch watch;
   bool ends = ends_open_transaction(c, sub);
   if (ends && prepare_commit(c, s, watch) != ZSQL_SUCCESS) return fail_with(s);
-  // So does a statement of autocommit mode that writes while other schemas
-  // are attached (a TEMP trigger may write another schema): it runs in a
-  // transaction of its own, committed the same way. That transaction ends
-  // with the statement, committed or, whatever failed, rolled back: no work
-  // and no lock of it outlives the statement.
-  bool wrapped = false;
-  auto roll_back_wrap = [&]() {
-    if (wrapped && !sqlite3_get_autocommit(c->db)) exec_internal(c, "ROLLBACK");
-  };
+  own_work own{c};
   bool last = k + 1 == s->subs.size();
-  for (int attempt = 0;; attempt++) {
-    if (prepare_sub(s, k, s) != ZSQL_SUCCESS) {
-      roll_back_wrap();
-      return fail_with(s);
+  try {
+    for (int attempt = 0;; attempt++) {
+      if (attempt > 0 && prepare_sub(s, k, s) != ZSQL_SUCCESS) {
+        own.undo();
+        return fail_with(s);
+      }
+      own.open(sub);
+      sqlite3_reset(sub.st);
+      sqlite3_clear_bindings(sub.st);
+      bind_values(s, sub);
+      // A pragma_* function runs its PRAGMA as the statement runs, checked
+      // against the names of the session's objects; such a result is read
+      // whole here, while the statement is checked.
+      if (sub.pragma_function) know_objects(c);
+      qcl_return_code ran;
+      {
+        checking_scope checking(c, &sub, false);
+        ran = run_sqlite(c, sub, rs, last && !sub.pragma_function, s->cursor_type != ZSQL_CURSOR_FORWARD_ONLY);
+      }
+      mark_names_stale(c, sub.schema_changes);
+      if (ran == ZSQL_SUCCESS) break;
+      // SQLite prepared it again at its first step (a schema changed) and
+      // met a name the client checks: the client prepares it itself.
+      if (attempt == 0 && rs.error.native == E_PREPARE_AGAIN) {
+        sqlite3_finalize(sub.st);
+        sub.st = nullptr;
+        rs = result_set();
+        rs.held.set_pool(&c->pool);
+        continue;
+      }
+      if (ends) name_committed(c->db, watch, rs.error);
+      own.undo();
+      note_savepoints(c, sub, was_autocommit, false);
+      rs.failed = true;
+      return false;
     }
-    if (!wrapped && sub.implicit_begin && !c->attached.empty() && sqlite3_get_autocommit(c->db) &&
-        !sqlite3_stmt_readonly(sub.st))
-      wrapped = exec_internal(c, "BEGIN") == SQLITE_OK;
-    sqlite3_reset(sub.st);
-    sqlite3_clear_bindings(sub.st);
-    bind_values(s, sub);
-    // A pragma_* function runs its PRAGMA as the statement runs, checked
-    // against the names of the session's objects; such a result is read
-    // whole here, while the statement is checked.
-    if (sub.pragma_function) know_objects(c);
-    qcl_return_code ran;
-    {
-      checking_scope checking(c, &sub, false);
-      ran = run_sqlite(c, sub.st, rs, sub.verb, last && !sub.pragma_function,
-                       s->cursor_type != ZSQL_CURSOR_FORWARD_ONLY);
-    }
-    mark_names_stale(c, sub.schema_changes);
-    if (ran == ZSQL_SUCCESS) break;
-    // SQLite prepared it again at its first step (a schema changed) and
-    // met a name the client checks: the client prepares it itself.
-    if (attempt == 0 && rs.error.native == E_PREPARE_AGAIN) {
-      sqlite3_finalize(sub.st);
-      sub.st = nullptr;
-      rs = result_set();
-      rs.held.set_pool(&c->pool);
-      continue;
-    }
-    if (ends) name_committed(c->db, watch, rs.error);
-    roll_back_wrap();
-    note_savepoints(c, sub, was_autocommit, false);
-    rs.failed = true;
-    return false;
-  }
-  note_savepoints(c, sub, was_autocommit, true);
-  if (wrapped && !sqlite3_get_autocommit(c->db) && commit_open(c, s) != ZSQL_SUCCESS) {
-    // A COMMIT that SQLite refuses (a deferred foreign key) leaves the
-    // transaction open: the statement fails with that error, and nothing of
-    // it stays.
-    roll_back_wrap();
-    return fail_with(s);
+    note_savepoints(c, sub, was_autocommit, true);
+    if (own.keep(s) != ZSQL_SUCCESS) return fail_with(s);
+  } catch (...) {
+    own.undo();
+    throw;
   }
   if (sub.verb == verb_kind::create_table && sub.has_identity && sub.identity_seed != 1) {
     std::string schema = sub.identity_table_schema.empty() ? c->main_name : sub.identity_table_schema;
@@ -512,6 +567,9 @@ qcl_return_code run_all(stmt *s) {
   // What this text does must neither wait for nor change the connection's
   // open results.
   settle_streams(s->owner);
+  // Room for every result first: once a statement ran, keeping its result
+  // cannot fail.
+  s->results.reserve(s->subs.size());
   for (size_t k = 0; k < s->subs.size(); k++) {
     result_set rs;
     rs.held.set_pool(&s->owner->pool);
@@ -725,12 +783,13 @@ void after_first_reads(con *c, const std::vector<unread_schema> &unread) {
   }
 }
 
-// True when another session committed a change to a schema the open
-// transaction has read (and not written) since it took its snapshot: the
-// log's counter moved past the snapshot's.
-bool snapshot_stale(con *c) {
+// True when another session committed a change to a schema that the
+// statement writes and the open transaction has read (and not written)
+// since it took its snapshot: the log's counter moved past the snapshot's.
+bool snapshot_stale(con *c, const std::vector<std::string> &writes) {
   for (const con::first_read &r : c->first_reads) {
-    if (!r.known || sqlite3_txn_state(c->db, r.schema.c_str()) != SQLITE_TXN_READ) continue;
+    if (!r.known || !has_name(writes, r.schema) || sqlite3_txn_state(c->db, r.schema.c_str()) != SQLITE_TXN_READ)
+      continue;
     uint32_t now = 0;
     if (read_log_counter(c->db, r.schema.c_str(), now) && now != r.counter) return true;
   }
@@ -742,13 +801,15 @@ bool snapshot_stale(con *c) {
 // transaction that has only read gets SQLITE_BUSY at once. The client waits
 // for it the same way: the failed step wrote nothing (a statement takes its
 // locks before it writes), and the transaction keeps its snapshot. When
-// another session committed since the transaction read the schema, the
-// snapshot is stale and the write can never go on: SQLite fails it with
-// SQLITE_BUSY_SNAPSHOT once it has the lock, and the client fails it so at
-// once, whoever holds the lock meanwhile (the transaction must run again:
-// see qcl_diag.cc). A transaction that holds a schema's write lock does not
-// wait here, as in SQLite, where two could wait for each other.
-int first_step(con *c, sqlite3_stmt *st) {
+// another session committed since the transaction read a schema that the
+// statement writes, that snapshot is stale and the write can never go on:
+// SQLite fails it with SQLITE_BUSY_SNAPSHOT once it has the lock, and the
+// client fails it so at once, whoever holds the lock meanwhile (the
+// transaction must run again: see qcl_diag.cc). A stale snapshot of a schema
+// the statement only reads stops nothing. A transaction that holds a
+// schema's write lock does not wait here, as in SQLite, where two could wait
+// for each other. `writes`: the schemas the statement writes.
+int first_step(con *c, sqlite3_stmt *st, const std::vector<std::string> &writes) {
   bool only_read = has_only_read(c->db);
   std::vector<unread_schema> unread = before_first_reads(c);
   int rc = sqlite3_step(st);
@@ -756,7 +817,7 @@ int first_step(con *c, sqlite3_stmt *st) {
   if (!only_read || rc != SQLITE_BUSY) return rc;
   int64_t deadline = now_ms() + busy_timeout_ms;
   for (int delay = 1; rc == SQLITE_BUSY && has_only_read(c->db); delay = std::min(delay * 2, 50)) {
-    if (snapshot_stale(c)) return SQLITE_BUSY_SNAPSHOT;
+    if (snapshot_stale(c, writes)) return SQLITE_BUSY_SNAPSHOT;
     int64_t left = deadline - now_ms();
     if (left <= 0 || (c->interrupt_check != nullptr && c->interrupt_check() != 0)) break;
     sqlite3_reset(st);
@@ -768,8 +829,10 @@ int first_step(con *c, sqlite3_stmt *st) {
 
 }  // namespace
 
-qcl_return_code run_sqlite(con *c, sqlite3_stmt *st, result_set &rs, verb_kind verb, bool stream, bool keep) {
+qcl_return_code run_sqlite(con *c, const sub_statement &sub, result_set &rs, bool stream, bool keep) {
   sqlite3 *db = c->db;
+  sqlite3_stmt *st = sub.st;
+  verb_kind verb = sub.verb;
   int ncols = sqlite3_column_count(st);
   int64_t before = sqlite3_total_changes64(db);
   if (ncols > 0) {
@@ -779,7 +842,7 @@ qcl_return_code run_sqlite(con *c, sqlite3_stmt *st, result_set &rs, verb_kind v
     // writes, whose transaction must end here.
     bool open = stream && sqlite3_stmt_readonly(st);
     for (const column_info &col : rs.cols) open = open && col.has_declared_type;
-    start_rows(rs, st, open ? keep : true, first_step(c, st));
+    start_rows(rs, st, open ? keep : true, first_step(c, st, sub.writes));
     if (!open) read_rest(rs);
     if (rs.stream_failed) {  // the statement let go already
       rs.error = rs.stream_error;
@@ -789,7 +852,7 @@ qcl_return_code run_sqlite(con *c, sqlite3_stmt *st, result_set &rs, verb_kind v
     if (!open) refine_expression_columns(rs);
     return ZSQL_SUCCESS;
   }
-  int rc = first_step(c, st);
+  int rc = first_step(c, st, sub.writes);
   while (rc == SQLITE_ROW) rc = sqlite3_step(st);
   if (rc != SQLITE_DONE) {
     rs.error = sqlite_error_record(db, rc);

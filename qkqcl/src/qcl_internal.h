@@ -365,18 +365,25 @@ enum class special_kind {
 };
 
 enum class verb_kind { other, select, insert, update, del, create_table, drop_table, alter_table };
+// BEGIN; COMMIT or END; ROLLBACK (not ROLLBACK TO).
+enum class transaction_op { none, begin, commit, rollback };
+// SAVEPOINT; RELEASE; ROLLBACK TO.
+enum class savepoint_op { none, open, release, roll_back_to };
 
 struct sub_statement {
   std::string text;          // rewritten for SQLite
   special_kind special = special_kind::none;
   std::string special_arg;   // schema name of "set schema"
   verb_kind verb = verb_kind::other;
-  bool implicit_begin = true;  // false for transaction control, PRAGMA, VACUUM, ...
-  bool ends_transaction = false;  // COMMIT, END or RELEASE (which commits only when it releases the
-                                  // outermost savepoint of a transaction SAVEPOINT opened)
-  // SAVEPOINT, RELEASE and ROLLBACK TO: the savepoint's name, as SQLite reads it.
-  enum class savepoint_op { none, open, release, roll_back_to } savepoint = savepoint_op::none;
+  // What SQLite compiled it as (qcl_guard.cc notes it while the client
+  // prepares it): transaction control, the savepoint it opens, releases or
+  // rolls back to (by its name as SQLite reads it), and the schemas it
+  // writes (TEMP aside), triggers' writes included.
+  transaction_op transaction = transaction_op::none;
+  savepoint_op savepoint = savepoint_op::none;
   std::string savepoint_name;
+  std::vector<std::string> writes;
+  bool vacuum = false;            // VACUUM, which SQLite runs only outside a transaction
   bool drop_if_exists = false;    // DROP TABLE, VIEW, INDEX or TRIGGER ... IF EXISTS
   bool has_select = false;        // the word SELECT is among its tokens (INSERT ... SELECT may copy a table whole)
   int first_param = 0;       // 0-based index of its first marker
@@ -497,6 +504,10 @@ struct statement_reach {
   std::string own_table;                 // a table of SQLite's own in the names database it met
   bool saw_select = false;               // SQLite compiled a query of it
   bool pragma_function = false;          // a pragma_* table-valued function is read
+  transaction_op transaction = transaction_op::none;  // transaction control it is
+  savepoint_op savepoint = savepoint_op::none;        // and the savepoint it names
+  std::string savepoint_name;
+  std::vector<std::string> writes;       // the schemas it writes, TEMP aside (as SQLite names them)
   void clear() {
     others.clear();
     holders.clear();
@@ -506,6 +517,10 @@ struct statement_reach {
     own_table.clear();
     saw_select = false;
     pragma_function = false;
+    transaction = transaction_op::none;
+    savepoint = savepoint_op::none;
+    savepoint_name.clear();
+    writes.clear();
   }
 };
 
@@ -711,7 +726,8 @@ inline int effective_charset(const con *c) { return c->charset != 0 ? c->charset
 qcl_return_code begin_implicit(con *c, handle_base *target);
 // Runs one of the client's own statements (BEGIN, ROLLBACK, the names
 // database's tables) on the session's connection; SQLite's result code.
-int exec_internal(con *c, const std::string &sql);
+int exec_internal(con *c, const char *sql) noexcept;
+inline int exec_internal(con *c, const std::string &sql) { return exec_internal(c, sql.c_str()); }
 // A column of a row as text ("" for NULL).
 inline const char *column_text(sqlite3_stmt *st, int i) {
   const unsigned char *t = sqlite3_column_text(st, i);
@@ -889,10 +905,11 @@ void describe_sqlite(con *c, sqlite3_stmt *st, std::vector<column_info> &cols);
 // The declared type of a table's IDENTITY column, "" when it has none.
 std::string identity_declared(sqlite3 *db, const char *schema, const char *table);
 void refine_expression_columns(result_set &rs);
-// Runs a SQLite statement into rs. A read-only query whose columns all have
-// declared types may be left open (`stream`): its rows are read as its
-// cursor reaches them; every other statement is run to its end here.
-qcl_return_code run_sqlite(con *c, sqlite3_stmt *st, result_set &rs, verb_kind verb, bool stream, bool keep);
+// Runs a caller's statement, prepared, into rs. A read-only query whose
+// columns all have declared types may be left open (`stream`): its rows are
+// read as its cursor reaches them; every other statement is run to its end
+// here.
+qcl_return_code run_sqlite(con *c, const sub_statement &sub, result_set &rs, bool stream, bool keep);
 
 // ---- rows (qcl_rows.cc) ---------------------------------------------------
 // Starts reading the rows of `st` (rs described already), keeping every row

@@ -184,9 +184,9 @@ qcl_return_code begin_implicit(con *c, handle_base *target) {
   return ZSQL_SUCCESS;
 }
 
-int exec_internal(con *c, const std::string &sql) {
+int exec_internal(con *c, const char *sql) noexcept {
   internal_scope internal(c);
-  return sqlite3_exec(c->db, sql.c_str(), nullptr, nullptr, nullptr);
+  return sqlite3_exec(c->db, sql, nullptr, nullptr, nullptr);
 }
 
 qcl_return_code commit_open(con *c, handle_base *target) {

@@ -538,7 +538,6 @@ bool analyse(stmt_tokens &st, bool test_hooks, sub_statement &sub, std::vector<m
     sub.special = special_kind::table_list;
     sub.special_arg = n == 2 ? std::string() : ident_value(st.str(3));
     sub.verb = verb_kind::select;
-    sub.implicit_begin = false;
     return true;
   }
   if (test_hooks && n == 3 && st.is_word(0, "QKTEST") && st.is_word(1, "KILL") && st.is_word(2, "SESSION")) {
@@ -547,35 +546,9 @@ bool analyse(stmt_tokens &st, bool test_hooks, sub_statement &sub, std::vector<m
   }
 
   std::string v0 = st.upper(0), v1 = st.upper(1);
-  for (const char *w : {"BEGIN", "COMMIT", "END", "ROLLBACK", "SAVEPOINT", "RELEASE", "VACUUM", "PRAGMA", "ATTACH",
-                        "DETACH"})
-    if (v0 == w) sub.implicit_begin = false;
-  sub.ends_transaction = v0 == "COMMIT" || v0 == "END" || v0 == "RELEASE";
+  sub.vacuum = v0 == "VACUUM";
   sub.drop_if_exists = v0 == "DROP" && st.is_word(2, "IF") && st.is_word(3, "EXISTS");
   for (size_t k = 1; k < n && !sub.has_select; k++) sub.has_select = st.is_word(k, "SELECT");
-  // SAVEPOINT nm; RELEASE [SAVEPOINT] nm; ROLLBACK [TRANSACTION] TO [SAVEPOINT] nm.
-  {
-    using op = sub_statement::savepoint_op;
-    size_t k = 1;
-    op kind = op::none;
-    if (v0 == "SAVEPOINT") {
-      kind = op::open;
-    } else if (v0 == "RELEASE") {
-      kind = op::release;
-      if (n > 2 && st.is_word(1, "SAVEPOINT")) k = 2;
-    } else if (v0 == "ROLLBACK") {
-      if (st.is_word(k, "TRANSACTION")) k++;
-      if (st.is_word(k, "TO")) {
-        kind = op::roll_back_to;
-        k++;
-        if (n > k + 1 && st.is_word(k, "SAVEPOINT")) k++;
-      }
-    }
-    if (kind != op::none && k + 1 == n && st.type(k) != T_PUNCT && st.type(k) != T_MARKER) {
-      sub.savepoint = kind;
-      sub.savepoint_name = ident_value(st.str(k));
-    }
-  }
   if (v0 == "SELECT" || v0 == "WITH" || v0 == "VALUES") sub.verb = verb_kind::select;
   else if (v0 == "INSERT" || v0 == "REPLACE") sub.verb = verb_kind::insert;
   else if (v0 == "UPDATE") sub.verb = verb_kind::update;

@@ -204,6 +204,25 @@ TEST_F(FullDisk, AReleaseInsideATransactionCommitsNothing) {
   }
 }
 
+// In manual-commit mode the transaction is open before a script's first
+// SAVEPOINT: its RELEASE commits nothing, and the commit that stores the
+// work is all or nothing.
+TEST_F(FullDisk, ManualCommitModeCommitsAtTheCommitOnly) {
+  if (root.empty()) GTEST_SKIP() << skip_reason;
+  fill_disk("X", "X.T");
+  ASSERT_EQ(qcl_set_con_attr(con, ZSQL_ATTR_AUTOCOMMIT, reinterpret_cast<void *>(intptr_t{ZSQL_AUTOCOMMIT_OFF}), 0),
+            ZSQL_SUCCESS);
+  exec("SAVEPOINT a");
+  exec("INSERT INTO X.T VALUES (randomblob(3000))");
+  exec("INSERT INTO Y.T VALUES (randomblob(3000))");
+  EXPECT_EQ(qcl_exec_direct(stmt, "RELEASE a"), ZSQL_SUCCESS) << message(ZSQL_HANDLE_STMT, stmt);
+  EXPECT_EQ(qcl_commit(con), ZSQL_ERROR);
+  EXPECT_NE(message(ZSQL_HANDLE_CON, con).find("rolled back in every schema"), std::string::npos)
+      << message(ZSQL_HANDLE_CON, con);
+  EXPECT_EQ(count("X.T"), "50");
+  EXPECT_EQ(count("Y.T"), "0");
+}
+
 // In autocommit mode a statement writes two schemas through a TEMP trigger
 // (on another schema's table, writing the session's own): its commit is all
 // or nothing too.

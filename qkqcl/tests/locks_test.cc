@@ -111,6 +111,34 @@ TEST_F(Locks, AStaleSnapshotFailsAtOnceWhileAThirdSessionHoldsTheLock) {
   }
 }
 
+// Only the snapshot of a schema the statement writes decides: a write to a
+// schema whose snapshot is current waits for a third session's lock there,
+// as SQLite does, though another schema the transaction read is stale.
+TEST_F(Locks, AStaleSchemaTheStatementDoesNotWriteLetsItWait) {
+  exec("CREATE TABLE SALES.counter(n INTEGER); INSERT INTO SALES.counter VALUES (0)");
+  const struct {
+    const char *stale, *written;
+  } cases[] = {{"SALES.counter", "counter"}, {"counter", "SALES.counter"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string("stale ") + c.stale + ", written " + c.written);
+    Other reader(true), writer(false), holder(true);
+    ASSERT_EQ(reader.run("SELECT (SELECT n FROM counter) + (SELECT n FROM SALES.counter)"), ZSQL_SUCCESS);
+    ASSERT_EQ(writer.run((std::string("UPDATE ") + c.stale + " SET n = n + 1").c_str()), ZSQL_SUCCESS);  // committed
+    ASSERT_EQ(holder.run((std::string("UPDATE ") + c.written + " SET n = n + 100").c_str()), ZSQL_SUCCESS);
+    auto started = clock_type::now();
+    auto update = std::async(std::launch::async, [&] {
+      return reader.run((std::string("UPDATE ") + c.written + " SET n = n + 10").c_str());
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_EQ(qcl_rollback(holder.con), ZSQL_SUCCESS);
+    EXPECT_EQ(update.get(), ZSQL_SUCCESS) << message(ZSQL_HANDLE_STMT, reader.stmt);
+    EXPECT_GE(clock_type::now() - started, std::chrono::milliseconds(250));
+    ASSERT_EQ(qcl_commit(reader.con), ZSQL_SUCCESS) << message(ZSQL_HANDLE_CON, reader.con);
+    EXPECT_EQ(query(std::string("SELECT n FROM ") + c.written), (Rows{{"10"}}));
+    exec("UPDATE counter SET n = 0; UPDATE SALES.counter SET n = 0");
+  }
+}
+
 // In autocommit mode, a statement that writes while the session has another
 // schema attached runs in a transaction of the client's own: whatever fails,
 // the statement fails with its own error and that transaction ends with it.
