@@ -730,8 +730,9 @@ int64_t now_ms() {
   return (int64_t)t.tv_sec * 1000 + t.tv_nsec / 1000000;
 }
 
-// True when the open transaction has read a schema and written none (TEMP,
-// the session's own, aside).
+// True when the open transaction has read a schema and written none (TEMP
+// and the names database, the session's own, aside: the client writes names
+// there as a statement attaches a schema).
 bool has_only_read(sqlite3 *db) {
   bool read = false, written = false;
   each_schema(db, [&](const char *, int state) {
@@ -758,8 +759,7 @@ std::vector<unread_schema> before_first_reads(con *c) {
     return out;
   }
   each_schema(c->db, [&](const char *name, int state) {
-    // (The names database is the client's own: no other session writes it.)
-    if (state != SQLITE_TXN_NONE || is_names_db(name)) return;
+    if (state != SQLITE_TXN_NONE) return;
     c->first_reads.erase(std::remove_if(c->first_reads.begin(), c->first_reads.end(),
                                         [&](const con::first_read &r) { return r.schema == name; }),
                          c->first_reads.end());

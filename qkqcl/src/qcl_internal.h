@@ -739,14 +739,16 @@ inline bool holds_table(sqlite3 *db, const char *db_name, const std::string &nam
   return sqlite3_table_column_metadata(db, db_name, name.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr,
                                        nullptr) == SQLITE_OK;
 }
-// Calls f(name, transaction state) for each database of a connection but
-// TEMP (the session's own, never seen by another).
+bool is_names_db(const char *db_name);
+// Calls f(name, transaction state) for each schema of a connection: every
+// database but TEMP and the names database (the session's own, never seen
+// by another session).
 template <typename F>
 void each_schema(sqlite3 *db, F f) {
   for (int i = 0;; i++) {
     const char *name = sqlite3_db_name(db, i);
     if (name == nullptr) return;
-    if (i != 1) f(name, sqlite3_txn_state(db, name));
+    if (i != 1 && !is_names_db(name)) f(name, sqlite3_txn_state(db, name));
   }
 }
 // Commits the open transaction; one that wrote several schemas commits in
@@ -846,7 +848,6 @@ bool read_log_counter(sqlite3 *db, const char *schema, uint32_t &counter);
 
 // ---- the names database (qcl_names.cc) ----------------------------------------
 extern const char names_db[];  // "QK$NAMES"
-bool is_names_db(const char *db_name);
 // Attaches the names database, before the first other schema of a session.
 bool open_names(con *c);
 // Adds the names of an attached schema's tables and views.

@@ -113,16 +113,24 @@ TEST_F(Locks, AStaleSnapshotFailsAtOnceWhileAThirdSessionHoldsTheLock) {
 
 // Only the snapshot of a schema the statement writes decides: a write to a
 // schema whose snapshot is current waits for a third session's lock there,
-// as SQLite does, though another schema the transaction read is stale.
+// as SQLite does, though another schema the transaction read is stale. (A
+// schema first named inside the transaction, whose names the client then
+// writes into the names database, changes nothing of it.)
 TEST_F(Locks, AStaleSchemaTheStatementDoesNotWriteLetsItWait) {
   exec("CREATE TABLE SALES.counter(n INTEGER); INSERT INTO SALES.counter VALUES (0)");
   const struct {
     const char *stale, *written;
-  } cases[] = {{"SALES.counter", "counter"}, {"counter", "SALES.counter"}};
+    std::vector<const char *> reads;
+  } cases[] = {
+      {"SALES.counter", "counter", {"SELECT (SELECT n FROM counter) + (SELECT n FROM SALES.counter)"}},
+      {"counter", "SALES.counter", {"SELECT (SELECT n FROM counter) + (SELECT n FROM SALES.counter)"}},
+      {"SALES.counter", "counter", {"SELECT n FROM counter", "SELECT n FROM SALES.counter"}},
+      {"counter", "SALES.counter", {"SELECT n FROM counter", "SELECT n FROM SALES.counter"}},
+  };
   for (const auto &c : cases) {
-    SCOPED_TRACE(std::string("stale ") + c.stale + ", written " + c.written);
+    SCOPED_TRACE(std::string("stale ") + c.stale + ", written " + c.written + ", reads " + c.reads.back());
     Other reader(true), writer(false), holder(true);
-    ASSERT_EQ(reader.run("SELECT (SELECT n FROM counter) + (SELECT n FROM SALES.counter)"), ZSQL_SUCCESS);
+    for (const char *read : c.reads) ASSERT_EQ(reader.run(read), ZSQL_SUCCESS);
     ASSERT_EQ(writer.run((std::string("UPDATE ") + c.stale + " SET n = n + 1").c_str()), ZSQL_SUCCESS);  // committed
     ASSERT_EQ(holder.run((std::string("UPDATE ") + c.written + " SET n = n + 100").c_str()), ZSQL_SUCCESS);
     auto started = clock_type::now();
