@@ -6,17 +6,12 @@ qk_query: a statement that writes and returns more rows than the session's resul
 <?php
 require 'connect.inc';
 
-function value($link, $sql) {
-    $r = qk_query($sql, $link);
-    return $r ? qk_result($r, 0) : "failed: " . qk_errno($link) . " " . qk_error($link);
-}
-
 function run($link, $sql) {
     if (qk_query($sql, $link) === false) echo "$sql failed: ", qk_errno($link), " ", qk_error($link), "\n";
 }
 
 function rows($link) {
-    return value($link, "SELECT count(*) || ' ' || ifnull(sum(v), 0) || ', SALES ' || " .
+    return qk_test_value($link, "SELECT count(*) || ' ' || ifnull(sum(v), 0) || ', SALES ' || " .
                         "(SELECT count(*) FROM SALES.SRT_THEIRS) FROM SRT_MINE");
 }
 

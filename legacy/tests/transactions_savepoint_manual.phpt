@@ -6,13 +6,8 @@ Transactions: in manual-commit mode the transaction holds a first SAVEPOINT: its
 <?php
 require 'connect.inc';
 
-function value($link, $sql) {
-    $r = qk_query($sql, $link);
-    return $r ? qk_result($r, 0) : "failed: " . qk_errno($link) . " " . qk_error($link);
-}
-
 function rows($link) {
-    return value($link, "SELECT (SELECT count(*) FROM SPM_MINE) || ' ' || (SELECT count(*) FROM SALES.SPM_THEIRS)");
+    return qk_test_value($link, "SELECT (SELECT count(*) FROM SPM_MINE) || ' ' || (SELECT count(*) FROM SALES.SPM_THEIRS)");
 }
 
 function run($link, $sql) {

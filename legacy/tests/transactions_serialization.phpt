@@ -7,11 +7,6 @@ if (!getenv('QK_LEGACY_MODULE')) die('skip run by tools/test only'); ?>
 <?php
 require 'connect.inc';
 
-function value($link, $sql) {
-    $r = qk_query($sql, $link);
-    return $r ? qk_result($r, 0) : "failed: " . qk_errno($link) . " " . qk_error($link);
-}
-
 function update($link, $sql) {
     $started = microtime(true);
     $r = qk_query($sql, $link);
@@ -25,22 +20,22 @@ qk_test_table($check, 'SER_COUNTER', 'N INTEGER', array('0'));
 // The reader's transaction reads, another link commits, the reader writes.
 $reader = qk_test_connect(true);
 var_dump(qk_begin_trans($reader));
-echo "reader reads ", value($reader, 'SELECT N FROM SER_COUNTER'), "\n";
+echo "reader reads ", qk_test_value($reader, 'SELECT N FROM SER_COUNTER'), "\n";
 var_dump(qk_query('UPDATE SER_COUNTER SET N = N + 1', $check) !== false);
 list($outcome, $took) = update($reader, 'UPDATE SER_COUNTER SET N = N + 10');
 echo "reader writes: $outcome\n";
 echo "at once: ", $took < 1 ? "yes" : sprintf("no, after %.1f s", $took), "\n";
 var_dump(qk_abort($reader));
 // Run again, the transaction goes through.
-echo "reader reads ", value($reader, 'SELECT N FROM SER_COUNTER'), "\n";
+echo "reader reads ", qk_test_value($reader, 'SELECT N FROM SER_COUNTER'), "\n";
 list($outcome, $took) = update($reader, 'UPDATE SER_COUNTER SET N = N + 10');
 echo "reader writes: $outcome\n";
 var_dump(qk_commit($reader));
-echo "committed: ", value($check, 'SELECT N FROM SER_COUNTER'), "\n";
+echo "committed: ", qk_test_value($check, 'SELECT N FROM SER_COUNTER'), "\n";
 
 // Another process takes the write lock and rolls back a second and a half later:
 // the reader, which has read, waits for it and writes then.
-echo "reader reads ", value($reader, 'SELECT N FROM SER_COUNTER'), "\n";
+echo "reader reads ", qk_test_value($reader, 'SELECT N FROM SER_COUNTER'), "\n";
 $code = 'require ' . var_export(dirname(__FILE__) . '/connect.inc', true) . ';
 $l = qk_connect($host, $user, $password);
 qk_begin_trans($l);
@@ -58,7 +53,7 @@ echo "child: ", trim(stream_get_contents($pipes[1])), "\n";
 fclose($pipes[1]);
 echo "child exit ", proc_close($child), "\n";
 var_dump(qk_commit($reader));
-echo "committed: ", value($check, 'SELECT N FROM SER_COUNTER'), "\n";
+echo "committed: ", qk_test_value($check, 'SELECT N FROM SER_COUNTER'), "\n";
 qk_unbuffered_query('DROP TABLE SER_COUNTER', $check);
 ?>
 --EXPECT--

@@ -6,17 +6,12 @@ Transactions: one whose snapshot another link's commit made stale fails its writ
 <?php
 require 'connect.inc';
 
-function value($link, $sql) {
-    $r = qk_query($sql, $link);
-    return $r ? qk_result($r, 0) : "failed: " . qk_errno($link) . " " . qk_error($link);
-}
-
 $check = qk_test_connect();
 qk_test_table($check, 'STL_COUNTER', 'N INTEGER', array('0'));
 $reader = qk_test_connect(true);
 $holder = qk_test_connect(true);
 var_dump(qk_begin_trans($reader), qk_begin_trans($holder));
-echo "reader reads ", value($reader, 'SELECT N FROM STL_COUNTER'), "\n";
+echo "reader reads ", qk_test_value($reader, 'SELECT N FROM STL_COUNTER'), "\n";
 var_dump(qk_query('UPDATE STL_COUNTER SET N = N + 1', $check) !== false);
 var_dump(qk_query('UPDATE STL_COUNTER SET N = N + 100', $holder) !== false);
 $started = microtime(true);
@@ -26,10 +21,10 @@ echo "reader writes: ", $done ? "ran" : qk_errno($reader) . " " . qk_error($read
 echo "at once: ", $took < 1 ? "yes" : sprintf("no, after %.1f s", $took), "\n";
 var_dump(qk_abort($holder), qk_abort($reader));
 // Run again, the transaction goes through.
-echo "reader reads ", value($reader, 'SELECT N FROM STL_COUNTER'), "\n";
+echo "reader reads ", qk_test_value($reader, 'SELECT N FROM STL_COUNTER'), "\n";
 var_dump(qk_query('UPDATE STL_COUNTER SET N = N + 10', $reader) !== false);
 var_dump(qk_commit($reader));
-echo "committed: ", value($check, 'SELECT N FROM STL_COUNTER'), "\n";
+echo "committed: ", qk_test_value($check, 'SELECT N FROM STL_COUNTER'), "\n";
 qk_unbuffered_query('DROP TABLE STL_COUNTER', $check);
 ?>
 --EXPECT--

@@ -7,11 +7,6 @@ if (!getenv('QK_LEGACY_MODULE')) die('skip run by tools/test only'); ?>
 <?php
 require 'connect.inc';
 
-function value($link, $sql) {
-    $r = qk_query($sql, $link);
-    return $r ? qk_result($r, 0) : "failed: " . qk_errno($link) . " " . qk_error($link);
-}
-
 $check = qk_test_connect();
 qk_test_table($check, 'SWS_COUNTER', 'N INTEGER', array('0'));
 qk_test_table($check, 'SALES.SWS_COUNTER', 'N INTEGER', array('0'));
@@ -30,7 +25,7 @@ foreach ($cases as $case) {
     // (the mysql_* build has no autocommit function: qk_begin_trans
     // switches the link the same way)
     var_dump(function_exists('qk_autocommit') ? qk_autocommit($reader, false) : qk_begin_trans($reader));
-    foreach ($reads as $sql) echo "reader reads ", value($reader, $sql), "\n";
+    foreach ($reads as $sql) echo "reader reads ", qk_test_value($reader, $sql), "\n";
     var_dump(qk_query("UPDATE $stale SET N = N + 1", $check) !== false);
 
     // Another process takes the write lock of the written table and rolls
@@ -54,7 +49,7 @@ var_dump(qk_abort($l));';
     fclose($pipes[1]);
     echo "child exit ", proc_close($child), "\n";
     var_dump(qk_commit($reader));
-    echo "committed (mine, SALES): ", value($check, $both), "\n";
+    echo "committed (mine, SALES): ", qk_test_value($check, $both), "\n";
     qk_close($reader);
     qk_query('UPDATE SWS_COUNTER SET N = 0', $check);
     qk_query('UPDATE SALES.SWS_COUNTER SET N = 0', $check);

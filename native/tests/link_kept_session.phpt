@@ -7,14 +7,6 @@ qk: the connection a closed link leaves to the process passes nothing to the nex
 require __DIR__ . '/qk_test.inc';
 
 // One value of one row, or why there is none.
-function value($link, $sql) {
-    $r = @qk_exec($link, $sql);
-    if ($r === false) return "failed: [" . qk_error($link) . "] " . qk_errormsg($link);
-    $v = qk_fetch_row($r) ? qk_result($r, 1) : 'no row';
-    qk_free_result($r);
-    return $v;
-}
-
 // The account's session writes its own schema, leaves something behind and
 // closes its link: the process keeps the connection on the schema's file.
 // The other account then chooses that schema, and gets the connection.
@@ -41,9 +33,9 @@ foreach ($leftovers as $sql) {
     qk_close($a);
 
     $b = other_session();
-    echo "  TEMP objects seen: ", value($b, "SELECT count(*) FROM temp.sqlite_master"), "\n";
+    echo "  TEMP objects seen: ", qk_test_value($b, "SELECT count(*) FROM temp.sqlite_master"), "\n";
     qk_test_exec($b, "INSERT INTO orders VALUES ('mine')");
-    echo "  row written: ", value($b, "SELECT group_concat(card) FROM orders"), "\n";
+    echo "  row written: ", qk_test_value($b, "SELECT group_concat(card) FROM orders"), "\n";
     qk_close($b);
 }
 
@@ -56,7 +48,7 @@ qk_test_exec($a, "DROP TABLE big");
 qk_close($a);
 $b = other_session();
 foreach (array('page_count', 'freelist_count', 'schema_version') as $pragma) {
-    echo "temp.$pragma: ", value($b, "PRAGMA temp.$pragma"), "\n";
+    echo "temp.$pragma: ", qk_test_value($b, "PRAGMA temp.$pragma"), "\n";
 }
 qk_close($b);
 
@@ -70,12 +62,12 @@ qk_close($a);
 
 $b = other_session();
 echo "last_insert_rowid, changes, total_changes: ",
-    value($b, "SELECT last_insert_rowid() || ', ' || changes() || ', ' || total_changes()"), "\n";
+    qk_test_value($b, "SELECT last_insert_rowid() || ', ' || changes() || ', ' || total_changes()"), "\n";
 qk_test_exec($b, "INSERT INTO counted VALUES (4), (5)");
 echo "after two rows of its own: ",
-    value($b, "SELECT (last_insert_rowid() = (SELECT max(rowid) FROM counted)) || ', ' || changes() || ', ' || total_changes()"), "\n";
+    qk_test_value($b, "SELECT (last_insert_rowid() = (SELECT max(rowid) FROM counted)) || ', ' || changes() || ', ' || total_changes()"), "\n";
 qk_test_exec($b, "UPDATE counted SET a = 0 WHERE a > 100");
-echo "after an update of no row: ", value($b, "SELECT changes() || ', ' || total_changes()"), "\n";
+echo "after an update of no row: ", qk_test_value($b, "SELECT changes() || ', ' || total_changes()"), "\n";
 qk_test_exec($b, "DROP TABLE counted");
 qk_test_exec($b, "DROP TABLE orders");
 qk_close($b);

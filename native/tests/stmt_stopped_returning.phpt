@@ -9,14 +9,6 @@ require __DIR__ . '/qk_test.inc';
 // Read at each login: every link of this test holds at most 64 KiB of rows.
 putenv('QKQCL_RESULT_MEMORY=64K');
 
-function value($link, $sql) {
-    $r = @qk_exec($link, $sql);
-    if ($r === false) return "failed: [" . qk_error($link) . "] " . qk_errormsg($link);
-    $v = qk_fetch_row($r) ? qk_result($r, 1) : 'no row';
-    qk_free_result($r);
-    return $v;
-}
-
 $check = qk_test_connect();
 qk_test_table($check, 'SR_MINE', 'v INTEGER');
 qk_test_table($check, 'SALES.SR_THEIRS', 'v INTEGER');
@@ -40,7 +32,7 @@ foreach ($modes as $mode => $dsn) {
         qk_test_exec($check, $fill);
         $l = qk_test_connect($dsn);
         if ($mode != 'manual commit') qk_test_exec($l, "set schema $user");
-        if ($mode == 'autocommit, SALES attached') echo "  SALES: ", value($l, 'SELECT count(*) FROM SALES.SR_THEIRS'), "\n";
+        if ($mode == 'autocommit, SALES attached') echo "  SALES: ", qk_test_value($l, 'SELECT count(*) FROM SALES.SR_THEIRS'), "\n";
         if ($mode == 'manual commit') {
             qk_autocommit($l, false);
             qk_test_exec($l, "set schema $user");
@@ -48,9 +40,9 @@ foreach ($modes as $mode => $dsn) {
         }
         $r = @qk_exec($l, $sql);
         echo "  ", strtok($sql, ' '), ": ", $r === false ? "[" . qk_error($l) . "] " . qk_errormsg($l) : "ran", "\n";
-        echo "  the link reads: ", value($l, $mine), "\n";
+        echo "  the link reads: ", qk_test_value($l, $mine), "\n";
         if ($mode == 'manual commit') var_dump(qk_commit($l));
-        echo "  stored: ", value($check, $mine), ", SALES: ", value($check, 'SELECT count(*) FROM SALES.SR_THEIRS'), "\n";
+        echo "  stored: ", qk_test_value($check, $mine), ", SALES: ", qk_test_value($check, 'SELECT count(*) FROM SALES.SR_THEIRS'), "\n";
         qk_test_exec($check, 'DELETE FROM SALES.SR_THEIRS');
         qk_close($l);
     }

@@ -6,21 +6,13 @@ qk: in autocommit mode, a write the client runs in a transaction of its own (ano
 <?php
 require __DIR__ . '/qk_test.inc';
 
-function value($link, $sql) {
-    $r = @qk_exec($link, $sql);
-    if ($r === false) return "failed: [" . qk_error($link) . "] " . qk_errormsg($link);
-    $v = qk_fetch_row($r) ? qk_result($r, 1) : 'no row';
-    qk_free_result($r);
-    return $v;
-}
-
 $l = qk_test_connect();
 @qk_exec($l, 'DROP TABLE OT_CHILD');
 qk_test_table($l, 'OT_PARENT', 'id INTEGER PRIMARY KEY');
 qk_test_exec($l, 'CREATE TABLE OT_CHILD (pid INTEGER REFERENCES OT_PARENT(id) DEFERRABLE INITIALLY DEFERRED, v INTEGER NOT NULL)');
 // Another schema attached: every write of autocommit mode runs in a
 // transaction of the client's own.
-echo "SALES attached: ", value($l, 'SELECT count(*) >= 0 FROM SALES.sqlite_master'), "\n";
+echo "SALES attached: ", qk_test_value($l, 'SELECT count(*) >= 0 FROM SALES.sqlite_master'), "\n";
 // Another data source text, so that the PHP 7 builds open another link.
 $other = qk_test_connect("$host:5236");
 
@@ -33,14 +25,14 @@ foreach ($failures as $sql) {
     echo "$sql: ", @qk_exec($l, $sql) === false ? "[" . qk_error($l) . "] " . qk_errormsg($l) : "ran", "\n";
     $id++;
     echo "  next insert: ", qk_exec($l, "INSERT INTO OT_PARENT VALUES ($id)") !== false ? "ran" : qk_errormsg($l), "\n";
-    echo "  another session sees it: ", value($other, "SELECT count(*) FROM OT_PARENT WHERE id = $id"), "\n";
+    echo "  another session sees it: ", qk_test_value($other, "SELECT count(*) FROM OT_PARENT WHERE id = $id"), "\n";
     $started = microtime(true);
     $written = @qk_exec($other, "INSERT INTO OT_PARENT VALUES (" . ($id + 100) . ")") !== false;
     echo "  another session writes: ", $written ? "ran" : qk_errormsg($other),
         microtime(true) - $started < 1 ? ", at once" : ", after waiting", "\n";
 }
 qk_close($l);
-echo "kept after the link closed: ", value($other, 'SELECT count(*) FROM OT_PARENT WHERE id < 100'), "\n";
+echo "kept after the link closed: ", qk_test_value($other, 'SELECT count(*) FROM OT_PARENT WHERE id < 100'), "\n";
 qk_test_exec($other, 'DROP TABLE OT_CHILD');
 qk_test_exec($other, 'DROP TABLE OT_PARENT');
 ?>

@@ -6,16 +6,8 @@ qk: in manual-commit mode the transaction holds a script's first SAVEPOINT: its 
 <?php
 require __DIR__ . '/qk_test.inc';
 
-function value($link, $sql) {
-    $r = @qk_exec($link, $sql);
-    if ($r === false) return "failed: [" . qk_error($link) . "] " . qk_errormsg($link);
-    $v = qk_fetch_row($r) ? qk_result($r, 1) : 'no row';
-    qk_free_result($r);
-    return $v;
-}
-
 function rows($link) {
-    return value($link, 'SELECT (SELECT count(*) FROM SP_MINE) || \' \' || (SELECT count(*) FROM SALES.SP_THEIRS)');
+    return qk_test_value($link, 'SELECT (SELECT count(*) FROM SP_MINE) || \' \' || (SELECT count(*) FROM SALES.SP_THEIRS)');
 }
 
 $l = qk_test_connect();

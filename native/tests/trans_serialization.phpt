@@ -9,14 +9,6 @@ if (!getenv('QK_NATIVE_MODULE')) die('skip run by tools/test only');
 <?php
 require __DIR__ . '/qk_test.inc';
 
-function value($link, $sql) {
-    $r = @qk_exec($link, $sql);
-    if ($r === false) return "failed: [" . qk_error($link) . "] " . qk_errormsg($link);
-    $v = qk_fetch_row($r) ? qk_result($r, 1) : 'no row';
-    qk_free_result($r);
-    return $v;
-}
-
 function update($link, $sql) {
     $started = microtime(true);
     $r = @qk_exec($link, $sql);
@@ -32,7 +24,7 @@ qk_test_exec($check, 'INSERT INTO counter VALUES (0)');
 // that the PHP 7 builds open another link) commits, the reader writes.
 $reader = qk_test_connect("$host:5236:$user");
 var_dump(qk_autocommit($reader, false));
-echo "reader reads ", value($reader, 'SELECT n FROM counter'), "\n";
+echo "reader reads ", qk_test_value($reader, 'SELECT n FROM counter'), "\n";
 $writer = qk_test_connect("$host:5236");
 qk_test_exec($writer, 'UPDATE counter SET n = n + 1');
 list($outcome, $took) = update($reader, 'UPDATE counter SET n = n + 10');
@@ -40,15 +32,15 @@ echo "reader writes: $outcome\n";
 echo "at once: ", $took < 1 ? "yes" : sprintf("no, after %.1f s", $took), "\n";
 var_dump(qk_rollback($reader));
 // Run again, the transaction goes through.
-echo "reader reads ", value($reader, 'SELECT n FROM counter'), "\n";
+echo "reader reads ", qk_test_value($reader, 'SELECT n FROM counter'), "\n";
 list($outcome, $took) = update($reader, 'UPDATE counter SET n = n + 10');
 echo "reader writes: $outcome\n";
 var_dump(qk_commit($reader));
-echo "committed: ", value($check, 'SELECT n FROM counter'), "\n";
+echo "committed: ", qk_test_value($check, 'SELECT n FROM counter'), "\n";
 
 // Another process takes the write lock and rolls back a second and a half later:
 // the reader, which has read, waits for it and writes then.
-echo "reader reads ", value($reader, 'SELECT n FROM counter'), "\n";
+echo "reader reads ", qk_test_value($reader, 'SELECT n FROM counter'), "\n";
 $code = 'require ' . var_export(__DIR__ . '/connect.inc', true) . ';
 $l = qk_connect($host, $user, $password);
 qk_autocommit($l, false);
@@ -67,7 +59,7 @@ echo "child: ", trim(stream_get_contents($pipes[1])), "\n";
 fclose($pipes[1]);
 echo "child exit ", proc_close($child), "\n";
 var_dump(qk_commit($reader));
-echo "committed: ", value($check, 'SELECT n FROM counter'), "\n";
+echo "committed: ", qk_test_value($check, 'SELECT n FROM counter'), "\n";
 qk_test_exec($check, 'DROP TABLE counter');
 ?>
 --EXPECT--

@@ -6,14 +6,6 @@ qk: a transaction that read, and whose snapshot another session's commit made st
 <?php
 require __DIR__ . '/qk_test.inc';
 
-function value($link, $sql) {
-    $r = @qk_exec($link, $sql);
-    if ($r === false) return "failed: [" . qk_error($link) . "] " . qk_errormsg($link);
-    $v = qk_fetch_row($r) ? qk_result($r, 1) : 'no row';
-    qk_free_result($r);
-    return $v;
-}
-
 $check = qk_test_connect();
 qk_test_table($check, 'ST_COUNTER', 'n INTEGER');
 qk_test_exec($check, 'INSERT INTO ST_COUNTER VALUES (0)');
@@ -24,7 +16,7 @@ $reader = qk_test_connect("$host:5236:$user");
 $writer = qk_test_connect("$host:5236");
 $holder = qk_test_connect("$host:5236:SALES");
 var_dump(qk_autocommit($reader, false), qk_autocommit($holder, false));
-echo "reader reads ", value($reader, 'SELECT n FROM ST_COUNTER'), "\n";
+echo "reader reads ", qk_test_value($reader, 'SELECT n FROM ST_COUNTER'), "\n";
 qk_test_exec($writer, 'UPDATE ST_COUNTER SET n = n + 1');
 qk_test_exec($holder, "UPDATE $user.ST_COUNTER SET n = n + 100");
 $started = microtime(true);
@@ -34,10 +26,10 @@ echo "reader writes: ", $done === false ? "[" . qk_error($reader) . "] " . qk_er
 echo "at once: ", $took < 1 ? "yes" : sprintf("no, after %.1f s", $took), "\n";
 var_dump(qk_rollback($holder), qk_rollback($reader));
 // Run again, the transaction goes through.
-echo "reader reads ", value($reader, 'SELECT n FROM ST_COUNTER'), "\n";
+echo "reader reads ", qk_test_value($reader, 'SELECT n FROM ST_COUNTER'), "\n";
 echo "reader writes: ", qk_exec($reader, 'UPDATE ST_COUNTER SET n = n + 10') !== false ? "ran" : qk_errormsg($reader), "\n";
 var_dump(qk_commit($reader));
-echo "committed: ", value($check, 'SELECT n FROM ST_COUNTER'), "\n";
+echo "committed: ", qk_test_value($check, 'SELECT n FROM ST_COUNTER'), "\n";
 qk_test_exec($check, 'DROP TABLE ST_COUNTER');
 ?>
 --EXPECT--

@@ -9,14 +9,6 @@ if (!getenv('QK_NATIVE_MODULE')) die('skip run by tools/test only');
 <?php
 require __DIR__ . '/qk_test.inc';
 
-function value($link, $sql) {
-    $r = @qk_exec($link, $sql);
-    if ($r === false) return "failed: [" . qk_error($link) . "] " . qk_errormsg($link);
-    $v = qk_fetch_row($r) ? qk_result($r, 1) : 'no row';
-    qk_free_result($r);
-    return $v;
-}
-
 $check = qk_test_connect();
 qk_test_table($check, 'SW_COUNTER', 'n INTEGER');
 qk_test_table($check, 'SALES.SW_COUNTER', 'n INTEGER');
@@ -28,8 +20,8 @@ qk_test_exec($check, 'INSERT INTO SALES.SW_COUNTER VALUES (0)');
 $reader = qk_test_connect("$host:5236:$user");
 $writer = qk_test_connect("$host:5236");
 var_dump(qk_autocommit($reader, false));
-echo "reader reads ", value($reader, "SELECT n FROM SW_COUNTER"), " and ",
-    value($reader, 'SELECT n FROM SALES.SW_COUNTER'), "\n";
+echo "reader reads ", qk_test_value($reader, "SELECT n FROM SW_COUNTER"), " and ",
+    qk_test_value($reader, 'SELECT n FROM SALES.SW_COUNTER'), "\n";
 qk_test_exec($writer, 'UPDATE SALES.SW_COUNTER SET n = n + 1');  // SALES's snapshot is stale now
 
 // Another process takes the write lock of the reader's own schema and rolls
@@ -57,7 +49,7 @@ echo "child exit ", proc_close($child), "\n";
 $r = @qk_exec($reader, 'UPDATE SALES.SW_COUNTER SET n = n + 10');
 echo "reader writes SALES: ", $r === false ? "[" . qk_error($reader) . "] " . qk_errormsg($reader) : "ran", "\n";
 var_dump(qk_commit($reader));
-echo "committed: ", value($check, 'SELECT n FROM SW_COUNTER'), " and ", value($check, 'SELECT n FROM SALES.SW_COUNTER'), "\n";
+echo "committed: ", qk_test_value($check, 'SELECT n FROM SW_COUNTER'), " and ", qk_test_value($check, 'SELECT n FROM SALES.SW_COUNTER'), "\n";
 qk_test_exec($check, 'DROP TABLE SW_COUNTER');
 qk_test_exec($check, 'DROP TABLE SALES.SW_COUNTER');
 ?>

@@ -111,10 +111,7 @@ qcl_return_code prepare_sub(stmt *s, size_t k, handle_base *target) {
         sub.st = nullptr;
         return checked;
       }
-      sub.transaction = c->reach.transaction;
-      sub.savepoint = c->reach.savepoint;
-      sub.savepoint_name = std::move(c->reach.savepoint_name);
-      sub.writes = std::move(c->reach.writes);
+      sub.kind = std::move(c->reach.kind);
       sub.gen = c->generation;
       return ZSQL_SUCCESS;
     }
@@ -338,8 +335,8 @@ ptrdiff_t savepoint_index(const con *c, const std::string &name) {
 // manual-commit mode the client's BEGIN always comes first.)
 bool ends_open_transaction(const con *c, const sub_statement &sub) {
   if (sqlite3_get_autocommit(c->db)) return false;
-  if (sub.transaction == transaction_op::commit) return true;
-  return sub.savepoint == savepoint_op::release && c->savepoint_began && savepoint_index(c, sub.savepoint_name) == 0;
+  if (sub.kind.transaction == transaction_op::commit) return true;
+  return sub.kind.savepoint == savepoint_op::release && c->savepoint_began && savepoint_index(c, sub.kind.savepoint_name) == 0;
 }
 
 // Follows the savepoints SQLite keeps for the open transaction after a
@@ -353,14 +350,14 @@ void note_savepoints(con *c, const sub_statement &sub, bool was_autocommit, bool
     return;
   }
   if (!ran) return;
-  ptrdiff_t at = sub.savepoint == op::none ? -1 : savepoint_index(c, sub.savepoint_name);
-  switch (sub.savepoint) {
+  ptrdiff_t at = sub.kind.savepoint == op::none ? -1 : savepoint_index(c, sub.kind.savepoint_name);
+  switch (sub.kind.savepoint) {
     case op::open:
       if (was_autocommit) {
         c->savepoints.clear();
         c->savepoint_began = true;
       }
-      c->savepoints.push_back(sub.savepoint_name);
+      c->savepoints.push_back(sub.kind.savepoint_name);
       break;
     case op::release:
       if (at >= 0) c->savepoints.resize((size_t)at);
@@ -389,7 +386,7 @@ struct own_work {
 
   // Before the statement's first step.
   void open(const sub_statement &sub) {
-    if (transaction || savepoint || sub.transaction != transaction_op::none || sub.savepoint != savepoint_op::none ||
+    if (transaction || savepoint || sub.kind.transaction != transaction_op::none || sub.kind.savepoint != savepoint_op::none ||
         sub.vacuum || sqlite3_stmt_readonly(sub.st))
       return;
     bool returns_rows = sqlite3_column_count(sub.st) > 0;
@@ -477,7 +474,7 @@ bool run_sub(stmt *s, size_t k, result_set &rs) {
   // SAVEPOINT, RELEASE and ROLLBACK TO included: only the script's own
   // BEGIN, COMMIT, END and ROLLBACK open or end one themselves (and VACUUM
   // runs outside one).
-  if (sub.transaction == transaction_op::none && !sub.vacuum && begin_implicit(c, s) != ZSQL_SUCCESS)
+  if (sub.kind.transaction == transaction_op::none && !sub.vacuum && begin_implicit(c, s) != ZSQL_SUCCESS)
     return fail_with(s);
   bool was_autocommit = sqlite3_get_autocommit(c->db);
   // A COMMIT over several schemas commits in all of them or in none. Only
@@ -842,7 +839,7 @@ qcl_return_code run_sqlite(con *c, const sub_statement &sub, result_set &rs, boo
     // writes, whose transaction must end here.
     bool open = stream && sqlite3_stmt_readonly(st);
     for (const column_info &col : rs.cols) open = open && col.has_declared_type;
-    start_rows(rs, st, open ? keep : true, first_step(c, st, sub.writes));
+    start_rows(rs, st, open ? keep : true, first_step(c, st, sub.kind.writes));
     if (!open) read_rest(rs);
     if (rs.stream_failed) {  // the statement let go already
       rs.error = rs.stream_error;
@@ -852,7 +849,7 @@ qcl_return_code run_sqlite(con *c, const sub_statement &sub, result_set &rs, boo
     if (!open) refine_expression_columns(rs);
     return ZSQL_SUCCESS;
   }
-  int rc = first_step(c, st, sub.writes);
+  int rc = first_step(c, st, sub.kind.writes);
   while (rc == SQLITE_ROW) rc = sqlite3_step(st);
   if (rc != SQLITE_DONE) {
     rs.error = sqlite_error_record(db, rc);

@@ -128,32 +128,39 @@ void add_folded(std::vector<std::string> &names, const char *name) {
   if (std::find(names.begin(), names.end(), f) == names.end()) names.push_back(f);
 }
 
-// The actions that write the database they name (ALTER TABLE names it
-// first): a statement's writes, its triggers' included.
-bool writes(int action) {
-  return creates(action) ||
-         one_of(action, {SQLITE_INSERT, SQLITE_UPDATE, SQLITE_DELETE, SQLITE_DROP_TABLE, SQLITE_DROP_TEMP_TABLE,
-                         SQLITE_DROP_VIEW, SQLITE_DROP_TEMP_VIEW, SQLITE_DROP_INDEX, SQLITE_DROP_TEMP_INDEX,
-                         SQLITE_DROP_TRIGGER, SQLITE_DROP_TEMP_TRIGGER, SQLITE_DROP_VTABLE, SQLITE_ALTER_TABLE,
-                         SQLITE_ANALYZE, SQLITE_REINDEX});
+// The database an action writes (ALTER TABLE names it first), or null for
+// an action that writes none: a statement's writes, its triggers' included.
+// Asked for every action SQLite reports while a statement is prepared.
+const char *written_db(int action, const char *arg1, const char *db_name) {
+  switch (action) {
+    case SQLITE_ALTER_TABLE: return arg1;
+    case SQLITE_INSERT: case SQLITE_UPDATE: case SQLITE_DELETE:
+    case SQLITE_CREATE_TABLE: case SQLITE_CREATE_TEMP_TABLE: case SQLITE_CREATE_VIEW: case SQLITE_CREATE_TEMP_VIEW:
+    case SQLITE_CREATE_INDEX: case SQLITE_CREATE_TEMP_INDEX: case SQLITE_CREATE_TRIGGER:
+    case SQLITE_CREATE_TEMP_TRIGGER: case SQLITE_CREATE_VTABLE:
+    case SQLITE_DROP_TABLE: case SQLITE_DROP_TEMP_TABLE: case SQLITE_DROP_VIEW: case SQLITE_DROP_TEMP_VIEW:
+    case SQLITE_DROP_INDEX: case SQLITE_DROP_TEMP_INDEX: case SQLITE_DROP_TRIGGER: case SQLITE_DROP_TEMP_TRIGGER:
+    case SQLITE_DROP_VTABLE: case SQLITE_ANALYZE: case SQLITE_REINDEX:
+      return db_name;
+    default: return nullptr;
+  }
 }
 
 // What SQLite compiled a statement as: transaction control (BEGIN, COMMIT
 // or END, ROLLBACK), a savepoint's SAVEPOINT, RELEASE or ROLLBACK TO with
 // its name as SQLite reads it, and the schemas it writes.
-void note_kind(statement_reach &r, int action, const char *arg1, const char *arg2, const char *db_name) {
+void note_kind(statement_kind &k, int action, const char *arg1, const char *arg2, const char *db_name) {
   if (action == SQLITE_TRANSACTION && arg1 != nullptr) {
-    r.transaction = sqlite3_stricmp(arg1, "BEGIN") == 0    ? transaction_op::begin
+    k.transaction = sqlite3_stricmp(arg1, "BEGIN") == 0    ? transaction_op::begin
                     : sqlite3_stricmp(arg1, "COMMIT") == 0 ? transaction_op::commit
                                                            : transaction_op::rollback;
   } else if (action == SQLITE_SAVEPOINT && arg1 != nullptr && arg2 != nullptr) {
-    r.savepoint = sqlite3_stricmp(arg1, "BEGIN") == 0     ? savepoint_op::open
+    k.savepoint = sqlite3_stricmp(arg1, "BEGIN") == 0     ? savepoint_op::open
                   : sqlite3_stricmp(arg1, "RELEASE") == 0 ? savepoint_op::release
                                                           : savepoint_op::roll_back_to;
-    r.savepoint_name = arg2;
-  } else if (writes(action)) {
-    const char *db = action == SQLITE_ALTER_TABLE ? arg1 : db_name;
-    if (db != nullptr && !is_temp(db) && !has_name(r.writes, db)) r.writes.emplace_back(db);
+    k.savepoint_name = arg2;
+  } else if (const char *db = written_db(action, arg1, db_name)) {
+    if (!is_temp(db) && !has_name(k.writes, db)) k.writes.emplace_back(db);
   }
 }
 
@@ -172,7 +179,7 @@ int note_reach(const schema_db *d, con *c, int action, const char *arg1, const c
                const char *inner) noexcept {
   try {
     statement_reach &r = c->reach;
-    note_kind(r, action, arg1, arg2, db_name);
+    note_kind(r.kind, action, arg1, arg2, db_name);
     if (inner != nullptr) add_folded(r.holders, inner);
     if (action == SQLITE_PRAGMA) {
       if (db_name == nullptr && arg2 != nullptr && pragma_reads_object(arg1)) r.described.emplace_back(folded(arg1), arg2);

@@ -369,20 +369,24 @@ enum class verb_kind { other, select, insert, update, del, create_table, drop_ta
 enum class transaction_op { none, begin, commit, rollback };
 // SAVEPOINT; RELEASE; ROLLBACK TO.
 enum class savepoint_op { none, open, release, roll_back_to };
+// What SQLite compiled a statement as, noted by the authorizer while the
+// client prepares it (qcl_guard.cc): transaction control, the savepoint it
+// opens, releases or rolls back to (by its name as SQLite reads it), and the
+// schemas it writes (TEMP aside, as SQLite names them), triggers' writes
+// included.
+struct statement_kind {
+  transaction_op transaction = transaction_op::none;
+  savepoint_op savepoint = savepoint_op::none;
+  std::string savepoint_name;
+  std::vector<std::string> writes;
+};
 
 struct sub_statement {
   std::string text;          // rewritten for SQLite
   special_kind special = special_kind::none;
   std::string special_arg;   // schema name of "set schema"
   verb_kind verb = verb_kind::other;
-  // What SQLite compiled it as (qcl_guard.cc notes it while the client
-  // prepares it): transaction control, the savepoint it opens, releases or
-  // rolls back to (by its name as SQLite reads it), and the schemas it
-  // writes (TEMP aside), triggers' writes included.
-  transaction_op transaction = transaction_op::none;
-  savepoint_op savepoint = savepoint_op::none;
-  std::string savepoint_name;
-  std::vector<std::string> writes;
+  statement_kind kind;            // what SQLite compiled it as
   bool vacuum = false;            // VACUUM, which SQLite runs only outside a transaction
   bool drop_if_exists = false;    // DROP TABLE, VIEW, INDEX or TRIGGER ... IF EXISTS
   bool has_select = false;        // the word SELECT is among its tokens (INSERT ... SELECT may copy a table whole)
@@ -504,10 +508,7 @@ struct statement_reach {
   std::string own_table;                 // a table of SQLite's own in the names database it met
   bool saw_select = false;               // SQLite compiled a query of it
   bool pragma_function = false;          // a pragma_* table-valued function is read
-  transaction_op transaction = transaction_op::none;  // transaction control it is
-  savepoint_op savepoint = savepoint_op::none;        // and the savepoint it names
-  std::string savepoint_name;
-  std::vector<std::string> writes;       // the schemas it writes, TEMP aside (as SQLite names them)
+  statement_kind kind;                   // what SQLite compiled it as
   void clear() {
     others.clear();
     holders.clear();
@@ -517,10 +518,7 @@ struct statement_reach {
     own_table.clear();
     saw_select = false;
     pragma_function = false;
-    transaction = transaction_op::none;
-    savepoint = savepoint_op::none;
-    savepoint_name.clear();
-    writes.clear();
+    kind = statement_kind();
   }
 };
 

@@ -256,12 +256,6 @@ TEST_F(Attrs, TestHookMakesAnEntryPointReturnACode) {
 
 namespace {
 
-int32_t in_transaction(qcl_con_handle c) {
-  int32_t v = -1;
-  EXPECT_EQ(qcl_get_con_attr(c, ZSQL_ATTR_IN_TRANSACTION, &v, sizeof v, nullptr), ZSQL_SUCCESS);
-  return v;
-}
-
 TEST_F(Attrs, InTransactionWhateverOpenedIt) {
   exec("CREATE TABLE txn_probe(n INTEGER)");
   EXPECT_EQ(in_transaction(con), 0);

@@ -210,8 +210,7 @@ TEST_F(FullDisk, AReleaseInsideATransactionCommitsNothing) {
 TEST_F(FullDisk, ManualCommitModeCommitsAtTheCommitOnly) {
   if (root.empty()) GTEST_SKIP() << skip_reason;
   fill_disk("X", "X.T");
-  ASSERT_EQ(qcl_set_con_attr(con, ZSQL_ATTR_AUTOCOMMIT, reinterpret_cast<void *>(intptr_t{ZSQL_AUTOCOMMIT_OFF}), 0),
-            ZSQL_SUCCESS);
+  set_autocommit(con, false);
   exec("SAVEPOINT a");
   exec("INSERT INTO X.T VALUES (randomblob(3000))");
   exec("INSERT INTO Y.T VALUES (randomblob(3000))");

@@ -67,6 +67,18 @@ const std::string &data_root() {
   return root_dir;
 }
 
+void set_autocommit(qcl_con_handle c, bool on) {
+  EXPECT_EQ(qcl_set_con_attr(c, ZSQL_ATTR_AUTOCOMMIT,
+                             reinterpret_cast<void *>(intptr_t{on ? ZSQL_AUTOCOMMIT_ON : ZSQL_AUTOCOMMIT_OFF}), 0),
+            ZSQL_SUCCESS);
+}
+
+int32_t in_transaction(qcl_con_handle c) {
+  int32_t v = -1;
+  EXPECT_EQ(qcl_get_con_attr(c, ZSQL_ATTR_IN_TRANSACTION, &v, sizeof v, nullptr), ZSQL_SUCCESS);
+  return v;
+}
+
 std::string sqlstate(int16_t type, void *h) {
   char buf[16] = "";
   qcl_length len = 0;

@@ -31,6 +31,12 @@ int admin(const std::string &args, const std::string &stdin_text = "");
 // holds the file; 1: it went through; 2: any other answer.
 int lock_probe(const std::string &file, const char *what);
 
+// Switches a connection's autocommit mode on or off.
+void set_autocommit(qcl_con_handle c, bool on);
+// 1 while the connection's session holds an open transaction, 0 otherwise
+// (ZSQL_ATTR_IN_TRANSACTION).
+int32_t in_transaction(qcl_con_handle c);
+
 // The SQLSTATE and native code of diagnostic record 1.
 std::string sqlstate(int16_t type, void *h);
 int32_t native_code(int16_t type, void *h);

@@ -14,18 +14,6 @@ namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
 
-void set_autocommit(qcl_con_handle c, bool on) {
-  ASSERT_EQ(qcl_set_con_attr(c, ZSQL_ATTR_AUTOCOMMIT,
-                             reinterpret_cast<void *>(intptr_t{on ? ZSQL_AUTOCOMMIT_ON : ZSQL_AUTOCOMMIT_OFF}), 0),
-            ZSQL_SUCCESS);
-}
-
-int32_t in_transaction(qcl_con_handle c) {
-  int32_t open = -1;
-  EXPECT_EQ(qcl_get_con_attr(c, ZSQL_ATTR_IN_TRANSACTION, &open, 0, nullptr), ZSQL_SUCCESS);
-  return open;
-}
-
 struct Transactions : Session {
   void SetUp() override {
     Session::SetUp();
