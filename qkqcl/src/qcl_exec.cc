@@ -21,6 +21,10 @@ void abort_dae(stmt *s) {
   s->dae_pos = -1;
 }
 
+// How many times a statement is prepared again because schemas changed
+// while it was prepared, as SQLite itself does before it gives up.
+constexpr int schema_retries = 25;
+
 // The statement of the caller that the authorizer checks while the client
 // prepares it (client_preparing) or starts it.
 struct checking_scope {
@@ -36,19 +40,6 @@ struct checking_scope {
   checking_scope(const checking_scope &) = delete;
   checking_scope &operator=(const checking_scope &) = delete;
 };
-
-// A schema holding tables named like SQLite's table-valued functions would
-// stand in for those functions: it goes before a statement that does not
-// name it, unless the open transaction holds it (qcl_reach.cc checks that
-// case from the program).
-void detach_function_shadows(con *c, const sub_statement &sub) {
-  std::vector<std::string> shadows;
-  for (const names_watch &w : c->name_watches)
-    if (!w.function_names.empty() && !has_name(sub.qualifiers, w.schema) &&
-        sqlite3_txn_state(c->db, w.schema.c_str()) == SQLITE_TXN_NONE)
-      shadows.push_back(w.schema);
-  for (const std::string &schema : shadows) detach_schema(c, schema);
-}
 
 // Prepares sub-statement k on the current connection generation. The
 // schemas the statement names are attached first (as many as there is room
@@ -68,7 +59,7 @@ qcl_return_code prepare_sub(stmt *s, size_t k, handle_base *target) {
     sqlite3_finalize(sub.st);
     sub.st = nullptr;
   }
-  detach_function_shadows(c, sub);
+  release_stand_ins(c);
   diag_record limit;
   bool no_room = false;
   if (!sub.qualifiers.empty() && attach_schemas(c, sub.qualifiers, limit, false, no_room) < 0) {
@@ -101,7 +92,7 @@ qcl_return_code prepare_sub(stmt *s, size_t k, handle_base *target) {
         } else if (names > 0) {
           sqlite3_finalize(sub.st);
           sub.st = nullptr;
-          if (attempt < 4) continue;
+          if (attempt < schema_retries) continue;
           checked = set_error(target, "HY000", E_PREPARE_AGAIN,
                               "The schemas changed while the statement was prepared: run it again");
         }
@@ -116,6 +107,11 @@ qcl_return_code prepare_sub(stmt *s, size_t k, handle_base *target) {
       return ZSQL_SUCCESS;
     }
     diag_record r = sqlite_error_record(c->db, rc);
+    // ALTER TABLE of a name only another schema has: SQLite met its stand-in
+    // (qcl_names.cc) before the authorizer could refuse it as unknown.
+    if (sub.verb == verb_kind::alter_table && sub.target_schema.empty() && is_stopped_name(c, sub.target_table) &&
+        !holds_table(c->db, "temp", sub.target_table) && !holds_table(c->db, c->main_name.c_str(), sub.target_table))
+      r = unknown_object(SQLITE_ALTER_TABLE, sub.target_table);
     // Schemas the statement or a TEMP view or trigger names that are not
     // attached yet: attached, then the statement is prepared again.
     if (!attach_tried && r.native != E_ACCESS) {
@@ -507,8 +503,9 @@ bool run_sub(stmt *s, size_t k, result_set &rs) {
       mark_names_stale(c, sub.schema_changes);
       if (ran == ZSQL_SUCCESS) break;
       // SQLite prepared it again at its first step (a schema changed) and
-      // met a name the client checks: the client prepares it itself.
-      if (attempt == 0 && rs.error.native == E_PREPARE_AGAIN) {
+      // met a name the client checks: the client prepares it itself, with
+      // the same values and settings, before anything of it ran.
+      if (attempt < schema_retries && rs.error.native == E_PREPARE_AGAIN) {
         sqlite3_finalize(sub.st);
         sub.st = nullptr;
         rs = result_set();

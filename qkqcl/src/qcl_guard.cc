@@ -164,9 +164,10 @@ void note_kind(statement_kind &k, int action, const char *arg1, const char *arg2
   }
 }
 
+// An action that gives a schema a name of a table or view (a name dropped
+// may keep its stand-in: it is unknown all the same).
 bool changes_schema(int action) {
-  return one_of(action, {SQLITE_CREATE_TABLE, SQLITE_CREATE_VIEW, SQLITE_CREATE_VTABLE, SQLITE_ALTER_TABLE,
-                         SQLITE_DROP_TABLE, SQLITE_DROP_VIEW, SQLITE_DROP_VTABLE});
+  return one_of(action, {SQLITE_CREATE_TABLE, SQLITE_CREATE_VIEW, SQLITE_CREATE_VTABLE, SQLITE_ALTER_TABLE});
 }
 
 // While the client prepares a caller's statement: notes what SQLite
@@ -193,6 +194,15 @@ int note_reach(const schema_db *d, con *c, int action, const char *arg1, const c
     if (is_names_db(db)) {
       // DROP ... IF EXISTS of a name only another schema has: nothing to drop.
       if (c->checking->drop_if_exists) return SQLITE_IGNORE;
+      // A table-valued function of SQLite under a name another schema has.
+      if (action == SQLITE_READ && listed(c->function_stand_ins, name)) return SQLITE_OK;
+      // ANALYZE of a name only another schema has, or of the names database
+      // itself: an unknown name.
+      const sub_statement *sub = c->checking;
+      if (sub->verb == verb_kind::analyze && sub->target_schema.empty() && !sub->target_table.empty()) {
+        diag_record unknown = unknown_object(SQLITE_READ, sub->target_table);
+        return refuse_with(d, unknown.state, unknown.native, unknown.message);
+      }
       if (sqlite3_strnicmp(name, "sqlite_", 7) == 0) {
         if (r.own_table.empty()) r.own_table = name;
         return SQLITE_OK;
@@ -249,7 +259,8 @@ int check_at_step(const schema_db *d, con *c, const sub_statement *sub, int acti
     if (index) state = "42S12";
     name = arg2;
   } else {
-    if (!object_of(action, arg1, arg2, db_name, name, db) || !other_schema(c, db) || has_name(sub->allowed, db))
+    if (!object_of(action, arg1, arg2, db_name, name, db) || !other_schema(c, db) || has_name(sub->allowed, db) ||
+        (action == SQLITE_READ && is_names_db(db) && listed(c->function_stand_ins, name)))
       return SQLITE_OK;
     unknown = "no such table: ";
   }
@@ -344,7 +355,7 @@ bool guard_connection(sqlite3 *db, schema_db *d) {
     int now = -1;
     if (sqlite3_db_config(db, s.option, s.value, &now) != SQLITE_OK || now != s.value) return false;
   }
-  if (sqlite3_enable_load_extension(db, 0) != SQLITE_OK) return false;
+  if (sqlite3_enable_load_extension(db, 0) != SQLITE_OK || !register_stand_ins(db, d)) return false;
   return sqlite3_set_authorizer(db, authorize, d) == SQLITE_OK;
 }
 

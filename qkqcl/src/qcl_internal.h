@@ -364,7 +364,7 @@ enum class special_kind {
   kill_session,     // test builds: "QKTEST KILL SESSION"
 };
 
-enum class verb_kind { other, select, insert, update, del, create_table, drop_table, alter_table };
+enum class verb_kind { other, select, insert, update, del, create_table, drop_table, alter_table, analyze };
 // BEGIN; COMMIT or END; ROLLBACK (not ROLLBACK TO).
 enum class transaction_op { none, begin, commit, rollback };
 // SAVEPOINT; RELEASE; ROLLBACK TO.
@@ -388,7 +388,8 @@ struct sub_statement {
   verb_kind verb = verb_kind::other;
   statement_kind kind;            // what SQLite compiled it as
   bool vacuum = false;            // VACUUM, which SQLite runs only outside a transaction
-  bool drop_if_exists = false;    // DROP TABLE, VIEW, INDEX or TRIGGER ... IF EXISTS
+  bool drops = false;             // DROP TABLE, VIEW, INDEX or TRIGGER
+  bool drop_if_exists = false;    // ... IF EXISTS
   bool has_select = false;        // the word SELECT is among its tokens (INSERT ... SELECT may copy a table whole)
   int first_param = 0;       // 0-based index of its first marker
   int nparams = 0;
@@ -396,7 +397,8 @@ struct sub_statement {
   std::string identity_table_schema, identity_table;
   int64_t identity_seed = 1;
   bool has_identity = false;
-  // INSERT: the table written, for the identity it generates
+  // INSERT: the table written, for the identity it generates; ALTER TABLE:
+  // the table altered; ANALYZE: the schema, table or index analyzed
   std::string target_schema, target_table;
   // Every X of "X . Y" as the text writes it, in every form SQLite takes a
   // name in (plain, quoted, bracketed, backquoted, or as a string literal):
@@ -528,8 +530,7 @@ struct names_watch {
   std::string schema;
   unsigned data_version = 0;
   int schema_version = -1;
-  bool stale = false;                        // this session changed its tables or views since
-  std::vector<std::string> function_names;   // its tables named like SQLite's table-valued functions
+  bool stale = false;  // this session changed its tables or views since
 };
 
 // ---- connections --------------------------------------------------------
@@ -570,6 +571,10 @@ struct con : handle_base {
   sqlite3_stmt *names_version = nullptr;
   int names_expected = -1;
   std::vector<std::string> module_names;  // SQLite's modules on the connection (folded)
+  bool stand_in_connected = false;         // a DROP connected a stand-in (qcl_names.cc)
+  // The names database's stand-ins that are SQLite's table-valued functions
+  // themselves (folded): a statement may read them.
+  std::vector<std::string> function_stand_ins;
   // Names the describing PRAGMAs of a running statement may name without a
   // schema (pragma_table_info(...) and its kin run theirs as the statement
   // runs): the session's own objects, and those of its other schemas.
@@ -860,6 +865,11 @@ void mark_names_stale(con *c, const std::vector<std::string> &schemas);
 int refresh_names(con *c);
 // Detaches the names database at the session's end; false when SQLite refuses.
 bool close_names(con *c);
+// Registers the stand-ins' module on a connection (`d` may be null).
+bool register_stand_ins(sqlite3 *db, schema_db *d);
+// After a statement was prepared: a stand-in that a DROP connected is let
+// go, so that every later use of its name fails again as SQLite prepares it.
+void release_stand_ins(con *c);
 // True when the names database stops the name `name`.
 bool is_stopped_name(con *c, const std::string &name);
 

@@ -6,23 +6,33 @@
 // its statements name, so without more a name the current schema lacks
 // would go on into another schema. Before it attaches the first one, the
 // client attaches a database of its own, in memory ("QK$NAMES", third in
-// SQLite's order, before every schema), that holds a table for every name of
-// a table or view of the schemas attached: SQLite's own lookup stops there,
-// whatever the statement, a TEMP view or a TEMP trigger writes, and the
-// authorizer refuses every use of those tables as a use of an unknown name
-// (qcl_guard.cc). The names database also has its own sqlite_sequence and
-// sqlite_stat1, so that no name of SQLite's own tables goes on either.
+// SQLite's order, before every schema), that holds a stand-in for every
+// name of a table or view of the schemas attached, so that SQLite's own
+// lookup stops there, whatever the statement, a TEMP view or a TEMP trigger
+// writes. A stand-in is a virtual table of the client's module "QK$UNKNOWN",
+// which has no columns and no rows: SQLite connects it as it meets the name
+// while it prepares a statement, and the module refuses that as SQLite
+// refuses an unknown name ("no such table: NAME"), whatever the statement
+// reads of it (the authorizer refuses every other use, qcl_guard.cc). A
+// name SQLite also knows as a table-valued function (json_each,
+// pragma_table_info, ...) stands in as that function itself, so that a
+// statement that calls it gets the function. The names database also has
+// its own sqlite_sequence and sqlite_stat1, so that no name of SQLite's own
+// tables goes on either.
 //
-// What SQLite holds decides: the names come from the schemas' own catalogs
-// as SQLite has them. A schema changed by another session since its names
-// were read is seen from its file's data version (and then its schema
-// cookie); one this session changed is marked by the authorizer; a rollback
-// that undid names is seen from the names database's own schema cookie. The
-// client then adds the names and prepares the statement again.
+// The stand-ins are written into the names database's catalog in one
+// statement per schema, read from that schema's catalog as SQLite has it,
+// and SQLite loads them in one pass (declaring a table one by one re-reads
+// the whole catalog each time). A name, once there, stays while the
+// database is attached: a name no schema holds any more fails as unknown
+// all the same.
 //
-// A name of a table-valued function of SQLite (json_each, pragma_*, ...)
-// cannot stop there without hiding the function: a schema holding such a
-// table is detached before a statement that does not name it (qcl_exec.cc).
+// What SQLite holds decides: a schema changed by another session since its
+// names were read is seen from its file's data version (and then its schema
+// cookie), both read before its names, so that a table made in between is
+// read again; one this session changed is marked by the authorizer; a
+// rollback that undid names is seen from the names database's own schema
+// cookie. The client then adds the names and prepares the statement again.
 #include "qcl_internal.h"
 
 #include <algorithm>
@@ -33,10 +43,94 @@ const char names_db[] = "QK$NAMES";
 
 namespace {
 
-bool starts_with_nocase(const std::string &s, const char *prefix) {
-  size_t n = std::strlen(prefix);
-  return s.size() >= n && sqlite3_strnicmp(s.c_str(), prefix, (int)n) == 0;
+const char stand_in_module[] = "QK$UNKNOWN";
+
+// ---- the stand-ins' module ------------------------------------------------
+
+struct stand_in : sqlite3_vtab {
+  std::string name;
+};
+
+// A DROP of the name is the one statement that connects a stand-in: the
+// authorizer answers it as for an unknown name (DROP ... IF EXISTS drops
+// nothing). Every other statement that meets it fails here.
+int stand_in_connect(sqlite3 *db, void *aux, int argc, const char *const *argv, sqlite3_vtab **out,
+                     char **error) noexcept {
+  const schema_db *d = static_cast<const schema_db *>(aux);
+  con *c = d != nullptr ? d->owner : nullptr;
+  const char *name = argc > 2 ? argv[2] : "";
+  if (c != nullptr && c->checking != nullptr && c->checking->drops) {
+    stand_in *v = new (std::nothrow) stand_in();
+    if (v == nullptr) return SQLITE_NOMEM;
+    int rc = sqlite3_declare_vtab(db, "CREATE TABLE x(\"QK$\")");
+    if (rc != SQLITE_OK) {
+      delete v;
+      return rc;
+    }
+    try {
+      v->name = name;
+    } catch (...) {
+      delete v;
+      return SQLITE_NOMEM;
+    }
+    c->stand_in_connected = true;
+    *out = v;
+    return SQLITE_OK;
+  }
+  *error = sqlite3_mprintf("no such table: %s", name);
+  return SQLITE_ERROR;
 }
+
+// Whatever reads a connected stand-in fails as an unknown name.
+int stand_in_best_index(sqlite3_vtab *vtab, sqlite3_index_info *) noexcept {
+  sqlite3_free(vtab->zErrMsg);
+  vtab->zErrMsg = sqlite3_mprintf("no such table: %s", static_cast<stand_in *>(vtab)->name.c_str());
+  return SQLITE_ERROR;
+}
+
+int stand_in_disconnect(sqlite3_vtab *vtab) noexcept {
+  delete static_cast<stand_in *>(vtab);
+  return SQLITE_OK;
+}
+
+int stand_in_open(sqlite3_vtab *, sqlite3_vtab_cursor **) noexcept { return SQLITE_ERROR; }
+
+// No xCreate: no CREATE VIRTUAL TABLE makes one (the name is reserved too).
+const sqlite3_module stand_in_methods = {
+    0,                     // iVersion
+    nullptr,               // xCreate
+    stand_in_connect,      // xConnect
+    stand_in_best_index,   // xBestIndex
+    stand_in_disconnect,   // xDisconnect
+    nullptr,               // xDestroy
+    stand_in_open,         // xOpen
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    nullptr, nullptr, nullptr, nullptr, nullptr};
+
+// ---- the names ------------------------------------------------------------
+
+// "(?1, ..., ?n)"
+std::string placeholders(size_t n) {
+  std::string out = "(";
+  for (size_t i = 1; i <= n; i++) out += (i > 1 ? ", ?" : "?") + std::to_string(i);
+  return out + ")";
+}
+
+// The names database's catalog written directly, in SQLite's defensive mode
+// switched off for the client's own statements only.
+struct catalog_writer {
+  sqlite3 *db;
+  explicit catalog_writer(sqlite3 *owner) : db(owner) {
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
+  }
+  ~catalog_writer() {
+    sqlite3_db_config(db, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  }
+  catalog_writer(const catalog_writer &) = delete;
+  catalog_writer &operator=(const catalog_writer &) = delete;
+};
 
 // The modules SQLite has on this connection (table-valued functions among them).
 const std::vector<std::string> &module_names(con *c) {
@@ -44,11 +138,6 @@ const std::vector<std::string> &module_names(con *c) {
     query_internal(c, "PRAGMA module_list", {},
                    [&](sqlite3_stmt *st) { c->module_names.push_back(lower_ascii(column_text(st, 0))); });
   return c->module_names;
-}
-
-// A name SQLite would take for a table-valued function when no table has it.
-bool function_name(con *c, const std::string &name) {
-  return starts_with_nocase(name, "pragma_") || has_name(module_names(c), name);
 }
 
 int schema_version(con *c, const std::string &db) {
@@ -94,43 +183,74 @@ int names_cookie(con *c) {
   return v;
 }
 
-// Adds a table to the names database for every table and view of `schema`
-// (with their columns, so that a statement fails on the table, not on a
-// column). Records what it read.
-bool add_names(con *c, names_watch &w) {
-  const std::string schema = quote_ident(w.schema);
-  std::vector<std::string> names;
-  w.function_names.clear();
-  int rc = query_internal(c, "SELECT name FROM " + schema + ".sqlite_master WHERE type IN ('table', 'view')", {},
-                          [&](sqlite3_stmt *st) { names.push_back(column_text(st, 0)); });
+// The names of `schema` not in the names database yet that SQLite also
+// knows as table-valued functions (each one checked before its stand-in
+// exists: SQLite finds the function under a name no table has).
+bool function_names(con *c, const std::string &schema, std::vector<std::string> &out) {
+  const std::vector<std::string> &modules = module_names(c);
+  std::vector<std::string> candidates;
+  int rc = query_internal(c,
+                          "SELECT name FROM " + quote_ident(schema) +
+                              ".sqlite_master WHERE type IN ('table', 'view') AND lower(name) NOT IN "
+                              "(SELECT lower(name) FROM " + quote_ident(names_db) +
+                              ".sqlite_master) AND (name LIKE 'pragma\\_%' ESCAPE '\\' OR lower(name) IN " +
+                              placeholders(modules.size()) + ")",
+                          modules, [&](sqlite3_stmt *st) { candidates.push_back(column_text(st, 0)); });
   if (rc != SQLITE_OK) return false;
-  for (const std::string &name : names) {
-    if (starts_with_nocase(name, "sqlite_")) continue;  // the names database has its own
-    if (function_name(c, name)) {
-      w.function_names.push_back(name);
-      continue;
-    }
-    if (holds_table(c->db, names_db, name)) continue;
-    std::vector<std::string> columns;
-    query_internal(c, "PRAGMA " + schema + ".table_xinfo(" + quote_ident(name) + ")", {}, [&](sqlite3_stmt *st) {
-      std::string col = column_text(st, 1);
-      if (!has_name(columns, col)) columns.push_back(col);
-    });
-    std::string sql = "CREATE TABLE IF NOT EXISTS " + quote_ident(names_db) + "." + quote_ident(name) + "(";
-    for (const std::string &col : columns) sql += quote_ident(col) + ", ";
-    // One column more than the schema's table: never copied as a whole into a table like it.
-    std::string own = "QK$";
-    while (has_name(columns, own)) own += "$";
-    sql += quote_ident(own) + ")";
-    if (exec_internal(c, sql) != SQLITE_OK) return false;
+  for (const std::string &name : candidates) {
+    std::string sql = "SELECT * FROM " + quote_ident(names_db) + "." + quote_ident(name) + " WHERE 0";
+    internal_scope internal(c);
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(c->db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) out.push_back(lower_ascii(name));
+    sqlite3_finalize(st);
   }
-  w.schema_version = schema_version(c, w.schema);
-  w.data_version = data_version(c, w.schema);
-  w.stale = false;
   return true;
 }
 
+// Writes a stand-in for every table and view of `schema` whose name the
+// names database lacks, in one statement, and has SQLite load them. The
+// schema's versions are read first: a table made while its names are read
+// is read again at the next statement.
+bool add_names(con *c, names_watch &w) {
+  w.data_version = data_version(c, w.schema);
+  w.schema_version = schema_version(c, w.schema);
+  w.stale = false;
+  std::vector<std::string> functions;
+  if (!function_names(c, w.schema, functions)) return false;
+  const std::string names = quote_ident(names_db) + ".sqlite_master";
+  // The catalog's text for a name: CREATE VIRTUAL TABLE "name" USING module.
+  const std::string ident = "'\"' || replace(name, '\"', '\"\"') || '\"'";
+  std::string sql = "INSERT INTO " + names + "(type, name, tbl_name, rootpage, sql) SELECT 'table', name, name, 0, "
+                    "'CREATE VIRTUAL TABLE ' || " + ident + " || ' USING ' || CASE WHEN lower(name) IN " +
+                    placeholders(functions.size()) + " THEN " + ident + " ELSE '\"" + stand_in_module + "\"' END "
+                    "FROM " + quote_ident(w.schema) + ".sqlite_master WHERE type IN ('table', 'view') AND "
+                    "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND lower(name) NOT IN (SELECT lower(name) FROM " +
+                    names + ")";
+  int added = 0;
+  {
+    catalog_writer writer(c->db);
+    if (query_internal(c, sql, functions, [](sqlite3_stmt *) {}) != SQLITE_OK) return false;
+    added = sqlite3_changes(c->db);
+    for (const std::string &f : functions)
+      if (!has_name(c->function_stand_ins, f)) c->function_stand_ins.push_back(f);
+    if (added == 0) return true;
+    // A schema cookie set by a statement makes SQLite load that
+    // database's catalog again as the next statement uses it.
+    int cookie = names_cookie(c);
+    if (cookie < 0 ||
+        exec_internal(c, "PRAGMA " + quote_ident(names_db) + ".schema_version = " + std::to_string(cookie + 1)) !=
+            SQLITE_OK)
+      return false;
+  }
+  // Loaded now, before the statement that follows is prepared.
+  return query_internal(c, "SELECT 1 FROM " + names + " WHERE 0", {}, [](sqlite3_stmt *) {}) == SQLITE_OK;
+}
+
 }  // namespace
+
+bool register_stand_ins(sqlite3 *db, schema_db *d) {
+  return sqlite3_create_module_v2(db, stand_in_module, &stand_in_methods, d, nullptr) == SQLITE_OK;
+}
 
 bool is_names_db(const char *db_name) { return db_name != nullptr && sqlite3_stricmp(db_name, names_db) == 0; }
 
@@ -182,24 +302,41 @@ int refresh_names(con *c) {
       w.stale = false;
       continue;
     }
+    int before = names_cookie(c);
     if (!add_names(c, w)) return -1;
-    changed = 1;
+    if (names_cookie(c) != before) changed = 1;
   }
   if (changed) c->names_expected = names_cookie(c);
   return changed;
+}
+
+void release_stand_ins(con *c) {
+  if (!c->stand_in_connected || !c->names_open) return;
+  c->stand_in_connected = false;
+  // Loaded again as the next statement uses it: no stand-in stays connected.
+  int cookie = names_cookie(c);
+  if (cookie < 0) return;
+  {
+    catalog_writer writer(c->db);
+    exec_internal(c, "PRAGMA " + quote_ident(names_db) + ".schema_version = " + std::to_string(cookie + 1));
+  }
+  query_internal(c, "SELECT 1 FROM " + quote_ident(names_db) + ".sqlite_master WHERE 0", {}, [](sqlite3_stmt *) {});
+  c->names_expected = names_cookie(c);
 }
 
 bool close_names(con *c) {
   sqlite3_finalize(c->names_version);
   c->names_version = nullptr;
   c->name_watches.clear();
+  c->function_stand_ins.clear();
+  c->stand_in_connected = false;
   if (!c->names_open) return true;
   c->names_open = false;
   return exec_internal(c, "DETACH DATABASE " + quote_ident(names_db)) == SQLITE_OK;
 }
 
 bool is_stopped_name(con *c, const std::string &name) {
-  return c->names_open && holds_table(c->db, names_db, name);
+  return c->names_open && holds_table(c->db, names_db, name) && !has_name(c->function_stand_ins, lower_ascii(name));
 }
 
 }  // namespace qcl

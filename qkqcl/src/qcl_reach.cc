@@ -7,17 +7,15 @@
 // foreign keys, which SQLite keeps within the schema).
 //
 // A name written without a schema never goes on into another schema: SQLite
-// finds it in the names database first (qcl_names.cc), and the authorizer
-// refuses that as it notes what SQLite resolved (qcl_guard.cc). What is left
-// to check here is decided from that record: an object SQLite found in a
-// schema that nothing names; a table read for no column, which SQLite
+// finds its stand-in in the names database first (qcl_names.cc), which
+// fails the statement as it is prepared, and the authorizer refuses every
+// other use of it as it notes what SQLite resolved (qcl_guard.cc). What is
+// left to check here is decided from that record: an object SQLite found
+// in a schema that nothing names; a table read for no column, which SQLite
 // reports without the schema it found it in (the program SQLite compiled
-// says whether it opens a table of the names database); a table of SQLite's own the statement found in the names
-// database; the describing PRAGMAs given no schema. A schema that holds a
-// table named like a table-valued function, which the names database cannot
-// stop, is detached before statements that do not name it; where the open
-// transaction holds it, the program SQLite compiled says whether the
-// statement uses it.
+// says whether it opens a table of the names database); a table of SQLite's
+// own the statement found in the names database; the describing PRAGMAs
+// given no schema.
 #include "qcl_internal.h"
 
 #include <algorithm>
@@ -158,11 +156,6 @@ qcl_return_code check_reach(con *c, sub_statement &sub, handle_base *target) {
       if (iequals(name, stopped)) return refuse_unknown(target, SQLITE_READ, name);
     return refuse_unknown(target, SQLITE_READ, stopped != "?" ? stopped : r.bare_reads.front());
   }
-  // A schema whose tables stand for table-valued functions, kept attached
-  // by the open transaction: the statement may not use it unnamed.
-  for (const names_watch &w : c->name_watches)
-    if (!w.function_names.empty() && !has_name(sub.allowed, w.schema) && !program_uses(c, sub.text, w.schema).empty())
-      return refuse_unknown(target, SQLITE_READ, w.function_names.front());
   if (!r.described.empty() && check_described(c, r, target) != ZSQL_SUCCESS) return ZSQL_ERROR;
   for (const std::string &s : r.schema_changes)
     if (has_name(sub.allowed, s)) sub.schema_changes.push_back(s);

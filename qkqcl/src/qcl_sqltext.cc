@@ -547,7 +547,8 @@ bool analyse(stmt_tokens &st, bool test_hooks, sub_statement &sub, std::vector<m
 
   std::string v0 = st.upper(0), v1 = st.upper(1);
   sub.vacuum = v0 == "VACUUM";
-  sub.drop_if_exists = v0 == "DROP" && st.is_word(2, "IF") && st.is_word(3, "EXISTS");
+  sub.drops = v0 == "DROP";
+  sub.drop_if_exists = sub.drops && st.is_word(2, "IF") && st.is_word(3, "EXISTS");
   for (size_t k = 1; k < n && !sub.has_select; k++) sub.has_select = st.is_word(k, "SELECT");
   if (v0 == "SELECT" || v0 == "WITH" || v0 == "VALUES") sub.verb = verb_kind::select;
   else if (v0 == "INSERT" || v0 == "REPLACE") sub.verb = verb_kind::insert;
@@ -555,16 +556,20 @@ bool analyse(stmt_tokens &st, bool test_hooks, sub_statement &sub, std::vector<m
   else if (v0 == "DELETE") sub.verb = verb_kind::del;
   else if (v0 == "DROP" && v1 == "TABLE") sub.verb = verb_kind::drop_table;
   else if (v0 == "ALTER" && v1 == "TABLE") sub.verb = verb_kind::alter_table;
+  else if (v0 == "ANALYZE") sub.verb = verb_kind::analyze;
   else if (v0 == "CREATE") {
     size_t k = 1;
     if (st.is_word(k, "TEMP") || st.is_word(k, "TEMPORARY")) k++;
     if (st.is_word(k, "TABLE")) sub.verb = verb_kind::create_table;
   }
 
-  if (sub.verb == verb_kind::insert) {
-    size_t k = 1;
-    while (k < n && !st.is_word(k, "INTO")) k++;
-    k++;
+  // INSERT INTO [schema.]table, ALTER TABLE [schema.]table, ANALYZE [schema.]name
+  if (sub.verb == verb_kind::insert || sub.verb == verb_kind::alter_table || sub.verb == verb_kind::analyze) {
+    size_t k = sub.verb == verb_kind::analyze ? 1 : 2;
+    if (sub.verb == verb_kind::insert) {
+      for (k = 1; k < n && !st.is_word(k, "INTO"); k++) {}
+      k++;
+    }
     if (k + 2 < n && st.is_punct(k + 1, ".")) {
       sub.target_schema = ident_value(st.str(k));
       sub.target_table = ident_value(st.str(k + 2));

@@ -9,6 +9,9 @@
 
 #include <unistd.h>
 
+#include <atomic>
+#include <thread>
+
 using namespace qkt;
 
 namespace {
@@ -32,6 +35,16 @@ struct Reach : Session {
   void TearDown() override {
     exec("DROP TABLE IF EXISTS QKOTHER.only3");
     Session::TearDown();
+  }
+  // A second session of QKTEST.
+  void other_session(qcl_con_handle &c, qcl_stmt_handle &s) {
+    ASSERT_EQ(qcl_alloc_con(env, &c), ZSQL_SUCCESS);
+    ASSERT_EQ(qcl_login(c, "localhost", "QKTEST", password), ZSQL_SUCCESS);
+    ASSERT_EQ(qcl_alloc_stmt(c, &s), ZSQL_SUCCESS);
+  }
+  void end_session(qcl_con_handle c) {
+    qcl_logout(c);
+    qcl_free_con(c);
   }
   void set_autocommit(intptr_t mode) {
     ASSERT_EQ(qcl_set_con_attr(con, ZSQL_ATTR_AUTOCOMMIT, reinterpret_cast<void *>(mode), 0), ZSQL_SUCCESS);
@@ -65,6 +78,12 @@ TEST_F(Reach, ANameWithoutASchemaNeverReachesAnotherSchema) {
       {"WITH c AS (SELECT * FROM only2) SELECT * FROM c", "no such table: only2", "42S02"},
       {"SELECT * FROM t JOIN only2 USING (v)", "no such table: only2", "42S02"},
       {"INSERT INTO t SELECT * FROM only2", "no such table: only2", "42S02"},
+      // joins whose condition alone reads it (no column of it reaches SQLite's authorizer)
+      {"SELECT v FROM t JOIN only2 USING (v)", "no such table: only2", "42S02"},
+      {"SELECT count(*) FROM t JOIN only2 USING (v)", "no such table: only2", "42S02"},
+      {"SELECT v FROM t NATURAL JOIN only2", "no such table: only2", "42S02"},
+      {"SELECT t.v FROM t LEFT JOIN only2 USING (v)", "no such table: only2", "42S02"},
+      {"INSERT INTO t SELECT t.v FROM t JOIN only2 USING (v)", "no such table: only2", "42S02"},
       {"SELECT * FROM view2", "no such table: view2", "42S02"},
       // with the schema named elsewhere in the statement
       {"SELECT * FROM SALES.view2 JOIN only2 USING (v)", "no such table: only2", "42S02"},
@@ -81,6 +100,8 @@ TEST_F(Reach, ANameWithoutASchemaNeverReachesAnotherSchema) {
       {"INSERT INTO 'only2' VALUES (9)", "no such table: only2", "42S02"},
       {"ANALYZE only2", "no such table: only2", "42S02"},
       {"ALTER TABLE only3 ADD COLUMN w INTEGER", "no such table: only3", "42S02"},
+      {"ALTER TABLE only3 RENAME COLUMN v TO w", "no such table: only3", "42S02"},
+      {"ALTER TABLE only3 DROP COLUMN v", "no such table: only3", "42S02"},
       {"ALTER TABLE 'only3' RENAME TO x3", "no such table: only3", "42S02"},
       {"DROP VIEW 'view2'", "no such view: view2", "42S02"},
       {"DROP INDEX 'idx2'", "no such index: idx2", "42S12"},
@@ -257,6 +278,183 @@ TEST_F(Reach, TablesNamedLikeFunctionsStandInForNothing) {
   EXPECT_EQ(rows(stmt).size(), 1u);
   exec("DROP TABLE SALES.json_each; DROP TABLE SALES.pragma_table_info");
   exec("DROP TABLE pragma_table_info; DROP TABLE pragma_index_list");
+}
+
+// In a statement that names the schema, a name another schema's table has
+// that is also one of SQLite's table-valued functions is the function: the
+// table's rows are never read, and the function takes its arguments.
+TEST_F(Reach, AFunctionsNameIsTheFunctionWhereItsSchemaIsNamed) {
+  exec("CREATE TABLE SALES.json_each(secret); INSERT INTO SALES.json_each VALUES ('S1')");
+  exec("CREATE TABLE SALES.pragma_table_info(secret); INSERT INTO SALES.pragma_table_info VALUES ('S2')");
+  exec("CREATE TABLE copy(v)");
+  for (bool in_transaction : {false, true}) {
+    SCOPED_TRACE(in_transaction ? "in a transaction" : "autocommit");
+    if (in_transaction) set_autocommit(ZSQL_AUTOCOMMIT_OFF);
+    EXPECT_EQ(query("SELECT count(*) FROM json_each, SALES.only2"), (Rows{{"0"}}));
+    EXPECT_EQ(query("SELECT j.* FROM t, json_each j, SALES.only2"), (Rows{}));
+    EXPECT_EQ(query("SELECT count(*) FROM pragma_table_info, SALES.only2"), (Rows{{"0"}}));
+    EXPECT_EQ(query("SELECT value FROM json_each('[7, 8]'), SALES.only2 ORDER BY 1"),
+              (Rows{{"7"}, {"7"}, {"8"}, {"8"}}));
+    EXPECT_EQ(query("SELECT name FROM pragma_table_info('t'), SALES.only2"), (Rows{{"v"}, {"v"}}));
+    EXPECT_EQ(query("SELECT value FROM json_each('[7]')"), (Rows{{"7"}}));
+    EXPECT_EQ(qcl_exec_direct(stmt, "INSERT INTO copy SELECT secret FROM json_each, SALES.only2"), ZSQL_ERROR);
+    EXPECT_EQ(message(ZSQL_HANDLE_STMT, stmt), "no such column: secret");
+    EXPECT_EQ(qcl_exec_direct(stmt, "INSERT INTO json_each VALUES ('x')"), ZSQL_ERROR);
+    EXPECT_EQ(query("SELECT count(*) FROM copy"), (Rows{{"0"}}));
+    if (in_transaction) {
+      ASSERT_EQ(qcl_rollback(con), ZSQL_SUCCESS);
+      set_autocommit(ZSQL_AUTOCOMMIT_ON);
+    }
+  }
+  EXPECT_EQ(query("SELECT secret FROM SALES.json_each UNION ALL SELECT secret FROM SALES.pragma_table_info"),
+            (Rows{{"S1"}, {"S2"}}));
+  exec("DROP TABLE SALES.json_each; DROP TABLE SALES.pragma_table_info; DROP TABLE copy");
+}
+
+// Whatever table SQLite lets a schema hold (any number of columns, any
+// name, any kind), every session can still use the schema, and its name
+// written without a schema stays in it.
+TEST_F(Reach, EveryTableASchemaHoldsLeavesItUsable) {
+  std::string wide = "CREATE TABLE QKOTHER.wide(";
+  for (int i = 1; i <= 2000; i++) wide += (i > 1 ? ", c" : "c") + std::to_string(i);
+  exec(wide + ")");
+  const std::string long_name(200, 'n');
+  exec("CREATE TABLE QKOTHER.wr(k PRIMARY KEY, v) WITHOUT ROWID; CREATE TABLE QKOTHER.st(v INTEGER) STRICT");
+  exec("CREATE VIRTUAL TABLE QKOTHER.docs USING fts5(body); INSERT INTO QKOTHER.docs VALUES ('secret text')");
+  exec("CREATE TABLE QKOTHER.\"odd \"\"name\"\" \xc3\xa9\"(v); CREATE TABLE QKOTHER.ONLY2(v)");
+  exec("CREATE TABLE QKOTHER." + long_name + "(v); INSERT INTO QKOTHER.wide(c1, c2000) VALUES (1, 2)");
+  qcl_con_handle fresh = nullptr;
+  qcl_stmt_handle fs = nullptr;
+  other_session(fresh, fs);
+  for (qcl_stmt_handle s : {stmt, fs}) {
+    SCOPED_TRACE(s == stmt ? "this session" : "a new session");
+    auto one = [&](const std::string &sql) {
+      EXPECT_EQ(qcl_exec_direct(s, sql.c_str()), ZSQL_SUCCESS) << sql << ": " << message(ZSQL_HANDLE_STMT, s);
+      Rows r = rows(s);
+      qcl_close_cursor(s);
+      return r;
+    };
+    EXPECT_EQ(one("SELECT count(*) FROM QKOTHER.wide"), (Rows{{"1"}}));
+    EXPECT_EQ(one("SELECT 1"), (Rows{{"1"}}));
+    EXPECT_EQ(one("SELECT c2000 FROM QKOTHER.wide"), (Rows{{"2"}}));
+    EXPECT_EQ(one("SELECT count(*) FROM QKOTHER.docs('secret')"), (Rows{{"1"}}));
+    EXPECT_EQ(one("SELECT count(*) FROM QKOTHER.docs_data, QKOTHER.wr, QKOTHER.st"), (Rows{{"0"}}));
+    EXPECT_EQ(one("SELECT count(*) FROM SALES.only2"), (Rows{{"2"}}));
+    for (const std::string &name : {std::string("wide"), std::string("wr"), std::string("st"), std::string("docs"),
+                                    std::string("docs_data"), std::string("docs_content"), long_name}) {
+      std::string sql = "SELECT count(*) FROM " + name + ", QKOTHER.wide";
+      EXPECT_EQ(qcl_exec_direct(s, sql.c_str()), ZSQL_ERROR) << sql;
+      EXPECT_EQ(message(ZSQL_HANDLE_STMT, s), "no such table: " + name);
+    }
+    EXPECT_EQ(qcl_exec_direct(s, "SELECT * FROM \"odd \"\"name\"\" \xc3\xa9\", QKOTHER.wide"), ZSQL_ERROR);
+    EXPECT_EQ(message(ZSQL_HANDLE_STMT, s), "no such table: odd \"name\" \xc3\xa9");
+    EXPECT_EQ(qcl_exec_direct(s, "SELECT * FROM docs('secret'), QKOTHER.wide"), ZSQL_ERROR);
+  }
+  end_session(fresh);
+  exec("DROP TABLE QKOTHER.wide; DROP TABLE QKOTHER.wr; DROP TABLE QKOTHER.st; DROP TABLE QKOTHER.docs");
+  exec("DROP TABLE QKOTHER.\"odd \"\"name\"\" \xc3\xa9\"; DROP TABLE QKOTHER.ONLY2; DROP TABLE QKOTHER." + long_name);
+}
+
+// Tables another process makes while the session reads the names of a
+// schema are stopped too: the names the session holds are never older
+// than the schema version it noted.
+TEST_F(Reach, TablesMadeWhileTheNamesAreReadAreStopped) {
+  const std::string file = data_root() + "/localhost/SALES.db";
+  const int rounds = 12;
+  std::atomic<int> made{0};
+  std::thread writer([&] {
+    sqlite3 *db = nullptr;
+    if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) return;
+    sqlite3_busy_timeout(db, 10000);
+    for (int k = 1; k <= rounds; k++) {
+      std::string batch = "BEGIN;";
+      for (int i = 1; i <= 200; i++) batch += "CREATE TABLE f" + std::to_string(k) + "_" + std::to_string(i) + "(v);";
+      batch += "COMMIT; CREATE TABLE b" + std::to_string(k) + "(v); INSERT INTO b" + std::to_string(k) +
+               " VALUES ('SECRET')";
+      if (sqlite3_exec(db, batch.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) break;
+      made = k;
+      while (made.load() == k) std::this_thread::yield();  // until the session tried it
+    }
+    made = rounds + 1;
+    // The session needs none of them any more.
+    std::string drop = "BEGIN";
+    for (int k = 1; k <= rounds; k++) {
+      drop += "; DROP TABLE IF EXISTS b" + std::to_string(k);
+      for (int i = 1; i <= 200; i++) drop += "; DROP TABLE IF EXISTS f" + std::to_string(k) + "_" + std::to_string(i);
+    }
+    sqlite3_exec(db, (drop + "; COMMIT").c_str(), nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+  });
+  for (int k = 1; k <= rounds && made.load() <= rounds; k++) {
+    while (made.load() < k) {
+      qcl_return_code rc = qcl_exec_direct(stmt, "SELECT count(*) FROM SALES.only2");
+      EXPECT_EQ(rc, ZSQL_SUCCESS) << message(ZSQL_HANDLE_STMT, stmt);
+      qcl_close_cursor(stmt);
+      if (rc != ZSQL_SUCCESS) break;
+    }
+    std::string b = "b" + std::to_string(k);
+    expect_unknown("SELECT x.v FROM " + b + " x, SALES.only2 y", "no such table: " + b);
+    expect_unknown("INSERT INTO t SELECT x.v FROM " + b + " x, SALES.only2 y", "no such table: " + b);
+    if (made.load() == k) made = -k;
+  }
+  made = rounds + 1;
+  writer.join();
+  EXPECT_EQ(query("SELECT count(*) FROM t WHERE v = 'SECRET'"), (Rows{{"0"}}));
+  EXPECT_EQ(query("SELECT count(*) FROM SALES.sqlite_master WHERE name LIKE 'f%' OR name LIKE 'b%'"), (Rows{{"0"}}));
+}
+
+// A statement prepared while the current schema held a name runs again as
+// SQLite prepares it: once another session dropped that table, the name
+// another schema still has is unknown, however the statement reads it.
+TEST_F(Reach, AStatementPreparedBeforeTheTableWentFindsNoOtherSchemas) {
+  exec("CREATE TABLE gone(v); INSERT INTO gone VALUES (1)");
+  exec("CREATE TABLE SALES.gone(v); INSERT INTO SALES.gone VALUES (8), (9)");
+  const char *texts[] = {"SELECT count(*) FROM gone", "DELETE FROM gone", "SELECT v FROM t JOIN gone USING (v)"};
+  std::vector<qcl_stmt_handle> prepared;
+  for (const char *text : texts) {
+    prepared.push_back(new_stmt());
+    ASSERT_EQ(qcl_prepare(prepared.back(), text), ZSQL_SUCCESS) << text;
+  }
+  qcl_con_handle other = nullptr;
+  qcl_stmt_handle os = nullptr;
+  other_session(other, os);
+  ASSERT_EQ(qcl_exec_direct(os, "DROP TABLE gone"), ZSQL_SUCCESS) << message(ZSQL_HANDLE_STMT, os);
+  end_session(other);
+  for (size_t i = 0; i < prepared.size(); i++) {
+    SCOPED_TRACE(texts[i]);
+    EXPECT_EQ(qcl_exec(prepared[i]), ZSQL_ERROR);
+    EXPECT_EQ(message(ZSQL_HANDLE_STMT, prepared[i]), "no such table: gone");
+    qcl_free_stmt(prepared[i]);
+  }
+  EXPECT_EQ(query("SELECT v FROM SALES.gone ORDER BY v"), (Rows{{"8"}, {"9"}}));
+  exec("DROP TABLE SALES.gone");
+}
+
+// A prepared statement that another session's change of a schema leaves
+// valid runs without the script being told to run it again.
+TEST_F(Reach, APreparedStatementOutlivesOtherSessionsChanges) {
+  // Prepared before the session attached another schema.
+  qcl_con_handle fresh = nullptr;
+  qcl_stmt_handle s = nullptr, fs = nullptr;
+  other_session(fresh, fs);
+  ASSERT_EQ(qcl_alloc_stmt(fresh, &s), ZSQL_SUCCESS);
+  ASSERT_EQ(qcl_prepare(s, "SELECT count(*) FROM t"), ZSQL_SUCCESS);
+  ASSERT_EQ(qcl_exec_direct(fs, "SELECT count(*) FROM SALES.only2"), ZSQL_SUCCESS) << message(ZSQL_HANDLE_STMT, fs);
+  qcl_close_cursor(fs);
+  qcl_con_handle other = nullptr;
+  qcl_stmt_handle os = nullptr;
+  other_session(other, os);
+  const char *changes[] = {"CREATE TABLE other_t(x)", "CREATE TABLE SALES.other_s(x)", "DROP TABLE other_t",
+                           "DROP TABLE SALES.other_s"};
+  for (const char *change : changes) {
+    SCOPED_TRACE(change);
+    ASSERT_EQ(qcl_exec_direct(os, change), ZSQL_SUCCESS) << message(ZSQL_HANDLE_STMT, os);
+    ASSERT_EQ(qcl_exec(s), ZSQL_SUCCESS) << message(ZSQL_HANDLE_STMT, s);
+    EXPECT_EQ(rows(s), (Rows{{"1"}}));
+    qcl_close_cursor(s);
+  }
+  end_session(other);
+  end_session(fresh);
 }
 
 // ANALYZE given nothing and PRAGMA table_list act on TEMP and the current
