@@ -81,14 +81,14 @@ foreach (array('SYS', 'TEMP') as $name) {
 }
 ?>
 --EXPECT--
-create-schema MAIN: exit 1, qkqcl-admin: create-schema MAIN: invalid schema name MAIN: MAIN, TEMP and SYS (in any letter case) are reserved for the database's own schemas
-create-user MAIN: exit 1, qkqcl-admin: create-user MAIN: invalid user name MAIN: MAIN, TEMP and SYS (in any letter case) are reserved for the database's own schemas
+create-schema MAIN: exit 1, qkqcl-admin: create-schema MAIN: invalid schema name MAIN: MAIN, TEMP, SYS and QK$NAMES (in any letter case) are reserved for the database's own schemas
+create-user MAIN: exit 1, qkqcl-admin: create-user MAIN: invalid user name MAIN: MAIN, TEMP, SYS and QK$NAMES (in any letter case) are reserved for the database's own schemas
   MAIN.db: not made
-create-schema temp: exit 1, qkqcl-admin: create-schema temp: invalid schema name temp: MAIN, TEMP and SYS (in any letter case) are reserved for the database's own schemas
-create-user temp: exit 1, qkqcl-admin: create-user temp: invalid user name temp: MAIN, TEMP and SYS (in any letter case) are reserved for the database's own schemas
+create-schema temp: exit 1, qkqcl-admin: create-schema temp: invalid schema name temp: MAIN, TEMP, SYS and QK$NAMES (in any letter case) are reserved for the database's own schemas
+create-user temp: exit 1, qkqcl-admin: create-user temp: invalid user name temp: MAIN, TEMP, SYS and QK$NAMES (in any letter case) are reserved for the database's own schemas
   temp.db: not made
-create-schema Sys: exit 1, qkqcl-admin: create-schema Sys: invalid schema name Sys: MAIN, TEMP and SYS (in any letter case) are reserved for the database's own schemas
-create-user Sys: exit 1, qkqcl-admin: create-user Sys: invalid user name Sys: MAIN, TEMP and SYS (in any letter case) are reserved for the database's own schemas
+create-schema Sys: exit 1, qkqcl-admin: create-schema Sys: invalid schema name Sys: MAIN, TEMP, SYS and QK$NAMES (in any letter case) are reserved for the database's own schemas
+create-user Sys: exit 1, qkqcl-admin: create-user Sys: invalid user name Sys: MAIN, TEMP, SYS and QK$NAMES (in any letter case) are reserved for the database's own schemas
   Sys.db: not made
 SYS.SYSOBJECTS: ran: SALES
 "SYS"."SYSOBJECTS": ran: SALES
@@ -97,11 +97,11 @@ SYS."SYSOBJECTS": ran: SALES
 [SYS].[SYSOBJECTS]: ran: SALES
 `SYS`.`SYSOBJECTS`: ran: SALES
 sys.sysobjects: ran: SALES
-set schema TEMP: [-3001] Invalid schema name: TEMP is reserved (MAIN, TEMP and SYS name the database's own schemas)
-set schema sys: [-3001] Invalid schema name: sys is reserved (MAIN, TEMP and SYS name the database's own schemas)
-set schema main: [-3001] Invalid schema name: main is reserved (MAIN, TEMP and SYS name the database's own schemas)
+set schema TEMP: [-3001] Invalid schema name: TEMP is reserved (MAIN, TEMP, SYS and QK$NAMES name the database's own schemas)
+set schema sys: [-3001] Invalid schema name: sys is reserved (MAIN, TEMP, SYS and QK$NAMES name the database's own schemas)
+set schema main: [-3001] Invalid schema name: main is reserved (MAIN, TEMP, SYS and QK$NAMES name the database's own schemas)
 listed: ran: 0
 their tables: ran: 0
 qk_tables schemas: SALES
 qk_tables SYSOBJECTS: none
-login as TEMP: [-3001] Invalid schema name: TEMP is reserved (MAIN, TEMP and SYS name the database's own schemas)
+login as TEMP: [-3001] Invalid schema name: TEMP is reserved (MAIN, TEMP, SYS and QK$NAMES name the database's own schemas)

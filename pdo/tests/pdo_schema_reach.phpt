@@ -168,11 +168,11 @@ DROP TABLE IF EXISTS QKOTHER.gone_t: ran, left: 0
 DROP VIEW IF EXISTS QKOTHER.gone_v: ran, left: 0
 DROP INDEX IF EXISTS "QKOTHER".gone_i: ran, left: 0
 -- reserved names
-set schema TEMP: HY000 -3001 Invalid schema name: TEMP is reserved (MAIN, TEMP and SYS name the database's own schemas)
-set schema sys: HY000 -3001 Invalid schema name: sys is reserved (MAIN, TEMP and SYS name the database's own schemas)
-set schema main: HY000 -3001 Invalid schema name: main is reserved (MAIN, TEMP and SYS name the database's own schemas)
+set schema TEMP: HY000 -3001 Invalid schema name: TEMP is reserved (MAIN, TEMP, SYS and QK$NAMES name the database's own schemas)
+set schema sys: HY000 -3001 Invalid schema name: sys is reserved (MAIN, TEMP, SYS and QK$NAMES name the database's own schemas)
+set schema main: HY000 -3001 Invalid schema name: main is reserved (MAIN, TEMP, SYS and QK$NAMES name the database's own schemas)
 still current: 3
-schema=temp: -3001 Invalid schema name: temp is reserved (MAIN, TEMP and SYS name the database's own schemas)
+schema=temp: -3001 Invalid schema name: temp is reserved (MAIN, TEMP, SYS and QK$NAMES name the database's own schemas)
 -- statements that would change the other schema
 UPDATE 'only2' SET v = 1: HY000 -10001 no such table: only2
 DELETE FROM 'only2': HY000 -10001 no such table: only2

@@ -181,6 +181,7 @@ schema_db *open_schema_db(con *c, const std::string &schema, diag_record &error)
   keep_log_files(db, fresh->name.c_str());
   if (sqlite3_exec(db, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr) != SQLITE_OK ||
       !guard_connection(db, fresh.get()) || !add_system_objects(db, fresh.get()) ||
+      !add_table_list(db, fresh.get()) ||
       !add_session_counters(db, fresh.get())) {
     error = make_record("08001", E_SCHEMA, "Cannot open schema " + schema + ": the session cannot be set up");
     sqlite3_close_v2(db);

@@ -306,6 +306,9 @@ int authorize(void *data, int action, const char *arg1, const char *arg2, const 
     case SQLITE_PRAGMA:
       if (!pragma_reads_object(arg1) && !(arg2 == nullptr && pragma_reads_setting(arg1)))
         return refuse(d, "PRAGMA", arg1, "only PRAGMAs that read a table's description or a setting are allowed");
+      // The names database is no database of the session's.
+      if (c != nullptr && is_names_db(db_name))
+        return refuse_with(d, "HY000", E_SQLITE_BASE - SQLITE_ERROR, std::string("unknown database ") + db_name);
       break;
     case SQLITE_FUNCTION:
       if (in_list(arg2, {"load_extension", "fts3_tokenizer"}))

@@ -898,6 +898,8 @@ void know_objects(con *c);
 // (SYS.SYSOBJECTS: the server's schemas and their tables and views) and the
 // function CUR_DATABASE() (the server's name).
 bool add_system_objects(sqlite3 *db, schema_db *d);
+// Registers pragma_table_list as a session lists its tables (qcl_table_list.cc).
+bool add_table_list(sqlite3 *db, schema_db *d);
 
 // ---- charsets (qcl_charset.cc) ------------------------------------------
 // Converts between the client's character set and UTF-8; false on bytes that

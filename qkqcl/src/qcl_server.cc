@@ -229,7 +229,7 @@ bool check_names(const std::string &host, const char *what, const std::string &n
   }
   if (creating && reserved_schema_name(name)) {
     error = std::string("invalid ") + what + " name " + name +
-            ": MAIN, TEMP and SYS (in any letter case) are reserved for the database's own schemas";
+            ": MAIN, TEMP, SYS and QK$NAMES (in any letter case) are reserved for the database's own schemas";
     return false;
   }
   return true;
@@ -535,7 +535,7 @@ catalog_stamp read_catalog_stamp(const std::string &server_dir, const catalog_st
 }
 
 bool reserved_schema_name(const std::string &name) {
-  for (const char *reserved : {"MAIN", "TEMP", "SYS"})
+  for (const char *reserved : {"MAIN", "TEMP", "SYS", "QK$NAMES"})
     if (name.size() == std::strlen(reserved) && sqlite3_strnicmp(name.c_str(), reserved, (int)name.size()) == 0)
       return true;
   return false;

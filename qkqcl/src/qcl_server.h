@@ -78,7 +78,8 @@ catalog_stamp read_catalog_stamp(const std::string &server_dir, const catalog_st
 
 // The names SQLite and the client keep for their own schemas, which no
 // schema or user may take: MAIN and TEMP (SQLite's names of a connection's
-// databases) and SYS (the system objects), in any letter case.
+// databases), SYS (the system objects) and QK$NAMES (the names database,
+// qcl_names.cc), in any letter case.
 bool reserved_schema_name(const std::string &name);
 
 // Reads the port and the schema names of a server.

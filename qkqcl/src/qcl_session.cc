@@ -157,7 +157,7 @@ qcl_return_code open_db(con *c, const std::string &schema, handle_base *target) 
 qcl_return_code refuse_reserved(handle_base *target, const std::string &name) {
   return set_error(target, "3F000", E_SCHEMA,
                    "Invalid schema name: " + name +
-                       " is reserved (MAIN, TEMP and SYS name the database's own schemas)");
+                       " is reserved (MAIN, TEMP, SYS and QK$NAMES name the database's own schemas)");
 }
 
 bool file_exists(const std::string &path) {

@@ -474,18 +474,19 @@ TEST_F(Reach, StatementsOfEveryDatabaseActOnTheSessionsOwn) {
   exec("DROP INDEX tv_i; DROP TABLE sqlite_stat1; DROP TABLE temp.scratch");
 }
 
-// MAIN, TEMP and SYS are the names SQLite and the client give their own
-// schemas: no schema or user takes one; a server made by other means that
-// has one cannot log in as it or make it current; the system listing is the
-// client's in every spelling SQLite takes for its name.
+// MAIN, TEMP, SYS and QK$NAMES are the names SQLite and the client give
+// their own schemas: no schema or user takes one; a server made by other
+// means that has one cannot log in as it or make it current; the system
+// listing is the client's in every spelling SQLite takes for its name;
+// nothing a session lists or reads shows the names database.
 TEST_F(Reach, TheDatabasesOwnNamesAreNobodys) {
   const std::string r = "--root '" + data_root() + "' ";
-  for (const char *name : {"MAIN", "temp", "Sys"}) {
-    EXPECT_NE(admin(r + "create-schema localhost " + name), 0) << name;
-    EXPECT_NE(admin(r + "create-user localhost " + name, "pw\n"), 0) << name;
+  for (const std::string name : {"MAIN", "temp", "Sys", "QK$NAMES", "qk$Names"}) {
+    EXPECT_NE(admin(r + "create-schema localhost '" + name + "'"), 0) << name;
+    EXPECT_NE(admin(r + "create-user localhost '" + name + "'", "pw\n"), 0) << name;
     EXPECT_NE(access((data_root() + "/localhost/" + name + ".db").c_str(), F_OK), 0) << name;
   }
-  // Made by hand: a schema SYS that plants its own listing, and a user TEMP.
+  // Made by hand: a schema SYS that plants its own listing, users TEMP and QK$NAMES.
   const std::string dir = data_root() + "/localhost/";
   auto file_sql = [](const std::string &file, const char *sql) {
     sqlite3 *db = nullptr;
@@ -496,9 +497,11 @@ TEST_F(Reach, TheDatabasesOwnNamesAreNobodys) {
   file_sql(dir + "SYS.db", "PRAGMA journal_mode=WAL; CREATE TABLE SYSOBJECTS(NAME, ID, SCHID, \"TYPE$\", \"SUBTYPE$\");"
                            "INSERT INTO SYSOBJECTS VALUES ('PLANTED', 1, NULL, 'SCH', NULL)");
   file_sql(dir + "TEMP.db", "PRAGMA journal_mode=WAL");
+  file_sql(dir + "QK$NAMES.db", "PRAGMA journal_mode=WAL");
   file_sql(dir + "server.qkcat",
-           "INSERT INTO schemas(name) VALUES ('SYS'), ('TEMP');"
-           "INSERT INTO users SELECT 'TEMP', salt, iterations, hash FROM users WHERE name = 'QKTEST'");
+           "INSERT INTO schemas(name) VALUES ('SYS'), ('TEMP'), ('QK$NAMES');"
+           "INSERT INTO users SELECT 'TEMP', salt, iterations, hash FROM users WHERE name = 'QKTEST';"
+           "INSERT INTO users SELECT 'QK$NAMES', salt, iterations, hash FROM users WHERE name = 'QKTEST'");
   const char *spellings[] = {"SYS.SYSOBJECTS",    "\"SYS\".\"SYSOBJECTS\"", "SYS.\"SYSOBJECTS\"",
                              "\"SYS\".SYSOBJECTS", "[SYS].[SYSOBJECTS]",     "`SYS`.`SYSOBJECTS`",
                              "sys.sysobjects",    "'SYS'.'SYSOBJECTS'"};
@@ -507,22 +510,35 @@ TEST_F(Reach, TheDatabasesOwnNamesAreNobodys) {
     EXPECT_EQ(query(sql), (Rows{{"1"}})) << sql;
   }
   EXPECT_EQ(qcl_exec_direct(stmt, "CREATE TABLE \"SYS\".\"SYSOBJECTS\"(a INTEGER)"), ZSQL_ERROR);
-  for (const char *sql : {"set schema TEMP", "set schema sys", "set schema main"}) {
+  // The names database, attached since the fixture named SALES.
+  EXPECT_EQ(query("SELECT DISTINCT schema FROM pragma_table_list ORDER BY 1"), (Rows{{"QKTEST"}, {"temp"}}));
+  EXPECT_EQ(query("SELECT count(*) FROM pragma_table_list('only2')"), (Rows{{"0"}}));
+  EXPECT_EQ(query("SELECT name FROM pragma_table_list('t')"), (Rows{{"t"}}));
+  EXPECT_EQ(query("SELECT count(*) FROM pragma_table_list WHERE schema = 'QK$NAMES'"), (Rows{{"0"}}));
+  for (const char *sql : {"PRAGMA \"QK$NAMES\".table_list", "SELECT * FROM pragma_table_info('only2', 'QK$NAMES')"}) {
+    EXPECT_EQ(qcl_exec_direct(stmt, sql), ZSQL_ERROR) << sql;
+    EXPECT_EQ(message(ZSQL_HANDLE_STMT, stmt), "unknown database QK$NAMES") << sql;
+  }
+  expect_unknown("ANALYZE \"QK$NAMES\"", "no such table: QK$NAMES");
+  for (const char *sql : {"set schema TEMP", "set schema sys", "set schema main", "set schema \"QK$NAMES\""}) {
     EXPECT_EQ(qcl_exec_direct(stmt, sql), ZSQL_ERROR) << sql;
     EXPECT_EQ(sqlstate(ZSQL_HANDLE_STMT, stmt), "3F000") << sql;
     EXPECT_NE(message(ZSQL_HANDLE_STMT, stmt).find("is reserved"), std::string::npos) << message(ZSQL_HANDLE_STMT, stmt);
   }
   EXPECT_EQ(query("SELECT count(*) FROM t"), (Rows{{"1"}}));
-  qcl_con_handle temp_user = nullptr;
-  ASSERT_EQ(qcl_alloc_con(env, &temp_user), ZSQL_SUCCESS);
-  EXPECT_EQ(qcl_login(temp_user, "localhost", "TEMP", password), ZSQL_ERROR);
-  EXPECT_EQ(sqlstate(ZSQL_HANDLE_CON, temp_user), "3F000");
-  EXPECT_NE(message(ZSQL_HANDLE_CON, temp_user).find("TEMP is reserved"), std::string::npos)
-      << message(ZSQL_HANDLE_CON, temp_user);
-  qcl_free_con(temp_user);
-  file_sql(dir + "server.qkcat", "DELETE FROM schemas WHERE name IN ('SYS', 'TEMP'); DELETE FROM users WHERE name = 'TEMP'");
-  unlink((dir + "SYS.db").c_str());
-  unlink((dir + "TEMP.db").c_str());
+  for (const std::string user : {"TEMP", "QK$NAMES"}) {
+    qcl_con_handle reserved_user = nullptr;
+    ASSERT_EQ(qcl_alloc_con(env, &reserved_user), ZSQL_SUCCESS);
+    EXPECT_EQ(qcl_login(reserved_user, "localhost", user.c_str(), password), ZSQL_ERROR);
+    EXPECT_EQ(sqlstate(ZSQL_HANDLE_CON, reserved_user), "3F000");
+    EXPECT_NE(message(ZSQL_HANDLE_CON, reserved_user).find(user + " is reserved"), std::string::npos)
+        << message(ZSQL_HANDLE_CON, reserved_user);
+    qcl_free_con(reserved_user);
+  }
+  file_sql(dir + "server.qkcat",
+           "DELETE FROM schemas WHERE name IN ('SYS', 'TEMP', 'QK$NAMES');"
+           "DELETE FROM users WHERE name IN ('TEMP', 'QK$NAMES')");
+  for (const char *name : {"SYS", "TEMP", "QK$NAMES"}) unlink((dir + name + ".db").c_str());
 }
 
 }  // namespace
