@@ -15,6 +15,7 @@
 #include <mutex>
 #include <sys/types.h>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 // The 53 entry points, declared from the shared interface so that every
@@ -572,6 +573,8 @@ struct con : handle_base {
   int names_expected = -1;
   std::vector<std::string> module_names;  // SQLite's modules on the connection (folded)
   bool stand_in_connected = false;         // a DROP connected a stand-in (qcl_names.cc)
+  unsigned names_batches = 0;              // the names database's loads of stand-ins
+  std::unordered_set<std::string> held_names;  // the names it holds (folded)
   // The names database's stand-ins that are SQLite's table-valued functions
   // themselves (folded): a statement may read them.
   std::vector<std::string> function_stand_ins;

@@ -22,10 +22,11 @@
 //
 // The stand-ins are written into the names database's catalog in one
 // statement per schema, read from that schema's catalog as SQLite has it,
-// and SQLite loads them in one pass (declaring a table one by one re-reads
-// the whole catalog each time). A name, once there, stays while the
-// database is attached: a name no schema holds any more fails as unknown
-// all the same.
+// and SQLite loads the new ones in one pass, as the catalog rows of a view
+// the client creates next (declaring a table one by one re-reads the whole
+// catalog each time; loading the whole catalog again would read the names
+// of every schema held). A name, once there, stays while the database is
+// attached: a name no schema holds any more fails as unknown all the same.
 //
 // What SQLite holds decides: a schema changed by another session since its
 // names were read is seen from its file's data version (and then its schema
@@ -109,10 +110,10 @@ const sqlite3_module stand_in_methods = {
 
 // ---- the names ------------------------------------------------------------
 
-// "(?1, ..., ?n)"
-std::string placeholders(size_t n) {
+// "(?first, ..., ?first+n-1)"
+std::string placeholders(size_t n, size_t first = 1) {
   std::string out = "(";
-  for (size_t i = 1; i <= n; i++) out += (i > 1 ? ", ?" : "?") + std::to_string(i);
+  for (size_t i = first; i < first + n; i++) out += (i > first ? ", ?" : "?") + std::to_string(i);
   return out + ")";
 }
 
@@ -183,67 +184,83 @@ int names_cookie(con *c) {
   return v;
 }
 
-// The names of `schema` not in the names database yet that SQLite also
-// knows as table-valued functions (each one checked before its stand-in
-// exists: SQLite finds the function under a name no table has).
-bool function_names(con *c, const std::string &schema, std::vector<std::string> &out) {
+// Of the names `fresh`, those SQLite also knows as table-valued functions
+// (each one checked before its stand-in exists: SQLite finds the function
+// under a name no table has), folded.
+std::vector<std::string> function_names(con *c, const std::vector<std::string> &fresh) {
   const std::vector<std::string> &modules = module_names(c);
-  std::vector<std::string> candidates;
-  int rc = query_internal(c,
-                          "SELECT name FROM " + quote_ident(schema) +
-                              ".sqlite_master WHERE type IN ('table', 'view') AND lower(name) NOT IN "
-                              "(SELECT lower(name) FROM " + quote_ident(names_db) +
-                              ".sqlite_master) AND (name LIKE 'pragma\\_%' ESCAPE '\\' OR lower(name) IN " +
-                              placeholders(modules.size()) + ")",
-                          modules, [&](sqlite3_stmt *st) { candidates.push_back(column_text(st, 0)); });
-  if (rc != SQLITE_OK) return false;
-  for (const std::string &name : candidates) {
+  std::vector<std::string> out;
+  for (const std::string &name : fresh) {
+    std::string folded = lower_ascii(name);
+    if (folded.compare(0, 7, "pragma_") != 0 && !has_name(modules, folded)) continue;
     std::string sql = "SELECT * FROM " + quote_ident(names_db) + "." + quote_ident(name) + " WHERE 0";
     internal_scope internal(c);
     sqlite3_stmt *st = nullptr;
-    if (sqlite3_prepare_v2(c->db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) out.push_back(lower_ascii(name));
+    if (sqlite3_prepare_v2(c->db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) out.push_back(folded);
     sqlite3_finalize(st);
   }
-  return true;
+  return out;
 }
 
 // Writes a stand-in for every table and view of `schema` whose name the
 // names database lacks, in one statement, and has SQLite load them. The
 // schema's versions are read first: a table made while its names are read
-// is read again at the next statement.
+// is read again at the next statement. What it costs grows with the
+// schema's names, not with the names held (but for SQLite's own table of a
+// database's names, whose number of buckets its build fixes).
 bool add_names(con *c, names_watch &w) {
   w.data_version = data_version(c, w.schema);
   w.schema_version = schema_version(c, w.schema);
   w.stale = false;
-  std::vector<std::string> functions;
-  if (!function_names(c, w.schema, functions)) return false;
   const std::string names = quote_ident(names_db) + ".sqlite_master";
+  std::string source = " FROM " + quote_ident(w.schema) +
+                       ".sqlite_master WHERE type IN ('table', 'view') AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'";
+  // The names the names database lacks (and their rows in the schema's catalog).
+  std::vector<std::string> fresh, rows;
+  size_t read = 0;
+  if (query_internal(c, "SELECT rowid, name" + source, {}, [&](sqlite3_stmt *st) {
+        read++;
+        std::string name = column_text(st, 1);
+        if (c->held_names.count(lower_ascii(name)) != 0) return;
+        rows.push_back(column_text(st, 0));
+        fresh.push_back(std::move(name));
+      }) != SQLITE_OK)
+    return false;
+  if (fresh.empty()) return true;
+  std::vector<std::string> functions = function_names(c, fresh);
+  std::vector<std::string> binds = functions;
+  // The rows carry, as the table they belong to, a view made next: SQLite
+  // reads the catalog rows of a table it creates by that table's name, so
+  // creating the view loads them all, and only them (the view itself reads
+  // itself: any use of it fails). SQLite checks that a row's table is the
+  // one its text makes except while the catalog is writable: the rows name
+  // their own tables once they are loaded, as a later full load reads them.
+  const std::string batch = "QK$LOAD" + std::to_string(++c->names_batches);
+  binds.push_back(batch);
+  // Only the rows of names another schema gave already.
+  if (fresh.size() < read) {
+    source += " AND rowid IN " + placeholders(rows.size(), binds.size() + 1);
+    binds.insert(binds.end(), rows.begin(), rows.end());
+  }
   // The catalog's text for a name: CREATE VIRTUAL TABLE "name" USING module.
   const std::string ident = "'\"' || replace(name, '\"', '\"\"') || '\"'";
-  std::string sql = "INSERT INTO " + names + "(type, name, tbl_name, rootpage, sql) SELECT 'table', name, name, 0, "
-                    "'CREATE VIRTUAL TABLE ' || " + ident + " || ' USING ' || CASE WHEN lower(name) IN " +
-                    placeholders(functions.size()) + " THEN " + ident + " ELSE '\"" + stand_in_module + "\"' END "
-                    "FROM " + quote_ident(w.schema) + ".sqlite_master WHERE type IN ('table', 'view') AND "
-                    "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND lower(name) NOT IN (SELECT lower(name) FROM " +
-                    names + ")";
-  int added = 0;
+  std::string sql = "INSERT INTO " + names + "(type, name, tbl_name, rootpage, sql) SELECT 'table', name, ?" +
+                    std::to_string(functions.size() + 1) + ", 0, 'CREATE VIRTUAL TABLE ' || " + ident +
+                    " || ' USING ' || CASE WHEN lower(name) IN " + placeholders(functions.size()) + " THEN " +
+                    ident + " ELSE '\"" + stand_in_module + "\"' END" + source;
+  const std::string view = quote_ident(names_db) + "." + quote_ident(batch);
   {
     catalog_writer writer(c->db);
-    if (query_internal(c, sql, functions, [](sqlite3_stmt *) {}) != SQLITE_OK) return false;
-    added = sqlite3_changes(c->db);
-    for (const std::string &f : functions)
-      if (!has_name(c->function_stand_ins, f)) c->function_stand_ins.push_back(f);
-    if (added == 0) return true;
-    // A schema cookie set by a statement makes SQLite load that
-    // database's catalog again as the next statement uses it.
-    int cookie = names_cookie(c);
-    if (cookie < 0 ||
-        exec_internal(c, "PRAGMA " + quote_ident(names_db) + ".schema_version = " + std::to_string(cookie + 1)) !=
-            SQLITE_OK)
+    if (query_internal(c, sql, binds, [](sqlite3_stmt *) {}) != SQLITE_OK ||
+        exec_internal(c, "CREATE VIEW " + view + " AS SELECT * FROM " + view) != SQLITE_OK ||
+        query_internal(c, "UPDATE " + names + " SET tbl_name = name WHERE tbl_name = ?1 AND type = 'table'",
+                       {batch}, [](sqlite3_stmt *) {}) != SQLITE_OK)
       return false;
   }
-  // Loaded now, before the statement that follows is prepared.
-  return query_internal(c, "SELECT 1 FROM " + names + " WHERE 0", {}, [](sqlite3_stmt *) {}) == SQLITE_OK;
+  for (const std::string &name : fresh) c->held_names.insert(lower_ascii(name));
+  for (const std::string &f : functions)
+    if (!has_name(c->function_stand_ins, f)) c->function_stand_ins.push_back(f);
+  return true;
 }
 
 }  // namespace
@@ -293,7 +310,14 @@ void mark_names_stale(con *c, const std::vector<std::string> &schemas) {
 int refresh_names(con *c) {
   if (!c->names_open) return 0;
   bool rebuilt = names_cookie(c) != c->names_expected;
-  if (rebuilt && !add_own_tables(c)) return -1;
+  if (rebuilt) {
+    // A rollback took names away: the ones left are read back.
+    c->held_names.clear();
+    if (!add_own_tables(c) ||
+        query_internal(c, "SELECT lower(name) FROM " + quote_ident(names_db) + ".sqlite_master", {},
+                       [&](sqlite3_stmt *st) { c->held_names.insert(column_text(st, 0)); }) != SQLITE_OK)
+      return -1;
+  }
   int changed = rebuilt ? 1 : 0;
   for (names_watch &w : c->name_watches) {
     if (!rebuilt && !w.stale && data_version(c, w.schema) == w.data_version) continue;
@@ -329,6 +353,7 @@ bool close_names(con *c) {
   c->names_version = nullptr;
   c->name_watches.clear();
   c->function_stand_ins.clear();
+  c->held_names.clear();
   c->stand_in_connected = false;
   if (!c->names_open) return true;
   c->names_open = false;
