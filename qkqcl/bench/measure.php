@@ -3,6 +3,19 @@
 // processor time, peak memory, and the two measurements' loops and the one
 // line each prints.
 
+// Ends a measuring process, giving the reason.
+function fail($what) {
+    fwrite(STDERR, basename($_SERVER['SCRIPT_NAME']) . ": $what\n");
+    exit(1);
+}
+
+// The qk server the qkqcl benches reach: host, password and PDO DSN
+// (QK_BENCH_HOST, QK_BENCH_PASSWORD, QK_BENCH_DSN).
+function bench_account() {
+    return array(getenv('QK_BENCH_HOST') ?: 'localhost', (string)getenv('QK_BENCH_PASSWORD'),
+                 getenv('QK_BENCH_DSN') ?: 'qk:host=localhost;port=5236');
+}
+
 // Processor time of this process (user and system), seconds.
 function cpu() {
     $u = getrusage();

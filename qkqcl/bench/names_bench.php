@@ -23,14 +23,11 @@
 require __DIR__ . '/measure.php';
 
 $what = $argv[1] ?? '';
-$host = getenv('QK_BENCH_HOST') ?: 'localhost';
-$password = (string)getenv('QK_BENCH_PASSWORD');
-$dsn = getenv('QK_BENCH_DSN') ?: 'qk:host=localhost;port=5236';
+list($host, $password, $dsn) = bench_account();
 $others = 9;       // schemas S1..S9
 $bob_tables = 2000;  // BOB's tables s1..s2000
 $rows = 10;        // rows of each table of the join
 
-function fail($what) { fwrite(STDERR, "names_bench.php: $what\n"); exit(1); }
 
 // The statements every driver runs, by name.
 function join_sql() { return 'SELECT a.id, a.v, b.w FROM a JOIN b ON b.id = a.id ORDER BY a.id'; }

@@ -35,15 +35,12 @@
 require __DIR__ . '/measure.php';
 
 $what = $argv[1] ?? '';
-$host = getenv('QK_BENCH_HOST') ?: 'localhost';
-$password = (string)getenv('QK_BENCH_PASSWORD');
-$dsn = getenv('QK_BENCH_DSN') ?: 'qk:host=localhost;port=5236';
+list($host, $password, $dsn) = bench_account();
 $files = getenv('QKQCL_DATA_ROOT') . '/' . $host;
 $sizes = array(1000, 5000);
 $others = 9;
 $other_tables = 5000;
 
-function fail($what) { fwrite(STDERR, "schemas_bench.php: $what\n"); exit(1); }
 
 function rss_kb() {
     preg_match('/^VmRSS:\s+(\d+)/m', file_get_contents('/proc/self/status'), $m);
@@ -107,9 +104,10 @@ if ($what === 'changer') {
     // One change every 50 ms by the clock, however long a change takes.
     $start = microtime(true);
     $end = $start + $n;
+    $name = 'churn' . getmypid() . '_';
     for ($i = 1; microtime(true) < $end; $i++) {
-        $sql = array("CREATE TABLE churn$i (id INTEGER)");
-        if ($i > 1) $sql[] = 'DROP TABLE churn' . ($i - 1);
+        $sql = array("CREATE TABLE $name$i (id INTEGER)");
+        if ($i > 1) $sql[] = "DROP TABLE $name" . ($i - 1);
         foreach ($sql as $s) {
             if ($db) $db->exec($s);
             elseif (qk_exec($link, $s) === false) fail("$s: " . qk_errormsg($link));
@@ -117,7 +115,7 @@ if ($what === 'changer') {
         $wait = $start + $i * 0.05 - microtime(true);
         if ($wait > 0) usleep((int)($wait * 1e6));
     }
-    $last = 'DROP TABLE churn' . ($i - 1);
+    $last = "DROP TABLE $name" . ($i - 1);
     if ($db) $db->exec($last); else qk_exec($link, $last);
     exit(0);
 }

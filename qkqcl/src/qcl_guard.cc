@@ -199,6 +199,8 @@ int note_reach(const schema_db *d, con *c, int action, const char *arg1, const c
       // ANALYZE of a name only another schema has, or of the names database
       // itself: an unknown name.
       const sub_statement *sub = c->checking;
+      if (sub->verb == verb_kind::analyze && is_names_db(sub->target_schema.c_str()))
+        return refuse_with(d, "HY000", E_SQLITE_BASE - SQLITE_ERROR, "unknown database " + sub->target_schema);
       if (sub->verb == verb_kind::analyze && sub->target_schema.empty() && !sub->target_table.empty()) {
         diag_record unknown = unknown_object(SQLITE_READ, sub->target_table);
         return refuse_with(d, unknown.state, unknown.native, unknown.message);

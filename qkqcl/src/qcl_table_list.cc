@@ -156,22 +156,11 @@ int x_rowid(sqlite3_vtab_cursor *vc, sqlite3_int64 *rowid) noexcept {
   return SQLITE_OK;
 }
 
-sqlite3_module table_list_module() {
-  sqlite3_module m{};
-  m.xConnect = x_connect;  // eponymous only, as SQLite's own
-  m.xBestIndex = x_best_index;
-  m.xDisconnect = x_disconnect;
-  m.xOpen = x_open;
-  m.xClose = x_close;
-  m.xFilter = x_filter;
-  m.xNext = x_next;
-  m.xEof = x_eof;
-  m.xColumn = x_column;
-  m.xRowid = x_rowid;
-  return m;
-}
-
-const sqlite3_module module = table_list_module();
+// No xCreate: eponymous only, as SQLite's own; read only.
+const sqlite3_module module = {
+    0,       nullptr, x_connect, x_best_index, x_disconnect, nullptr, x_open,  x_close, x_filter, x_next,
+    x_eof,   x_column, x_rowid,  nullptr,      nullptr,      nullptr, nullptr, nullptr, nullptr,  nullptr,
+    nullptr, nullptr,  nullptr,  nullptr};
 
 }  // namespace
 

@@ -520,6 +520,8 @@ TEST_F(Reach, TheDatabasesOwnNamesAreNobodys) {
     EXPECT_EQ(message(ZSQL_HANDLE_STMT, stmt), "unknown database QK$NAMES") << sql;
   }
   expect_unknown("ANALYZE \"QK$NAMES\"", "no such table: QK$NAMES");
+  EXPECT_EQ(qcl_exec_direct(stmt, "ANALYZE qk$names.only2"), ZSQL_ERROR);
+  EXPECT_EQ(message(ZSQL_HANDLE_STMT, stmt), "unknown database qk$names");
   for (const char *sql : {"set schema TEMP", "set schema sys", "set schema main", "set schema \"QK$NAMES\""}) {
     EXPECT_EQ(qcl_exec_direct(stmt, sql), ZSQL_ERROR) << sql;
     EXPECT_EQ(sqlstate(ZSQL_HANDLE_STMT, stmt), "3F000") << sql;
