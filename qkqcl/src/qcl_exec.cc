@@ -884,7 +884,7 @@ qcl_return_code prepare_text(stmt *s, const char *sql) {
     return ZSQL_ERROR;
   }
   if (subs.empty()) return set_error(s, "42000", E_GENERAL, "Empty statement");
-  s->text = text;
+  s->text = std::move(text);
   s->subs = std::move(subs);
   s->markers = std::move(markers);
   if (s->params.size() < s->markers.size()) s->params.resize(s->markers.size());

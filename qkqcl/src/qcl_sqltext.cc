@@ -3,156 +3,279 @@
 // (parameter markers, SELECT TOP n, IDENTITY columns, declared lengths and
 // ranges enforced by named CHECK constraints, the system names SYS.SYSOBJECTS
 // and CUR_DATABASE).
+//
+// A text is read once, statement after statement, by one pass of the
+// tokenizer; a token is where it lies in the text, never a copy of it
+// (spaces and comments are the text between two tokens). A short statement
+// (the ones the client answers itself among them) and a definition (CREATE,
+// ALTER), which the client may rewrite, are listed whole; any other
+// statement is rewritten as its tokens are read, looking at most one token
+// back and two ahead, so that its long lists of values cost nothing but
+// their reading. The text given to SQLite is made once, at its size: the
+// caller's text, but where a rewrite replaces tokens. A statement's
+// qualifiers are noted in the same pass.
 #include "qcl_internal.h"
 
 #include <algorithm>
 #include <unordered_set>
-#include <cctype>
+#include <cstring>
 #include <cstdlib>
+#include <string_view>
 
 namespace qcl {
 
 namespace {
 
-enum tok_type { T_SPACE, T_COMMENT, T_IDENT, T_QUOTED, T_STRING, T_NUMBER, T_MARKER, T_PUNCT, T_SEMI };
+enum tok_type : unsigned char { T_SPACE, T_COMMENT, T_IDENT, T_QUOTED, T_STRING, T_NUMBER, T_MARKER, T_PUNCT, T_SEMI };
 
-struct token {
-  tok_type type;
-  size_t pos, len;
+// Character classes, as the "C" locale has them (SQLite's tokenizer reads
+// them so too, whatever the process's locale).
+enum : unsigned char { C_SPACE = 1, C_DIGIT = 2, C_ALNUM = 4, C_START = 8, C_IDENT = 16 };
+// What a token's first character tells of its type (some need the next one).
+enum first_kind : unsigned char { F_SPACE, F_STRING, F_QUOTED, F_X, F_IDENT, F_DIGIT, F_DOT, F_QMARK, F_COLON,
+                                  F_SEMI, F_DASH, F_SLASH, F_PUNCT };
+struct char_classes {
+  unsigned char of[256];
+  first_kind first[256];
 };
-
-bool ident_start(unsigned char ch) { return std::isalpha(ch) || ch == '_' || ch >= 0x80; }
-bool ident_char(unsigned char ch) { return std::isalnum(ch) || ch == '_' || ch == '$' || ch == '#' || ch >= 0x80; }
-
-std::vector<token> tokenize(const std::string &s) {
-  std::vector<token> out;
-  size_t i = 0, n = s.size();
-  while (i < n) {
-    unsigned char ch = (unsigned char)s[i];
-    size_t start = i;
-    tok_type t;
-    if (std::isspace(ch)) {
-      while (i < n && std::isspace((unsigned char)s[i])) i++;
-      t = T_SPACE;
-    } else if (ch == '-' && i + 1 < n && s[i + 1] == '-') {
-      while (i < n && s[i] != '\n') i++;
-      t = T_COMMENT;
-    } else if (ch == '/' && i + 1 < n && s[i + 1] == '*') {
-      size_t e = s.find("*/", i + 2);
-      i = e == std::string::npos ? n : e + 2;
-      t = T_COMMENT;
-    } else if (ch == '\'' || ch == '"' || ch == '`' || ch == '[') {
-      char close = ch == '[' ? ']' : (char)ch;
-      i++;
-      while (i < n) {
-        if (s[i] == close) {
-          if (close != ']' && i + 1 < n && s[i + 1] == close) {
-            i += 2;
-            continue;
-          }
-          i++;
-          break;
-        }
-        i++;
-      }
-      t = ch == '\'' ? T_STRING : T_QUOTED;
-    } else if ((ch == 'x' || ch == 'X') && i + 1 < n && s[i + 1] == '\'') {
-      i += 2;
-      while (i < n && s[i] != '\'') i++;
-      if (i < n) i++;
-      t = T_STRING;
-    } else if (ident_start(ch)) {
-      while (i < n && ident_char((unsigned char)s[i])) i++;
-      t = T_IDENT;
-    } else if (std::isdigit(ch) || (ch == '.' && i + 1 < n && std::isdigit((unsigned char)s[i + 1]))) {
-      while (i < n && (std::isalnum((unsigned char)s[i]) || s[i] == '.' ||
-                       ((s[i] == '+' || s[i] == '-') && (s[i - 1] == 'e' || s[i - 1] == 'E'))))
-        i++;
-      t = T_NUMBER;
-    } else if (ch == '?') {
-      i++;
-      while (i < n && std::isdigit((unsigned char)s[i])) i++;
-      t = T_MARKER;
-    } else if (ch == ':' && i + 1 < n && ident_start((unsigned char)s[i + 1])) {
-      i++;
-      while (i < n && ident_char((unsigned char)s[i])) i++;
-      t = T_MARKER;
-    } else if (ch == ';') {
-      i++;
-      t = T_SEMI;
-    } else {
-      // Two-character operators stay one token.
-      static const char *const ops[] = {"<=", ">=", "<>", "!=", "==", "||", "<<", ">>"};
-      i++;
-      for (const char *op : ops)
-        if (ch == (unsigned char)op[0] && i < n && s[i] == op[1]) {
-          i++;
-          break;
-        }
-      t = T_PUNCT;
-    }
-    out.push_back({t, start, i - start});
+constexpr char_classes make_classes() {
+  char_classes c{};
+  for (int ch = 0; ch < 256; ch++) {
+    bool alpha = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
+    bool digit = ch >= '0' && ch <= '9';
+    unsigned char v = 0;
+    if (ch == ' ' || (ch >= '\t' && ch <= '\r')) v |= C_SPACE;
+    if (digit) v |= C_DIGIT;
+    if (alpha || digit) v |= C_ALNUM;
+    if (alpha || ch == '_' || ch >= 0x80) v |= C_START;
+    if (alpha || digit || ch == '_' || ch == '$' || ch == '#' || ch >= 0x80) v |= C_IDENT;
+    c.of[ch] = v;
+    first_kind f = F_PUNCT;
+    if (v & C_SPACE) f = F_SPACE;
+    else if (ch == '\'') f = F_STRING;
+    else if (ch == '"' || ch == '`' || ch == '[') f = F_QUOTED;
+    else if (ch == 'x' || ch == 'X') f = F_X;
+    else if (v & C_START) f = F_IDENT;
+    else if (digit) f = F_DIGIT;
+    else if (ch == '.') f = F_DOT;
+    else if (ch == '?') f = F_QMARK;
+    else if (ch == ':') f = F_COLON;
+    else if (ch == ';') f = F_SEMI;
+    else if (ch == '-') f = F_DASH;
+    else if (ch == '/') f = F_SLASH;
+    c.first[ch] = f;
   }
-  return out;
+  return c;
+}
+constexpr char_classes classes = make_classes();
+inline bool is(char ch, unsigned char cls) { return (classes.of[(unsigned char)ch] & cls) != 0; }
+
+bool significant(tok_type t) { return t != T_SPACE && t != T_COMMENT; }
+
+// The position of the first `ch` in s from i on, or s.size().
+inline size_t find_char(std::string_view s, size_t i, char ch) {
+  const void *at = std::memchr(s.data() + i, ch, s.size() - i);
+  return at == nullptr ? s.size() : (size_t)(static_cast<const char *>(at) - s.data());
 }
 
-// One statement as a list of tokens over the whole text.
-struct stmt_tokens {
-  const std::string *text;
-  std::vector<token> toks;       // every token, spaces and comments included
-  std::vector<size_t> sig;       // indexes of significant tokens
+// The token that starts at s[i] (i < s.size()): its type, and the position
+// after it.
+inline size_t scan_token(std::string_view s, size_t i, tok_type &type) {
+  size_t n = s.size();
+  char ch = s[i];
+  char next = i + 1 < n ? s[i + 1] : '\0';
+  switch (classes.first[(unsigned char)ch]) {
+    case F_SPACE:
+      type = T_SPACE;
+      for (i++; i < n && is(s[i], C_SPACE); i++) {
+      }
+      return i;
+    case F_STRING:
+    case F_QUOTED: {
+      type = ch == '\'' ? T_STRING : T_QUOTED;
+      char close = ch == '[' ? ']' : ch;
+      for (i++; i < n; i += 2) {
+        i = find_char(s, i, close);
+        if (i == n || close == ']' || i + 1 == n || s[i + 1] != close) break;
+      }
+      return i < n ? i + 1 : n;  // a doubled quote inside is one character of it
+    }
+    case F_X:
+      if (next == '\'') {  // a blob
+        type = T_STRING;
+        i = find_char(s, i + 2, '\'');
+        return i < n ? i + 1 : n;
+      }
+      [[fallthrough]];
+    case F_IDENT:
+      type = T_IDENT;
+      for (i++; i < n && is(s[i], C_IDENT); i++) {
+      }
+      return i;
+    case F_DOT:
+      if (!is(next, C_DIGIT)) break;
+      [[fallthrough]];
+    case F_DIGIT:
+      type = T_NUMBER;
+      while (i < n && (is(s[i], C_ALNUM) || s[i] == '.' ||
+                       ((s[i] == '+' || s[i] == '-') && (s[i - 1] == 'e' || s[i - 1] == 'E'))))
+        i++;
+      return i;
+    case F_QMARK:
+      type = T_MARKER;
+      for (i++; i < n && is(s[i], C_DIGIT); i++) {
+      }
+      return i;
+    case F_COLON:
+      if (!is(next, C_START)) break;
+      type = T_MARKER;
+      for (i++; i < n && is(s[i], C_IDENT); i++) {
+      }
+      return i;
+    case F_SEMI:
+      type = T_SEMI;
+      return i + 1;
+    case F_DASH:
+      if (next != '-') break;
+      type = T_COMMENT;
+      return find_char(s, i, '\n');
+    case F_SLASH: {
+      if (next != '*') break;
+      type = T_COMMENT;
+      size_t e = s.find("*/", i + 2);
+      return e == std::string_view::npos ? n : e + 2;
+    }
+    case F_PUNCT:
+      // Two-character operators stay one token: <= >= <> != == || << >>
+      type = T_PUNCT;
+      switch (ch) {
+        case '<': return i + 1 + (next == '=' || next == '>' || next == '<');
+        case '>': return i + 1 + (next == '=' || next == '>');
+        case '!':
+        case '=': return i + 1 + (next == '=');
+        case '|': return i + 1 + (next == '|');
+        default: return i + 1;
+      }
+  }
+  type = T_PUNCT;  // '.', ':', '-' or '/' alone
+  return i + 1;
+}
 
-  std::string str(size_t sig_index) const {
-    const token &t = toks[sig[sig_index]];
-    return text->substr(t.pos, t.len);
+// A token: where it lies in its text, and its type.
+struct token {
+  size_t pos, len;
+  tok_type type;
+};
+
+// Appends the tokens of s to `out`: every one, or the significant ones only
+// (the text between two of those is spaces and comments).
+void tokenize(std::string_view s, std::vector<token> &out, bool all) {
+  size_t i = 0;
+  while (i < s.size()) {
+    tok_type t;
+    size_t end = scan_token(s, i, t);
+    if (all || significant(t)) out.push_back({i, end - i, t});
+    i = end;
   }
-  std::string upper(size_t sig_index) const {
-    return sig_index < sig.size() ? upper_ascii(str(sig_index)) : std::string();
+}
+
+char upper_char(char ch) { return ch >= 'a' && ch <= 'z' ? (char)(ch - 'a' + 'A') : ch; }
+
+// True when `text` is `word` (written in capitals) in any ASCII letter case.
+bool same_word(std::string_view text, const char *word) {
+  size_t i = 0;
+  for (; i < text.size(); i++)
+    if (word[i] == '\0' || upper_char(text[i]) != word[i]) return false;
+  return word[i] == '\0';
+}
+
+// One statement: its significant tokens, a range of the text's list.
+struct stmt_tokens {
+  std::string_view text;       // the text the tokens lie in
+  const token *toks = nullptr;
+  size_t n = 0;
+
+  std::string_view str(size_t k) const { return text.substr(toks[k].pos, toks[k].len); }
+  tok_type type(size_t k) const { return toks[k].type; }
+  // True when token k, of any type, reads `word` (in capitals) in any letter case.
+  bool reads(size_t k, const char *word) const { return k < n && same_word(str(k), word); }
+  bool is_word(size_t k, const char *word) const { return k < n && type(k) == T_IDENT && reads(k, word); }
+  bool is_punct(size_t k, const char *p) const { return k < n && type(k) == T_PUNCT && str(k) == p; }
+  // The text from token a to token b - 1, spaces and comments between them included.
+  std::string_view span(size_t a, size_t b) const {
+    if (a >= b) return std::string_view();
+    return text.substr(toks[a].pos, toks[b - 1].pos + toks[b - 1].len - toks[a].pos);
   }
-  bool is_word(size_t sig_index, const char *word) const {
-    return sig_index < sig.size() && toks[sig[sig_index]].type == T_IDENT && upper(sig_index) == word;
-  }
-  bool is_punct(size_t sig_index, const char *p) const {
-    return sig_index < sig.size() && toks[sig[sig_index]].type == T_PUNCT && str(sig_index) == p;
-  }
-  tok_type type(size_t sig_index) const { return toks[sig[sig_index]].type; }
 };
 
 // The name a token stands for where SQLite takes a name: quotes removed,
 // inner quotes undoubled (a string literal names an object there too).
-std::string ident_value(const std::string &tok) {
+std::string ident_value(std::string_view tok) {
   if (tok.size() >= 2 && (tok[0] == '"' || tok[0] == '`' || tok[0] == '[' || tok[0] == '\'')) {
     char q = tok[0];
-    std::string inner = tok.substr(1, tok.size() - 2);
-    if (q == '[') return inner;
+    std::string_view inner = tok.substr(1, tok.size() - 2);
+    if (q == '[') return std::string(inner);
     std::string out;
+    out.reserve(inner.size());
     for (size_t i = 0; i < inner.size(); i++) {
       out += inner[i];
       if (inner[i] == q && i + 1 < inner.size() && inner[i + 1] == q) i++;
     }
     return out;
   }
-  return tok;
+  return std::string(tok);
+}
+
+// True when the name token `tok` stands for `word` (written in capitals): its
+// ident_value in any ASCII letter case, as SQLite compares names, read
+// without a copy.
+bool names_word(std::string_view tok, const char *word) {
+  size_t w = 0;
+  auto next = [&](char ch) {
+    if (word[w] == '\0' || upper_char(ch) != word[w]) return false;
+    w++;
+    return true;
+  };
+  if (tok.size() >= 2 && (tok[0] == '"' || tok[0] == '`' || tok[0] == '[' || tok[0] == '\'')) {
+    char q = tok[0];
+    std::string_view inner = tok.substr(1, tok.size() - 2);
+    for (size_t i = 0; i < inner.size(); i++) {
+      if (!next(inner[i])) return false;
+      if (q != '[' && inner[i] == q && i + 1 < inner.size() && inner[i + 1] == q) i++;
+    }
+  } else {
+    for (char ch : tok)
+      if (!next(ch)) return false;
+  }
+  return word[w] == '\0';
+}
+
+// Appends `name` as a double-quoted SQL identifier.
+void append_quoted(std::string &out, std::string_view name) {
+  out += '"';
+  for (char ch : name) {
+    out += ch;
+    if (ch == '"') out += '"';
+  }
+  out += '"';
 }
 
 }  // namespace
 
 std::string quote_ident(const std::string &name) {
-  std::string out = "\"";
-  for (char ch : name) {
-    out += ch;
-    if (ch == '"') out += '"';
-  }
-  return out + "\"";
+  std::string out;
+  out.reserve(name.size() + 2);
+  append_quoted(out, name);
+  return out;
 }
 
 namespace {
 
-bool is_constraint_word(const std::string &u) {
+bool is_constraint_word(std::string_view u) {
   static const char *const words[] = {"CONSTRAINT", "PRIMARY", "NOT", "NULL", "UNIQUE", "CHECK", "DEFAULT",
                                       "COLLATE", "REFERENCES", "GENERATED", "AS", "IDENTITY", "AUTOINCREMENT"};
   for (const char *w : words)
-    if (u == w) return true;
+    if (same_word(u, w)) return true;
   return false;
 }
 
@@ -160,20 +283,14 @@ bool is_constraint_word(const std::string &u) {
 // Returns false with `error` on an unsupported IDENTITY form.
 bool rewrite_column(const stmt_tokens &st, size_t from, size_t to, bool allow_identity, std::string &out,
                     bool &identity, int64_t &seed, std::string &identity_col, diag_record &error) {
-  const std::string &s = *st.text;
-  auto text_of = [&](size_t a, size_t b) {  // original text of significant tokens a..b-1
-    if (a >= b) return std::string();
-    size_t p0 = st.toks[st.sig[a]].pos;
-    const token &last = st.toks[st.sig[b - 1]];
-    return s.substr(p0, last.pos + last.len - p0);
-  };
-  std::string name_tok = st.str(from);
+  auto text_of = [&](size_t a, size_t b) { return std::string(st.span(a, b)); };
+  std::string name_tok(st.str(from));
   std::string col = ident_value(name_tok);
   size_t i = from + 1;
   size_t type_begin = i;
   while (i < to) {
     tok_type t = st.type(i);
-    if (t == T_IDENT && !is_constraint_word(st.upper(i))) {
+    if (t == T_IDENT && !is_constraint_word(st.str(i))) {
       i++;
     } else if (st.is_punct(i, "(") && i > type_begin) {
       int depth = 0;
@@ -196,7 +313,7 @@ bool rewrite_column(const stmt_tokens &st, size_t from, size_t to, bool allow_id
   if (upper_ascii(type_text).compare(0, 9, "INTERVAL ") == 0) {
     std::string joined;
     for (char ch : type_text) {
-      if (std::isspace((unsigned char)ch)) {
+      if (is(ch, C_SPACE)) {
         if (!joined.empty() && joined.back() != '_') joined += '_';
       } else {
         joined += ch;
@@ -267,21 +384,24 @@ bool rewrite_column(const stmt_tokens &st, size_t from, size_t to, bool allow_id
     // Drop PRIMARY KEY [ASC] from the kept constraints: the column becomes
     // the table's AUTOINCREMENT key.
     std::string kept;
-    std::vector<token> ct = tokenize(constraints);
+    std::vector<token> ct;
+    tokenize(constraints, ct, true);
+    std::string_view cs(constraints);
+    auto reads = [&](size_t k, const char *word) { return same_word(cs.substr(ct[k].pos, ct[k].len), word); };
+    auto space = [&](size_t k) { return ct[k].type == T_SPACE; };
     for (size_t k = 0; k < ct.size(); k++) {
-      std::string w = upper_ascii(constraints.substr(ct[k].pos, ct[k].len));
-      if (ct[k].type == T_IDENT && w == "PRIMARY") {
+      if (ct[k].type == T_IDENT && reads(k, "PRIMARY")) {
         size_t m = k + 1;
-        while (m < ct.size() && ct[m].type == T_SPACE) m++;
-        if (m < ct.size() && upper_ascii(constraints.substr(ct[m].pos, ct[m].len)) == "KEY") {
+        while (m < ct.size() && space(m)) m++;
+        if (m < ct.size() && reads(m, "KEY")) {
           k = m;
           size_t q = k + 1;
-          while (q < ct.size() && ct[q].type == T_SPACE) q++;
-          if (q < ct.size() && upper_ascii(constraints.substr(ct[q].pos, ct[q].len)) == "ASC") k = q;
+          while (q < ct.size() && space(q)) q++;
+          if (q < ct.size() && reads(q, "ASC")) k = q;
           continue;
         }
       }
-      kept += constraints.substr(ct[k].pos, ct[k].len);
+      kept += cs.substr(ct[k].pos, ct[k].len);
     }
     std::string declared = upper_ascii(type_text.empty() ? std::string("BIGINT") : type_text);
     for (char &ch : declared)
@@ -354,7 +474,7 @@ bool rewrite_create_table(const stmt_tokens &st, size_t open_paren, std::string 
   std::vector<std::pair<size_t, size_t>> items;
   int depth = 0;
   size_t item_start = open_paren + 1;
-  for (size_t i = open_paren; i < st.sig.size(); i++) {
+  for (size_t i = open_paren; i < st.n; i++) {
     if (st.is_punct(i, "(")) depth++;
     if (st.is_punct(i, ")")) {
       if (--depth == 0) {
@@ -374,15 +494,13 @@ bool rewrite_create_table(const stmt_tokens &st, size_t open_paren, std::string 
   std::string identity_col;
   for (auto &it : items) {
     if (it.first >= it.second) return false;
-    std::string first = st.upper(it.first);
+    size_t first = it.first;
     std::string part;
-    bool is_table_constraint = st.type(it.first) == T_IDENT &&
-                               (first == "CONSTRAINT" || first == "PRIMARY" || first == "UNIQUE" ||
-                                first == "CHECK" || first == "FOREIGN");
+    bool is_table_constraint = st.type(first) == T_IDENT &&
+                               (st.reads(first, "CONSTRAINT") || st.reads(first, "PRIMARY") ||
+                                st.reads(first, "UNIQUE") || st.reads(first, "CHECK") || st.reads(first, "FOREIGN"));
     if (is_table_constraint) {
-      size_t p0 = st.toks[st.sig[it.first]].pos;
-      const token &last = st.toks[st.sig[it.second - 1]];
-      part = st.text->substr(p0, last.pos + last.len - p0);
+      part = std::string(st.span(it.first, it.second));
     } else if (!rewrite_column(st, it.first, it.second, true, part, identity, sub.identity_seed, identity_col,
                                error)) {
       return false;
@@ -400,11 +518,11 @@ bool rewrite_create_table(const stmt_tokens &st, size_t open_paren, std::string 
     }
     sub.has_identity = true;
   }
-  const std::string &s = *st.text;
-  size_t head_end = st.toks[st.sig[open_paren]].pos + 1;
-  size_t tail_begin = st.toks[st.sig[close]].pos;
-  size_t stmt_begin = st.toks[st.sig[0]].pos;
-  out = s.substr(stmt_begin, head_end - stmt_begin);
+  std::string_view s = st.text;
+  size_t head_end = st.toks[open_paren].pos + 1;
+  size_t tail_begin = st.toks[close].pos;
+  size_t stmt_begin = st.toks[0].pos;
+  out = std::string(s.substr(stmt_begin, head_end - stmt_begin));
   bool first = true;
   for (const std::string &p : parts) {
     if (p.empty()) continue;
@@ -412,47 +530,183 @@ bool rewrite_create_table(const stmt_tokens &st, size_t open_paren, std::string 
     out += p;
     first = false;
   }
-  const token &last = st.toks[st.sig.back()];
+  const token &last = st.toks[st.n - 1];
   out += s.substr(tail_begin, last.pos + last.len - tail_begin);
   return true;
 }
 
-std::string text_between(const stmt_tokens &st, size_t tok_from, size_t tok_to) {
-  if (tok_from >= tok_to) return std::string();
-  size_t p0 = st.toks[tok_from].pos;
-  const token &last = st.toks[tok_to - 1];
-  return st.text->substr(p0, last.pos + last.len - p0);
-}
-
-size_t next_significant(const std::vector<token> &toks, size_t i) {
-  for (size_t j = i + 1; j < toks.size(); j++)
-    if (toks[j].type != T_SPACE && toks[j].type != T_COMMENT) return j;
-  return toks.size();
-}
-
-size_t previous_significant(const std::vector<token> &toks, size_t i) {
-  for (size_t j = i; j-- > 0;)
-    if (toks[j].type != T_SPACE && toks[j].type != T_COMMENT) return j;
-  return toks.size();
-}
-
-bool token_is(const std::string &src, const std::vector<token> &toks, size_t j, tok_type type, const char *word) {
-  if (j >= toks.size() || toks[j].type != type || toks[j].len != std::strlen(word)) return false;
-  return sqlite3_strnicmp(src.data() + toks[j].pos, word, (int)toks[j].len) == 0;
-}
-
 // A token SQLite may take as a name: an identifier, quoted or not, or a
 // string literal (not a blob literal).
-bool name_token(const std::string &src, const token &t) {
-  if (t.type == T_IDENT || t.type == T_QUOTED) return true;
-  return t.type == T_STRING && src[t.pos] == '\'';
+bool name_token(std::string_view text, const token &t) {
+  return t.type == T_IDENT || t.type == T_QUOTED || (t.type == T_STRING && text[t.pos] == '\'');
 }
 
-// True when token j is a name token spelling `word` (ASCII letters in any case).
-bool names_word(const std::string &src, const std::vector<token> &toks, size_t j, const char *word) {
-  if (j >= toks.size() || !name_token(src, toks[j])) return false;
-  std::string value = ident_value(src.substr(toks[j].pos, toks[j].len));
-  return value.size() == std::strlen(word) && sqlite3_strnicmp(value.c_str(), word, (int)value.size()) == 0;
+// A '.' (before a digit, '.' begins a number).
+bool is_dot(std::string_view text, const token &t) { return t.len == 1 && text[t.pos] == '.'; }
+
+// The qualifiers of one statement as they are found, in the order of its
+// text: the name token before each '.', added once each (in any letter case).
+struct qualifier_list {
+  std::vector<std::string> &names;
+  std::unordered_set<std::string> seen;  // folded: a text may hold many
+
+  explicit qualifier_list(std::vector<std::string> &list) : names(list) {
+    for (const std::string &q : names) seen.insert(lower_ascii(q));
+  }
+  // A name token written before a '.'.
+  void add(std::string_view tok) {
+    std::string name = ident_value(tok);
+    if (seen.insert(lower_ascii(name)).second) names.push_back(std::move(name));
+  }
+};
+
+// The significant tokens of a text's statements, one statement after the
+// other, each read one token at a time up to the ';' that ends it. A trigger
+// body holds semicolons: such a statement ends where SQLite says the text is
+// complete.
+struct statement_reader {
+  std::string_view text;
+  size_t pos = 0;       // where reading goes on
+  size_t count = 0;     // tokens of the statement read so far
+  size_t first = 0;     // where the statement's first token begins
+  bool ended = true;    // the statement's end was read
+  bool create = false, temp = false, trigger = false;  // CREATE [TEMP|TEMPORARY] TRIGGER
+  std::string candidate;  // a trigger's text up to one of its semicolons
+
+  explicit statement_reader(std::string_view t) : text(t) {}
+
+  // Starts the next statement; false at the end of the text.
+  bool begin() {
+    if (pos >= text.size()) return false;
+    count = 0;
+    ended = create = temp = trigger = false;
+    return true;
+  }
+  // The statement's next token; false at its end.
+  bool next(token &t) {
+    if (ended) return false;
+    while (pos < text.size()) {
+      tok_type type;
+      size_t end = scan_token(text, pos, type);
+      t = {pos, end - pos, type};
+      pos = end;
+      if (!significant(type)) continue;
+      if (type == T_SEMI) {
+        if (!trigger) break;
+        candidate.assign(text.data() + first, t.pos + 1 - first);
+        if (sqlite3_complete(candidate.c_str())) break;
+      }
+      if (count == 0) first = t.pos;
+      if (count < 3) note_trigger(t);
+      count++;
+      return true;
+    }
+    ended = true;
+    return false;
+  }
+
+ private:
+  void note_trigger(const token &t) {
+    std::string_view w = t.type == T_IDENT ? text.substr(t.pos, t.len) : std::string_view();
+    if (count == 0) {
+      create = same_word(w, "CREATE");
+    } else if (count == 1 && create) {
+      trigger = same_word(w, "TRIGGER");
+      temp = same_word(w, "TEMP") || same_word(w, "TEMPORARY");
+    } else if (count == 2 && temp) {
+      trigger = same_word(w, "TRIGGER");
+    }
+  }
+};
+
+// The tokens of one statement as the rewrite reads them: a list, for a
+// statement read whole or a definition the client rewrote.
+struct token_list {
+  std::string_view src;
+  const token *toks;
+  size_t count;
+
+  std::string_view text() const { return src; }
+  bool has(size_t k) const { return k < count; }
+  const token &at(size_t k) const { return toks[k]; }
+};
+
+// The tokens of one statement as the rewrite reads them: from the text as it
+// goes, keeping the one before the current one and the two after it (the
+// most a rewrite looks at), and noting on the way what analyse() reads from
+// the list of a statement read whole: whether SELECT is among the tokens
+// after the first, and the three tokens after the first INTO.
+class token_stream {
+ public:
+  static constexpr size_t none = (size_t)-1;
+  bool has_select = false;
+  size_t into_at = none;  // the first INTO after the first token
+  token after_into[3] = {};
+
+  token_stream(statement_reader &r, const token *head, size_t n) : reader(r) {
+    for (size_t k = 0; k < n; k++) keep(head[k]);
+  }
+  std::string_view text() const { return reader.text; }
+  bool has(size_t k) {
+    token t;
+    while (read <= k && reader.next(t)) keep(t);
+    return k < read;
+  }
+  const token &at(size_t k) const { return ring[k % size]; }
+  size_t count() const { return read; }  // once has() said no more: the statement's tokens
+
+ private:
+  // The first tokens are given at once: at most `size` - 1, the token before
+  // the current one and the two after it fit as well.
+  static constexpr size_t size = 16;
+  statement_reader &reader;
+  token ring[size] = {};
+  size_t read = 0;
+
+  void keep(const token &t) {
+    if (into_at != none && read - into_at <= 3) after_into[read - into_at - 1] = t;
+    if (t.type == T_IDENT && read > 0) {
+      std::string_view word = reader.text.substr(t.pos, t.len);
+      if (!has_select) has_select = same_word(word, "SELECT");
+      if (into_at == none && same_word(word, "INTO")) into_at = read;
+    }
+    ring[read % size] = t;
+    read++;
+  }
+};
+
+// What a rewrite puts in place of a piece of the text.
+enum class edit_kind { drop, marker, quoted, sysobjects, call };
+struct edit {
+  size_t from, to;
+  edit_kind kind;
+};
+
+const char sysobjects_name[] = "temp.\"QK$SYSOBJECTS\"";
+
+// Token k is of `type` and reads `word` (in capitals) in any letter case.
+template <typename Tokens>
+bool token_is(Tokens &toks, size_t k, tok_type type, const char *word) {
+  if (!toks.has(k)) return false;
+  const token &t = toks.at(k);
+  return t.type == type && same_word(toks.text().substr(t.pos, t.len), word);
+}
+
+// Token k is a name token standing for `word`.
+template <typename Tokens>
+bool name_is(Tokens &toks, size_t k, const char *word) {
+  if (!toks.has(k)) return false;
+  const token &t = toks.at(k);
+  std::string_view text = toks.text();
+  return name_token(text, t) && names_word(text.substr(t.pos, t.len), word);
+}
+
+// A name token that may stand for SYS or be CUR_DATABASE: the first letter
+// of its name is an S or a C.
+bool may_be_system_name(std::string_view src, const token &t) {
+  char first = t.type == T_IDENT ? src[t.pos] : t.len > 1 ? src[t.pos + 1] : '\0';
+  first = upper_char(first);
+  return first == 'S' || first == 'C';
 }
 
 // The system's own names at token i, in SQLite's terms: SYS.SYSOBJECTS, in
@@ -462,54 +716,163 @@ bool names_word(const std::string &src, const std::vector<token> &toks, size_t j
 // stands in for it; in a query, a bare CUR_DATABASE (not qualified, called,
 // nor an alias) is the call CUR_DATABASE(). Sets `last` to the last token
 // replaced.
-bool system_name(const std::string &src, const std::vector<token> &toks, size_t i, bool query, std::string &out,
-                 size_t &last) {
-  bool sys = names_word(src, toks, i, "SYS");
-  if (!sys && !(query && token_is(src, toks, i, T_IDENT, "CUR_DATABASE"))) return false;
-  size_t before = previous_significant(toks, i), after = next_significant(toks, i);
-  if (token_is(src, toks, before, T_PUNCT, ".")) return false;
-  size_t name = next_significant(toks, after);
-  if (sys && token_is(src, toks, after, T_PUNCT, ".") && names_word(src, toks, name, "SYSOBJECTS")) {
-    out = "temp.\"QK$SYSOBJECTS\"";
+template <typename Tokens>
+bool system_name(Tokens &toks, size_t i, bool query, edit_kind &kind, size_t &last) {
+  bool sys = name_is(toks, i, "SYS");
+  if (!sys && !(query && token_is(toks, i, T_IDENT, "CUR_DATABASE"))) return false;
+  bool after_dot = i > 0 && token_is(toks, i - 1, T_PUNCT, ".");
+  if (after_dot) return false;
+  size_t after = i + 1, name = i + 2;
+  if (sys && token_is(toks, after, T_PUNCT, ".") && name_is(toks, name, "SYSOBJECTS")) {
+    kind = edit_kind::sysobjects;
     last = name;
     return true;
   }
-  if (!sys && !token_is(src, toks, before, T_IDENT, "AS") &&
-      !token_is(src, toks, after, T_PUNCT, "(") && !token_is(src, toks, after, T_PUNCT, ".")) {
-    out = src.substr(toks[i].pos, toks[i].len) + "()";
+  if (!sys && !(i > 0 && token_is(toks, i - 1, T_IDENT, "AS")) && !token_is(toks, after, T_PUNCT, "(") &&
+      !token_is(toks, after, T_PUNCT, ".")) {
+    kind = edit_kind::call;
     last = i;
     return true;
   }
   return false;
 }
 
+// What a statement's tokens rewrite, for SQLite: parameter markers as '?',
+// SELECT TOP's two tokens (at top_at, when not 0) left out, the system's own
+// names in SQLite's terms, names holding '#' quoted. Notes the markers, the
+// count of them and the statement's qualifiers in `sub`, and the position
+// after its last token in `end`; sets `read_again` when a rewrite writes
+// quotes, which could join the tokens beside it into one: the qualifiers are
+// then read from the text SQLite is given.
+template <typename Tokens>
+void rewrite_tokens(Tokens &toks, size_t top_at, bool query, sub_statement &sub, std::vector<marker_info> &markers,
+                    std::vector<edit> &edits, size_t &end, bool &read_again) {
+  std::string_view src = toks.text();
+  qualifier_list found(sub.qualifiers);
+  token prev{};  // the token before, as SQLite reads the text
+  bool prev_name = false;
+  int params = 0;
+  for (size_t k = 0; toks.has(k); k++) {
+    token t = toks.at(k);
+    end = t.pos + t.len;
+    if (top_at != 0 && (k == top_at || k == top_at + 1)) {
+      edits.push_back({t.pos, end, edit_kind::drop});
+      continue;
+    }
+    bool name = name_token(src, t);
+    edit_kind kind;
+    size_t last = k;
+    if (name && may_be_system_name(src, t) && system_name(toks, k, query, kind, last)) {
+      const token &l = toks.at(last);
+      end = l.pos + l.len;
+      edits.push_back({t.pos, end, kind});
+      read_again = true;
+      k = last;
+      continue;
+    }
+    if (t.type == T_MARKER) {
+      marker_info m;
+      if (src[t.pos] == ':') m.name = std::string(src.substr(t.pos + 1, t.len - 1));
+      markers.push_back(std::move(m));
+      params++;
+      if (t.len != 1) edits.push_back({t.pos, end, edit_kind::marker});
+    } else if (t.type == T_IDENT && std::memchr(src.data() + t.pos, '#', t.len) != nullptr) {
+      // '#' is a letter of names here but not in SQLite's tokenizer
+      edits.push_back({t.pos, end, edit_kind::quoted});
+      read_again = true;
+      continue;
+    } else if (prev_name && is_dot(src, t)) {
+      found.add(src.substr(prev.pos, prev.len));
+    }
+    prev = t;
+    prev_name = name;
+  }
+  sub.nparams = params;
+}
+
+// The text SQLite is given: src from `begin` to `end` with the edits made,
+// then "LIMIT n" when `limit` is not empty; made in one piece of its size.
+void edited_text(std::string_view src, size_t begin, size_t end, const std::vector<edit> &edits,
+                 std::string_view limit, std::string &out) {
+  auto quotes = [&](const edit &e) {
+    return (size_t)std::count(src.begin() + (std::ptrdiff_t)e.from, src.begin() + (std::ptrdiff_t)e.to, '"');
+  };
+  size_t size = end - begin + (limit.empty() ? 0 : limit.size() + 7);
+  for (const edit &e : edits) {
+    size -= e.to - e.from;
+    switch (e.kind) {
+      case edit_kind::drop: break;
+      case edit_kind::marker: size += 1; break;
+      case edit_kind::quoted: size += e.to - e.from + quotes(e) + 2; break;
+      case edit_kind::sysobjects: size += sizeof sysobjects_name - 1; break;
+      case edit_kind::call: size += e.to - e.from + 2; break;
+    }
+  }
+  out.reserve(size);
+  size_t at = begin;
+  for (const edit &e : edits) {
+    out.append(src.data() + at, e.from - at);
+    std::string_view piece = src.substr(e.from, e.to - e.from);
+    switch (e.kind) {
+      case edit_kind::drop: break;
+      case edit_kind::marker: out += '?'; break;
+      case edit_kind::quoted: append_quoted(out, piece); break;
+      case edit_kind::sysobjects: out += sysobjects_name; break;
+      case edit_kind::call: out.append(piece.data(), piece.size()).append("()"); break;
+    }
+    at = e.to;
+  }
+  out.append(src.data() + at, end - at);
+  if (!limit.empty()) out.append("\nLIMIT ").append(limit.data(), limit.size());
+}
+
+// Rewrites a statement's tokens into sub.text, with "LIMIT n" after them
+// when `limit` is not empty: the text from its first token to its last, or
+// all of it (`whole`: a definition the client rewrote).
+template <typename Tokens>
+void rewrite_statement(Tokens &toks, bool whole, size_t top_at, std::string_view limit, sub_statement &sub,
+                       std::vector<marker_info> &markers) {
+  std::vector<edit> edits;
+  size_t begin = whole ? 0 : toks.at(0).pos, end = begin;
+  bool read_again = false;
+  rewrite_tokens(toks, top_at, sub.verb == verb_kind::select, sub, markers, edits, end, read_again);
+  if (whole) end = toks.text().size();
+  std::string out;
+  edited_text(toks.text(), begin, end, edits, limit, out);
+  sub.text = std::move(out);
+  if (read_again) {
+    sub.qualifiers.clear();
+    statement_qualifiers(sub.text, sub.qualifiers);
+  }
+}
 
 }  // namespace
 
 void statement_qualifiers(const std::string &text, std::vector<std::string> &qualifiers) {
-  std::vector<token> toks = tokenize(text);
-  std::vector<size_t> sig;  // the significant tokens
-  for (size_t i = 0; i < toks.size(); i++)
-    if (toks[i].type != T_SPACE && toks[i].type != T_COMMENT) sig.push_back(i);
-  std::unordered_set<std::string> seen;  // folded: a text may hold many
-  for (const std::string &q : qualifiers) seen.insert(lower_ascii(q));
-  for (size_t k = 0; k + 1 < sig.size(); k++) {
-    if (!name_token(text, toks[sig[k]]) || !token_is(text, toks, sig[k + 1], T_PUNCT, ".")) continue;
-    std::string name = ident_value(text.substr(toks[sig[k]].pos, toks[sig[k]].len));
-    if (seen.insert(lower_ascii(name)).second) qualifiers.push_back(name);
+  qualifier_list found(qualifiers);
+  std::string_view src(text);
+  token prev{};
+  bool prev_name = false;
+  for (size_t i = 0; i < src.size();) {
+    token t{i, 0, T_SPACE};
+    i = scan_token(src, i, t.type);
+    t.len = i - t.pos;
+    if (!significant(t.type)) continue;
+    if (prev_name && is_dot(src, t)) found.add(src.substr(prev.pos, prev.len));
+    prev = t;
+    prev_name = name_token(src, t);
   }
 }
 
 namespace {
 
-bool analyse(stmt_tokens &st, bool test_hooks, sub_statement &sub, std::vector<marker_info> &markers,
-             diag_record &error) {
-  size_t n = st.sig.size();
-  // The statements this client answers itself.
+// The statements this client answers itself (st holds all of the statement).
+bool special_statement(const stmt_tokens &st, bool test_hooks, sub_statement &sub) {
+  size_t n = st.n;
   if (st.is_word(0, "SET") && st.is_word(1, "SCHEMA") && n == 3 &&
       (st.type(2) == T_IDENT || st.type(2) == T_QUOTED)) {
     sub.special = special_kind::set_schema;
-    sub.special_arg = st.type(2) == T_QUOTED ? ident_value(st.str(2)) : st.str(2);
+    sub.special_arg = st.type(2) == T_QUOTED ? ident_value(st.str(2)) : std::string(st.str(2));
     return true;
   }
   if (st.is_word(0, "SELECT") && st.is_word(1, "SCOPE_IDENTITY") &&
@@ -544,43 +907,32 @@ bool analyse(stmt_tokens &st, bool test_hooks, sub_statement &sub, std::vector<m
     sub.special = special_kind::kill_session;
     return true;
   }
+  return false;
+}
 
-  std::string v0 = st.upper(0), v1 = st.upper(1);
-  sub.vacuum = v0 == "VACUUM";
-  sub.drops = v0 == "DROP";
+// What a statement's first tokens tell: its verb, VACUUM, DROP ... IF
+// EXISTS, and SELECT [DISTINCT|ALL] TOP n (the index of TOP in `top_at`,
+// n in `limit`). st holds its first `head_tokens` tokens at least, or all of it.
+constexpr size_t head_tokens = 8;
+void statement_head(const stmt_tokens &st, sub_statement &sub, size_t &top_at, std::string_view &limit) {
+  size_t n = st.n;
+  sub.vacuum = st.reads(0, "VACUUM");
+  sub.drops = st.reads(0, "DROP");
   sub.drop_if_exists = sub.drops && st.is_word(2, "IF") && st.is_word(3, "EXISTS");
-  for (size_t k = 1; k < n && !sub.has_select; k++) sub.has_select = st.is_word(k, "SELECT");
-  if (v0 == "SELECT" || v0 == "WITH" || v0 == "VALUES") sub.verb = verb_kind::select;
-  else if (v0 == "INSERT" || v0 == "REPLACE") sub.verb = verb_kind::insert;
-  else if (v0 == "UPDATE") sub.verb = verb_kind::update;
-  else if (v0 == "DELETE") sub.verb = verb_kind::del;
-  else if (v0 == "DROP" && v1 == "TABLE") sub.verb = verb_kind::drop_table;
-  else if (v0 == "ALTER" && v1 == "TABLE") sub.verb = verb_kind::alter_table;
-  else if (v0 == "ANALYZE") sub.verb = verb_kind::analyze;
-  else if (v0 == "CREATE") {
+  if (st.reads(0, "SELECT") || st.reads(0, "WITH") || st.reads(0, "VALUES")) sub.verb = verb_kind::select;
+  else if (st.reads(0, "INSERT") || st.reads(0, "REPLACE")) sub.verb = verb_kind::insert;
+  else if (st.reads(0, "UPDATE")) sub.verb = verb_kind::update;
+  else if (st.reads(0, "DELETE")) sub.verb = verb_kind::del;
+  else if (st.reads(0, "DROP") && st.reads(1, "TABLE")) sub.verb = verb_kind::drop_table;
+  else if (st.reads(0, "ALTER") && st.reads(1, "TABLE")) sub.verb = verb_kind::alter_table;
+  else if (st.reads(0, "ANALYZE")) sub.verb = verb_kind::analyze;
+  else if (st.reads(0, "CREATE")) {
     size_t k = 1;
     if (st.is_word(k, "TEMP") || st.is_word(k, "TEMPORARY")) k++;
     if (st.is_word(k, "TABLE")) sub.verb = verb_kind::create_table;
   }
-
-  // INSERT INTO [schema.]table, ALTER TABLE [schema.]table, ANALYZE [schema.]name
-  if (sub.verb == verb_kind::insert || sub.verb == verb_kind::alter_table || sub.verb == verb_kind::analyze) {
-    size_t k = sub.verb == verb_kind::analyze ? 1 : 2;
-    if (sub.verb == verb_kind::insert) {
-      for (k = 1; k < n && !st.is_word(k, "INTO"); k++) {}
-      k++;
-    }
-    if (k + 2 < n && st.is_punct(k + 1, ".")) {
-      sub.target_schema = ident_value(st.str(k));
-      sub.target_table = ident_value(st.str(k + 2));
-    } else if (k < n) {
-      sub.target_table = ident_value(st.str(k));
-    }
-  }
-
   // SELECT [DISTINCT|ALL] TOP n ...  ->  SELECT [DISTINCT|ALL] ... LIMIT n
-  size_t top_at = 0;
-  std::string limit;
+  top_at = 0;
   if (sub.verb == verb_kind::select && st.is_word(0, "SELECT")) {
     size_t k = 1;
     if (st.is_word(k, "DISTINCT") || st.is_word(k, "ALL")) k++;
@@ -588,6 +940,39 @@ bool analyse(stmt_tokens &st, bool test_hooks, sub_statement &sub, std::vector<m
       top_at = k;
       limit = st.str(k + 1);
     }
+  }
+}
+
+// INSERT ... INTO [schema .] table, ALTER TABLE [schema .] table, ANALYZE
+// [schema .] name: `after` holds the tokens from index k on (k: the index of
+// the name) of the statement's n tokens.
+void target_name(std::string_view text, size_t k, size_t n, const token *after, sub_statement &sub) {
+  auto value = [&](const token &t) { return ident_value(text.substr(t.pos, t.len)); };
+  if (k + 2 < n && is_dot(text, after[1])) {
+    sub.target_schema = value(after[0]);
+    sub.target_table = value(after[2]);
+  } else if (k < n) {
+    sub.target_table = value(after[0]);
+  }
+}
+
+// A statement read whole.
+bool analyse(const stmt_tokens &st, bool test_hooks, sub_statement &sub, std::vector<marker_info> &markers,
+             diag_record &error) {
+  size_t n = st.n;
+  if (special_statement(st, test_hooks, sub)) return true;
+  size_t top_at = 0;
+  std::string_view limit;
+  statement_head(st, sub, top_at, limit);
+  for (size_t k = 1; k < n && !sub.has_select; k++) sub.has_select = st.is_word(k, "SELECT");
+  if (sub.verb == verb_kind::insert) {
+    size_t k = 1;
+    while (k < n && !st.is_word(k, "INTO")) k++;
+    k++;
+    target_name(st.text, k, n, k < n ? st.toks + k : nullptr, sub);
+  } else if (sub.verb == verb_kind::alter_table || sub.verb == verb_kind::analyze) {
+    size_t k = sub.verb == verb_kind::analyze ? 1 : 2;
+    target_name(st.text, k, n, k < n ? st.toks + k : nullptr, sub);
   }
 
   std::string body;
@@ -639,98 +1024,80 @@ bool analyse(stmt_tokens &st, bool test_hooks, sub_statement &sub, std::vector<m
         bool identity = false;
         int64_t seed = 1;
         if (!rewrite_column(st, d, n, false, coldef, identity, seed, idcol, error)) return false;
-        size_t p0 = st.toks[st.sig[0]].pos;
-        body = st.text->substr(p0, st.toks[st.sig[d]].pos - p0) + coldef;
+        size_t p0 = st.toks[0].pos;
+        body = std::string(st.text.substr(p0, st.toks[d].pos - p0)) + coldef;
         break;
       }
     }
   }
 
-  // Markers and TOP, on the original or the rewritten text.
-  std::string src = body.empty() ? text_between(st, st.sig[0], st.sig.back() + 1) : body;
-  std::vector<token> toks = tokenize(src);
-  std::string out;
-  out.reserve(src.size() + 16);
-  size_t sig_index = 0;
-  int params = 0;
-  for (size_t i = 0; i < toks.size(); i++) {
-    const token &t = toks[i];
-    bool significant = t.type != T_SPACE && t.type != T_COMMENT;
-    if (significant) {
-      if (top_at != 0 && (sig_index == top_at || sig_index == top_at + 1)) {
-        sig_index++;
-        continue;
-      }
-      sig_index++;
-    }
-    std::string system;
-    size_t last = i;
-    if (name_token(src, t) && system_name(src, toks, i, sub.verb == verb_kind::select, system, last)) {
-      out += system;
-      for (size_t k = i + 1; k <= last; k++)
-        if (toks[k].type != T_SPACE && toks[k].type != T_COMMENT) sig_index++;
-      i = last;
-      continue;
-    }
-    if (t.type == T_MARKER) {
-      marker_info m;
-      if (src[t.pos] == ':') m.name = src.substr(t.pos + 1, t.len - 1);
-      markers.push_back(m);
-      params++;
-      out += '?';
-      continue;
-    }
-    if (t.type == T_IDENT && std::memchr(src.data() + t.pos, '#', t.len) != nullptr) {
-      // '#' is a letter of names here but not in SQLite's tokenizer
-      out += quote_ident(src.substr(t.pos, t.len));
-      continue;
-    }
-    out.append(src, t.pos, t.len);
+  // Markers and TOP, on the original text or the rewritten one (whose
+  // tokens are read anew: a definition the client rewrote is short).
+  if (body.empty()) {
+    token_list toks{st.text, st.toks, n};
+    rewrite_statement(toks, false, top_at, limit, sub, markers);
+  } else {
+    std::vector<token> body_toks;
+    tokenize(body, body_toks, false);
+    token_list toks{body, body_toks.data(), body_toks.size()};
+    rewrite_statement(toks, true, top_at, limit, sub, markers);
   }
-  if (!limit.empty()) out += "\nLIMIT " + limit;
   // ANALYZE given nothing analyzes every database but TEMP: the current
   // schema is the one a session reaches without naming a schema.
-  if (n == 1 && st.is_word(0, "ANALYZE")) out = "ANALYZE main";
-  sub.text = out;
-  sub.nparams = params;
-  statement_qualifiers(sub.text, sub.qualifiers);
+  if (n == 1 && st.is_word(0, "ANALYZE")) sub.text = "ANALYZE main";
   return true;
+}
+
+// A statement read as it goes, whose first `head_tokens` tokens are `head`
+// (more follow): neither a statement the client answers itself, nor one
+// that begins with CREATE or ALTER. What analyse() makes of it, in one pass.
+void analyse_stream(statement_reader &reader, const stmt_tokens &head, sub_statement &sub,
+                    std::vector<marker_info> &markers) {
+  size_t top_at = 0;
+  std::string_view limit;
+  statement_head(head, sub, top_at, limit);
+  token_stream toks(reader, head.toks, head.n);
+  rewrite_statement(toks, false, top_at, limit, sub, markers);
+  sub.has_select = toks.has_select;
+  if (sub.verb == verb_kind::insert) {
+    size_t k = toks.into_at == token_stream::none ? toks.count() + 1 : toks.into_at + 1;
+    target_name(reader.text, k, toks.count(), toks.after_into, sub);
+  }
 }
 
 }  // namespace
 
 bool parse_sql_text(const std::string &text, bool test_hooks, std::vector<sub_statement> &out,
                     std::vector<marker_info> &markers, diag_record &error) {
-  std::vector<token> toks = tokenize(text);
-  size_t i = 0;
+  statement_reader reader(text);
+  std::vector<token> whole;  // a statement read whole
   int param_base = 0;
-  while (i < toks.size()) {
-    stmt_tokens st;
-    st.text = &text;
-    // A trigger body holds semicolons: such a statement ends where SQLite
-    // says the text is complete.
-    size_t j = i;
-    std::vector<std::string> head;
-    for (size_t k = i; k < toks.size() && head.size() < 3; k++)
-      if (toks[k].type == T_IDENT) head.push_back(upper_ascii(text.substr(toks[k].pos, toks[k].len)));
-      else if (toks[k].type != T_SPACE && toks[k].type != T_COMMENT) break;
-    bool trigger = head.size() >= 2 && head[0] == "CREATE" &&
-                   (head[1] == "TRIGGER" || (head.size() == 3 && (head[1] == "TEMP" || head[1] == "TEMPORARY") &&
-                                             head[2] == "TRIGGER"));
-    for (; j < toks.size(); j++) {
-      if (toks[j].type != T_SEMI) continue;
-      if (!trigger) break;
-      std::string candidate = text.substr(toks[i].pos, toks[j].pos + 1 - toks[i].pos);
-      if (sqlite3_complete(candidate.c_str())) break;
-    }
-    for (size_t k = i; k < j && k < toks.size(); k++) {
-      st.toks.push_back(toks[k]);
-      if (toks[k].type != T_SPACE && toks[k].type != T_COMMENT) st.sig.push_back(st.toks.size() - 1);
-    }
-    i = j + 1;
-    if (st.sig.empty()) continue;  // empty statement, e.g. after a trailing ';'
+  while (reader.begin()) {
+    token head[head_tokens];
+    size_t n = 0;
+    while (n < head_tokens && reader.next(head[n])) n++;
+    if (n == 0) continue;  // empty statement, e.g. after a trailing ';'
     sub_statement sub;
-    if (!analyse(st, test_hooks, sub, markers, error)) return false;
+    // Short statements (the ones the client answers itself among them) and
+    // definitions, which the client may rewrite, are read whole; the others,
+    // where long lists of values are written, as they go.
+    std::string_view first(text.data() + head[0].pos, head[0].len);
+    if (reader.ended || same_word(first, "CREATE") || same_word(first, "ALTER")) {
+      whole.assign(head, head + n);
+      token t;
+      while (reader.next(t)) whole.push_back(t);
+      stmt_tokens st;
+      st.text = text;
+      st.toks = whole.data();
+      st.n = whole.size();
+      if (!analyse(st, test_hooks, sub, markers, error)) return false;
+    } else {
+      stmt_tokens st;
+      st.text = text;
+      st.toks = head;
+      st.n = n;
+      analyse_stream(reader, st, sub, markers);
+    }
     sub.first_param = param_base;
     param_base += sub.nparams;
     out.push_back(std::move(sub));
@@ -742,31 +1109,30 @@ bool parse_sql_text(const std::string &text, bool test_hooks, std::vector<sub_st
 
 bool marker_target(const std::string &original_text, int marker_index, std::string &schema, std::string &table,
                    std::string &column) {
-  std::vector<token> all = tokenize(original_text);
-  stmt_tokens st;
-  st.text = &original_text;
+  std::vector<token> all;
+  tokenize(original_text, all, false);
   // Locate the statement holding the marker.
   int seen = 0;
-  size_t begin = 0;
+  size_t begin = 0, end = 0;
   size_t marker_sig = (size_t)-1;
   for (size_t k = 0; k < all.size(); k++) {
     if (all[k].type == T_SEMI) {
       if (marker_sig != (size_t)-1) break;
-      st.toks.clear();
-      st.sig.clear();
       begin = k + 1;
       continue;
     }
-    st.toks.push_back(all[k]);
-    if (all[k].type != T_SPACE && all[k].type != T_COMMENT) st.sig.push_back(st.toks.size() - 1);
+    end = k + 1;
     if (all[k].type == T_MARKER) {
-      if (seen == marker_index) marker_sig = st.sig.size() - 1;
+      if (seen == marker_index) marker_sig = k - begin;
       seen++;
     }
   }
-  (void)begin;
-  if (marker_sig == (size_t)-1 || st.sig.empty()) return false;
-  size_t n = st.sig.size();
+  if (marker_sig == (size_t)-1) return false;
+  stmt_tokens st;
+  st.text = original_text;
+  st.toks = all.data() + begin;
+  st.n = end - begin;
+  size_t n = st.n;
   auto read_name = [&](size_t k, std::string &sch, std::string &tab) -> size_t {
     // [schema .] table ; returns the index after the name
     if (k + 2 < n && st.is_punct(k + 1, ".")) {
@@ -777,11 +1143,10 @@ bool marker_target(const std::string &original_text, int marker_index, std::stri
     if (k < n) tab = ident_value(st.str(k));
     return k + 1;
   };
-  std::string v0 = st.upper(0);
   std::string sch, tab;
   std::vector<std::string> insert_cols;
   size_t values_at = 0;
-  if (v0 == "INSERT" || v0 == "REPLACE") {
+  if (st.reads(0, "INSERT") || st.reads(0, "REPLACE")) {
     size_t k = 1;
     while (k < n && !st.is_word(k, "INTO")) k++;
     k = read_name(k + 1, sch, tab);
@@ -794,7 +1159,7 @@ bool marker_target(const std::string &original_text, int marker_index, std::stri
       k++;
     }
     if (st.is_word(k, "VALUES") && st.is_punct(k + 1, "(")) values_at = k + 2;
-  } else if (v0 == "UPDATE") {
+  } else if (st.reads(0, "UPDATE")) {
     read_name(1, sch, tab);
   } else {
     for (size_t k = 0; k + 1 < n; k++)
@@ -839,8 +1204,7 @@ bool marker_target(const std::string &original_text, int marker_index, std::stri
         if (st.str(k) == op) return true;
       return false;
     }
-    std::string u = st.upper(k);
-    return u == "LIKE" || u == "GLOB";
+    return st.reads(k, "LIKE") || st.reads(k, "GLOB");
   };
   auto ident_at = [&](size_t k) { return k < n && (st.type(k) == T_IDENT || st.type(k) == T_QUOTED); };
   if (marker_sig >= 2 && is_op(marker_sig - 1) && ident_at(marker_sig - 2)) {

@@ -256,6 +256,62 @@ TEST_F(Sql, ScopeIdentity) {
   qcl_logout(other);
 }
 
+// A long statement (a list of values) is read as it goes: what the client
+// rewrites or notes far from its beginning (markers, TOP, the system's names,
+// names holding '#', the schemas it names, the table an INSERT writes) it
+// finds there as in a short statement, also in the statement after it.
+TEST_F(Sql, LongStatementsRewrittenToTheirEnd) {
+  exec("CREATE TABLE lt(id INTEGER, v VARCHAR(10))");
+  exec("CREATE TABLE SALES.lt2(id INTEGER); INSERT INTO SALES.lt2 VALUES(7)");
+  exec("CREATE TABLE SALES.lid(id BIGINT IDENTITY(100, 1), n INT)");
+  std::string rows_sql = "INSERT INTO SALES.lid(n) VALUES (0)";
+  for (int i = 1; i < 300; i++) rows_sql += ", (" + std::to_string(i) + ")";
+  exec(rows_sql);
+  EXPECT_EQ(query("SELECT SCOPE_IDENTITY"), (Rows{{"399"}}));
+
+  // markers after 300 rows, numbered on into the statement after it
+  std::string insert = "INSERT INTO lt VALUES ";
+  for (int i = 1; i <= 300; i++) insert += "(" + std::to_string(i) + ", 'v" + std::to_string(i) + "'), ";
+  insert += "(?, :name), (?302, 'last'); SELECT count(*) FROM lt WHERE id > ?";
+  ASSERT_EQ(qcl_prepare(stmt, insert.c_str()), ZSQL_SUCCESS) << message(ZSQL_HANDLE_STMT, stmt);
+  int16_t n = 0;
+  ASSERT_EQ(qcl_number_params(stmt, &n), ZSQL_SUCCESS);
+  EXPECT_EQ(n, 4);
+  int32_t id1 = 1000, id2 = 2000, above = 999;
+  ASSERT_EQ(qcl_bind_param(stmt, 1, ZSQL_PARAM_INPUT, ZSQL_C_INT, ZSQL_INTEGER, 0, 0, &id1, 0, nullptr), ZSQL_SUCCESS);
+  ASSERT_EQ(qcl_bind_param(stmt, 2, ZSQL_PARAM_INPUT, ZSQL_C_CHAR, ZSQL_VARCHAR, 0, 0, const_cast<char *>("named"), 0,
+                           nullptr),
+            ZSQL_SUCCESS);
+  ASSERT_EQ(qcl_bind_param(stmt, 3, ZSQL_PARAM_INPUT, ZSQL_C_INT, ZSQL_INTEGER, 0, 0, &id2, 0, nullptr), ZSQL_SUCCESS);
+  ASSERT_EQ(qcl_bind_param(stmt, 4, ZSQL_PARAM_INPUT, ZSQL_C_INT, ZSQL_INTEGER, 0, 0, &above, 0, nullptr), ZSQL_SUCCESS);
+  ASSERT_EQ(qcl_exec(stmt), ZSQL_SUCCESS) << message(ZSQL_HANDLE_STMT, stmt);
+  ASSERT_EQ(qcl_more_results(stmt), ZSQL_SUCCESS);
+  EXPECT_EQ(rows(stmt), (Rows{{"2"}}));
+  EXPECT_EQ(query("SELECT id, v FROM lt WHERE id > 299 ORDER BY id"),
+            (Rows{{"300", "v300"}, {"1000", "named"}, {"2000", "last"}}));
+
+  // TOP, another schema, SYS.SYSOBJECTS, CUR_DATABASE and a name with '#'
+  // after a list of 600 values
+  std::string list;
+  for (int i = 1; i <= 600; i++) list += (i > 1 ? ", " : "") + std::to_string(i);
+  std::string select = "SELECT TOP 2 id FROM lt WHERE id IN (" + list +
+                       ") AND id > (SELECT id FROM SALES.lt2) AND CUR_DATABASE = 'localhost' AND 1 = (SELECT "
+                       "count(*) FROM SYS.SYSOBJECTS WHERE NAME = 'SALES') AND 5 = (SELECT n#o FROM (SELECT 5 AS n#o)) "
+                       "ORDER BY id";
+  EXPECT_EQ(query(select), (Rows{{"8"}, {"9"}}));
+  // the first statement of another session, which names the schema only
+  // where the values end
+  qcl_con_handle other;
+  qcl_stmt_handle os;
+  ASSERT_EQ(qcl_alloc_con(env, &other), ZSQL_SUCCESS);
+  ASSERT_EQ(qcl_login(other, "localhost", "QKTEST", password), ZSQL_SUCCESS);
+  ASSERT_EQ(qcl_alloc_stmt(other, &os), ZSQL_SUCCESS);
+  select = "SELECT count(*) FROM lt WHERE id IN (" + list + ") AND id > (SELECT id FROM SALES.lt2)";
+  ASSERT_EQ(qcl_exec_direct(os, select.c_str()), ZSQL_SUCCESS) << message(ZSQL_HANDLE_STMT, os);
+  EXPECT_EQ(rows(os), (Rows{{"293"}}));
+  qcl_logout(other);
+}
+
 TEST_F(Sql, ServerVersionQuery) {
   Rows r = query("select SVR_VERSION from v$instance;");
   ASSERT_EQ(r.size(), 1u);
