@@ -235,7 +235,15 @@ bool add_names(con *c, names_watch &w) {
   // itself: any use of it fails). SQLite checks that a row's table is the
   // one its text makes except while the catalog is writable: the rows name
   // their own tables once they are loaded, as a later full load reads them.
-  const std::string batch = "QK$LOAD" + std::to_string(++c->names_batches);
+  // (A name no schema of the server's own tool makes, but one made by other
+  // means may have: it keeps its stand-in.)
+  std::string batch;
+  auto taken = [&](const std::string &name) {
+    return c->held_names.count(lower_ascii(name)) != 0 ||
+           std::any_of(fresh.begin(), fresh.end(), [&](const std::string &f) { return iequals(f, name); });
+  };
+  do batch = "QK$LOAD" + std::to_string(++c->names_batches);
+  while (taken(batch));
   binds.push_back(batch);
   // Only the rows of names another schema gave already.
   if (fresh.size() < read) {
@@ -258,6 +266,7 @@ bool add_names(con *c, names_watch &w) {
       return false;
   }
   for (const std::string &name : fresh) c->held_names.insert(lower_ascii(name));
+  c->held_names.insert(lower_ascii(batch));
   for (const std::string &f : functions)
     if (!has_name(c->function_stand_ins, f)) c->function_stand_ins.push_back(f);
   return true;
@@ -275,6 +284,7 @@ bool open_names(con *c) {
   if (c->names_open) return true;
   if (exec_internal(c, std::string("ATTACH ':memory:' AS ") + quote_ident(names_db)) != SQLITE_OK) return false;
   c->names_open = true;
+  c->held_names = {"qk$sequence", "qk$statistics"};
   if (!add_own_tables(c)) {
     // Without SQLite's own tables of its own, it would let their names on.
     close_names(c);

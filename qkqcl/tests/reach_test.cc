@@ -323,6 +323,17 @@ TEST_F(Reach, EveryTableASchemaHoldsLeavesItUsable) {
   exec("CREATE VIRTUAL TABLE QKOTHER.docs USING fts5(body); INSERT INTO QKOTHER.docs VALUES ('secret text')");
   exec("CREATE TABLE QKOTHER.\"odd \"\"name\"\" \xc3\xa9\"(v); CREATE TABLE QKOTHER.ONLY2(v)");
   exec("CREATE TABLE QKOTHER." + long_name + "(v); INSERT INTO QKOTHER.wide(c1, c2000) VALUES (1, 2)");
+  // Made by other means: names the client keeps for its own objects.
+  const char *own_names[] = {"QK$SEQUENCE", "QK$STATISTICS", "QK$LOAD1", "QK$LOAD2", "QK$LOAD3"};
+  {
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open((data_root() + "/localhost/QKOTHER.db").c_str(), &db), SQLITE_OK);
+    for (const char *name : own_names) {
+      std::string sql = std::string("CREATE TABLE \"") + name + "\"(v); INSERT INTO \"" + name + "\" VALUES ('S')";
+      EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    }
+    sqlite3_close(db);
+  }
   qcl_con_handle fresh = nullptr;
   qcl_stmt_handle fs = nullptr;
   other_session(fresh, fs);
@@ -349,10 +360,21 @@ TEST_F(Reach, EveryTableASchemaHoldsLeavesItUsable) {
     EXPECT_EQ(qcl_exec_direct(s, "SELECT * FROM \"odd \"\"name\"\" \xc3\xa9\", QKOTHER.wide"), ZSQL_ERROR);
     EXPECT_EQ(message(ZSQL_HANDLE_STMT, s), "no such table: odd \"name\" \xc3\xa9");
     EXPECT_EQ(qcl_exec_direct(s, "SELECT * FROM docs('secret'), QKOTHER.wide"), ZSQL_ERROR);
+    for (const char *name : own_names) {
+      std::string sql = std::string("SELECT v FROM \"") + name + "\", QKOTHER.wide";
+      EXPECT_EQ(qcl_exec_direct(s, sql.c_str()), ZSQL_ERROR) << sql;
+      std::string qualified = std::string("SELECT v FROM QKOTHER.\"") + name + "\"";
+      EXPECT_EQ(one(qualified), (Rows{{"S"}})) << qualified;
+    }
   }
   end_session(fresh);
   exec("DROP TABLE QKOTHER.wide; DROP TABLE QKOTHER.wr; DROP TABLE QKOTHER.st; DROP TABLE QKOTHER.docs");
   exec("DROP TABLE QKOTHER.\"odd \"\"name\"\" \xc3\xa9\"; DROP TABLE QKOTHER.ONLY2; DROP TABLE QKOTHER." + long_name);
+  sqlite3 *db = nullptr;
+  ASSERT_EQ(sqlite3_open((data_root() + "/localhost/QKOTHER.db").c_str(), &db), SQLITE_OK);
+  for (const char *name : own_names)
+    EXPECT_EQ(sqlite3_exec(db, (std::string("DROP TABLE \"") + name + "\"").c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
 }
 
 // Tables another process makes while the session reads the names of a
