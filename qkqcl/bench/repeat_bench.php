@@ -23,8 +23,6 @@
 
 require __DIR__ . '/measure.php';
 
-function fail($what) { fwrite(STDERR, "repeat_bench.php: $what\n"); exit(1); }
-
 function insert_sql($n) {
     $values = array();
     for ($i = 1; $i <= $n; $i++) $values[] = "('name $i', 'user$i@example.org')";
@@ -49,9 +47,7 @@ function median(array $a) {
 }
 
 $what = $argv[1] ?? '';
-$host = getenv('QK_BENCH_HOST') ?: 'localhost';
-$password = (string)getenv('QK_BENCH_PASSWORD');
-$dsn = getenv('QK_BENCH_DSN') ?: 'qk:host=localhost;port=5236';
+list($host, $password, $dsn) = bench_account();
 
 if ($what === 'setup') {
     $file = $argv[2] ?? fail('usage: repeat_bench.php setup FILE');
