@@ -16,6 +16,14 @@ function bench_account() {
                  getenv('QK_BENCH_DSN') ?: 'qk:host=localhost;port=5236');
 }
 
+// $item(1) . $glue . ... . $item($n): the long lists of literals of the
+// benches' statements.
+function literals($n, callable $item, $glue) {
+    $values = array();
+    for ($i = 1; $i <= $n; $i++) $values[] = $item($i);
+    return implode($glue, $values);
+}
+
 // Processor time of this process (user and system), seconds.
 function cpu() {
     $u = getrusage();

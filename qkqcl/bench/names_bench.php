@@ -32,14 +32,10 @@ $rows = 10;        // rows of each table of the join
 // The statements every driver runs, by name.
 function join_sql() { return 'SELECT a.id, a.v, b.w FROM a JOIN b ON b.id = a.id ORDER BY a.id'; }
 function values_sql($n, $prefix) {
-    $values = array();
-    for ($i = 1; $i <= $n; $i++) $values[] = "($i,'$prefix$i')";
-    return 'INSERT INTO t VALUES ' . implode(',', $values);
+    return 'INSERT INTO t VALUES ' . literals($n, function ($i) use ($prefix) { return "($i,'$prefix$i')"; }, ',');
 }
 function in_sql($n) {
-    $values = array();
-    for ($i = 1; $i <= $n; $i++) $values[] = "'a$i'";
-    return 'SELECT count(*) FROM r WHERE v IN (' . implode(',', $values) . ')';
+    return 'SELECT count(*) FROM r WHERE v IN (' . literals($n, function ($i) { return "'a$i'"; }, ',') . ')';
 }
 // ALICE's tables, for both databases: t written by the INSERTs, r read by
 // the SELECT (20,000 rows 'a1'..'a20000'), a and b of the join.

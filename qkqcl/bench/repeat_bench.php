@@ -24,14 +24,10 @@
 require __DIR__ . '/measure.php';
 
 function insert_sql($n) {
-    $values = array();
-    for ($i = 1; $i <= $n; $i++) $values[] = "('name $i', 'user$i@example.org')";
-    return 'INSERT INTO people VALUES ' . implode(', ', $values);
+    return 'INSERT INTO people VALUES ' . literals($n, function ($i) { return "('name $i', 'user$i@example.org')"; }, ', ');
 }
 function select_sql($n) {
-    $values = array();
-    for ($i = 1; $i <= $n; $i++) $values[] = "'v$i'";
-    return 'SELECT count(*) FROM t2 WHERE v IN (' . implode(', ', $values) . ')';
+    return 'SELECT count(*) FROM t2 WHERE v IN (' . literals($n, function ($i) { return "'v$i'"; }, ', ') . ')';
 }
 function tables() {
     $sql = array('CREATE TABLE people (name VARCHAR(64), email VARCHAR(64))',

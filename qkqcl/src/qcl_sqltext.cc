@@ -78,6 +78,13 @@ inline size_t find_char(std::string_view s, size_t i, char ch) {
   return at == nullptr ? s.size() : (size_t)(static_cast<const char *>(at) - s.data());
 }
 
+// The position after s[i] of the first character not of class `cls`.
+inline size_t past(std::string_view s, size_t i, unsigned char cls) {
+  for (i++; i < s.size() && is(s[i], cls); i++) {
+  }
+  return i;
+}
+
 // The token that starts at s[i] (i < s.size()): its type, and the position
 // after it.
 inline size_t scan_token(std::string_view s, size_t i, tok_type &type) {
@@ -87,9 +94,7 @@ inline size_t scan_token(std::string_view s, size_t i, tok_type &type) {
   switch (classes.first[(unsigned char)ch]) {
     case F_SPACE:
       type = T_SPACE;
-      for (i++; i < n && is(s[i], C_SPACE); i++) {
-      }
-      return i;
+      return past(s, i, C_SPACE);
     case F_STRING:
     case F_QUOTED: {
       type = ch == '\'' ? T_STRING : T_QUOTED;
@@ -109,9 +114,7 @@ inline size_t scan_token(std::string_view s, size_t i, tok_type &type) {
       [[fallthrough]];
     case F_IDENT:
       type = T_IDENT;
-      for (i++; i < n && is(s[i], C_IDENT); i++) {
-      }
-      return i;
+      return past(s, i, C_IDENT);
     case F_DOT:
       if (!is(next, C_DIGIT)) break;
       [[fallthrough]];
@@ -123,15 +126,11 @@ inline size_t scan_token(std::string_view s, size_t i, tok_type &type) {
       return i;
     case F_QMARK:
       type = T_MARKER;
-      for (i++; i < n && is(s[i], C_DIGIT); i++) {
-      }
-      return i;
+      return past(s, i, C_DIGIT);
     case F_COLON:
       if (!is(next, C_START)) break;
       type = T_MARKER;
-      for (i++; i < n && is(s[i], C_IDENT); i++) {
-      }
-      return i;
+      return past(s, i, C_IDENT);
     case F_SEMI:
       type = T_SEMI;
       return i + 1;
