@@ -110,7 +110,7 @@ qcl_return_code prepare_sub(stmt *s, size_t k, handle_base *target) {
     // ALTER TABLE of a name only another schema has: SQLite met its stand-in
     // (qcl_names.cc) before the authorizer could refuse it as unknown.
     if (sub.verb == verb_kind::alter_table && sub.target_schema.empty() && is_stopped_name(c, sub.target_table) &&
-        !holds_table(c->db, "temp", sub.target_table) && !holds_table(c->db, c->main_name.c_str(), sub.target_table))
+        !is_local_table(c, sub.target_table))
       r = unknown_object(SQLITE_ALTER_TABLE, sub.target_table);
     // Schemas the statement or a TEMP view or trigger names that are not
     // attached yet: attached, then the statement is prepared again.
@@ -132,35 +132,6 @@ qcl_return_code prepare_sub(stmt *s, size_t k, handle_base *target) {
     set_record(target, no_room ? limit : r);
     return ZSQL_ERROR;
   }
-}
-
-// PRAGMA table_list given no schema: the tables of the current schema and
-// of TEMP, in SQLite's order, as SQLite lists them when nothing else is
-// attached (optionally only those of one name).
-qcl_return_code list_local_tables(con *c, const std::string &name, result_set &rs, handle_base *target) {
-  rs = make_virtual_result({text_column("schema", 128), text_column("name", 128), text_column("type", 16),
-                            int_column("ncol", ZSQL_INTEGER), int_column("wr", ZSQL_INTEGER),
-                            int_column("strict", ZSQL_INTEGER)});
-  for (const std::string &db : {c->main_name, std::string("temp")}) {
-    std::string sql = "PRAGMA " + quote_ident(db) + ".table_list";
-    if (!name.empty()) sql += "(" + quote_ident(name) + ")";
-    int rc = query_internal(c, sql, {}, [&](sqlite3_stmt *st) {
-      for (int i = 0; i < 3; i++) {
-        const unsigned char *t = sqlite3_column_text(st, i);
-        std::string v = t != nullptr ? reinterpret_cast<const char *>(t) : "";
-        add_text(rs, t != nullptr ? &v : nullptr);
-      }
-      for (int i = 3; i < 6; i++) {
-        int64_t v = sqlite3_column_int64(st, i);
-        add_int(rs, &v);
-      }
-    });
-    if (rc != SQLITE_OK) {
-      set_record(target, sqlite_error_record(c->db, rc));
-      return ZSQL_ERROR;
-    }
-  }
-  return ZSQL_SUCCESS;
 }
 
 column_info special_column(special_kind kind) {

@@ -432,6 +432,8 @@ bool parse_sql_text(const std::string &text, bool test_hooks, std::vector<sub_st
 void statement_qualifiers(const std::string &text, std::vector<std::string> &qualifiers);
 // A name as a double-quoted SQL identifier (inner quotes doubled).
 std::string quote_ident(const std::string &name);
+// "(?first, ..., ?first+n-1)": the markers of a list of n bound values.
+std::string placeholders(size_t n, size_t first = 1);
 
 // Finds the column that a marker is compared with or assigned to, for
 // qcl_desc_param: fills schema ("" when unqualified), table and column.
@@ -873,6 +875,8 @@ bool register_stand_ins(sqlite3 *db, schema_db *d);
 // After a statement was prepared: a stand-in that a DROP connected is let
 // go, so that every later use of its name fails again as SQLite prepares it.
 void release_stand_ins(con *c);
+// True when TEMP or the current schema has a table of that name.
+bool is_local_table(con *c, const std::string &name);
 // True when the names database stops the name `name`.
 bool is_stopped_name(con *c, const std::string &name);
 
@@ -903,6 +907,9 @@ void know_objects(con *c);
 bool add_system_objects(sqlite3 *db, schema_db *d);
 // Registers pragma_table_list as a session lists its tables (qcl_table_list.cc).
 bool add_table_list(sqlite3 *db, schema_db *d);
+// PRAGMA table_list given no schema, answered by the client: the tables of
+// the current schema and of TEMP (only those named `name`, unless empty).
+qcl_return_code list_local_tables(con *c, const std::string &name, result_set &rs, handle_base *target);
 
 // ---- charsets (qcl_charset.cc) ------------------------------------------
 // Converts between the client's character set and UTF-8; false on bytes that

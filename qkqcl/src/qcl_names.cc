@@ -110,13 +110,6 @@ const sqlite3_module stand_in_methods = {
 
 // ---- the names ------------------------------------------------------------
 
-// "(?first, ..., ?first+n-1)"
-std::string placeholders(size_t n, size_t first = 1) {
-  std::string out = "(";
-  for (size_t i = first; i < first + n; i++) out += (i > first ? ", ?" : "?") + std::to_string(i);
-  return out + ")";
-}
-
 // The names database's catalog written directly, in SQLite's defensive mode
 // switched off for the client's own statements only.
 struct catalog_writer {
@@ -203,12 +196,13 @@ std::vector<std::string> function_names(con *c, const std::vector<std::string> &
 }
 
 // Writes a stand-in for every table and view of `schema` whose name the
-// names database lacks, in one statement, and has SQLite load them. The
+// names database lacks, in one statement, and has SQLite load them: 1 when
+// it added names, 0 when there were none to add, -1 when it failed. The
 // schema's versions are read first: a table made while its names are read
 // is read again at the next statement. What it costs grows with the
 // schema's names, not with the names held (but for SQLite's own table of a
 // database's names, whose number of buckets its build fixes).
-bool add_names(con *c, names_watch &w) {
+int add_names(con *c, names_watch &w) {
   w.data_version = data_version(c, w.schema);
   w.schema_version = schema_version(c, w.schema);
   w.stale = false;
@@ -225,8 +219,8 @@ bool add_names(con *c, names_watch &w) {
         rows.push_back(column_text(st, 0));
         fresh.push_back(std::move(name));
       }) != SQLITE_OK)
-    return false;
-  if (fresh.empty()) return true;
+    return -1;
+  if (fresh.empty()) return 0;
   std::vector<std::string> functions = function_names(c, fresh);
   std::vector<std::string> binds = functions;
   // The rows carry, as the table they belong to, a view made next: SQLite
@@ -263,13 +257,13 @@ bool add_names(con *c, names_watch &w) {
         exec_internal(c, "CREATE VIEW " + view + " AS SELECT * FROM " + view) != SQLITE_OK ||
         query_internal(c, "UPDATE " + names + " SET tbl_name = name WHERE tbl_name = ?1 AND type = 'table'",
                        {batch}, [](sqlite3_stmt *) {}) != SQLITE_OK)
-      return false;
+      return -1;
   }
   for (const std::string &name : fresh) c->held_names.insert(lower_ascii(name));
   c->held_names.insert(lower_ascii(batch));
   for (const std::string &f : functions)
     if (!has_name(c->function_stand_ins, f)) c->function_stand_ins.push_back(f);
-  return true;
+  return 1;
 }
 
 }  // namespace
@@ -301,7 +295,7 @@ bool watch_names(con *c, const std::string &schema) {
     w = &c->name_watches.back();
     w->schema = schema;
   }
-  bool ok = add_names(c, *w);
+  bool ok = add_names(c, *w) >= 0;
   c->names_expected = names_cookie(c);
   return ok;
 }
@@ -336,9 +330,9 @@ int refresh_names(con *c) {
       w.stale = false;
       continue;
     }
-    int before = names_cookie(c);
-    if (!add_names(c, w)) return -1;
-    if (names_cookie(c) != before) changed = 1;
+    int added = add_names(c, w);
+    if (added < 0) return -1;
+    if (added > 0) changed = 1;
   }
   if (changed) c->names_expected = names_cookie(c);
   return changed;

@@ -24,13 +24,6 @@ namespace qcl {
 
 namespace {
 
-// " IN (?1, ..., ?n)"
-std::string placeholders(size_t n) {
-  std::string out = " IN (";
-  for (size_t i = 1; i <= n; i++) out += (i > 1 ? ", ?" : "?") + std::to_string(i);
-  return out + ")";
-}
-
 qcl_return_code refuse_unknown(handle_base *target, int action, const std::string &name) {
   set_record(target, unknown_object(action, name));
   return ZSQL_ERROR;
@@ -53,7 +46,7 @@ qcl_return_code check_described(con *c, const statement_reach &r, handle_base *t
 
 void temp_qualifiers(con *c, const std::vector<std::string> *holders, std::vector<std::string> &qualifiers) {
   std::string sql = "SELECT sql FROM temp.sqlite_master WHERE type IN ('view', 'trigger')";
-  if (holders != nullptr) sql += " AND lower(name)" + placeholders(holders->size());
+  if (holders != nullptr) sql += " AND lower(name) IN " + placeholders(holders->size());
   query_internal(c, sql, holders != nullptr ? *holders : std::vector<std::string>(),
                  [&](sqlite3_stmt *st) { statement_qualifiers(column_text(st, 0), qualifiers); });
 }
@@ -96,6 +89,10 @@ std::string program_uses(con *c, const std::string &text, const std::string &db)
     if (!name.empty()) return name;
   }
   return found;
+}
+
+bool is_local_table(con *c, const std::string &name) {
+  return holds_table(c->db, "temp", name) || holds_table(c->db, c->main_name.c_str(), name);
 }
 
 void know_objects(con *c) {
@@ -143,13 +140,10 @@ qcl_return_code check_reach(con *c, sub_statement &sub, handle_base *target) {
   // (SQLite then reports no read at all).
   // Only a name the names database holds (or one of SQLite's own tables)
   // that TEMP and the current schema lack can have stopped there.
-  auto local_table = [&](const std::string &name) {
-    return holds_table(c->db, "temp", name) || holds_table(c->db, c->main_name.c_str(), name);
-  };
   bool unreported = sub.verb == verb_kind::insert && sub.has_select && !r.saw_select;
   for (const std::string &name : r.bare_reads)
     if (!unreported && (sqlite3_strnicmp(name.c_str(), "sqlite_", 7) == 0 || is_stopped_name(c, name)))
-      unreported = !local_table(name);
+      unreported = !is_local_table(c, name);
   std::string stopped = unreported && c->names_open ? program_uses(c, sub.text, names_db) : std::string();
   if (!stopped.empty()) {
     for (const std::string &name : r.bare_reads)

@@ -268,6 +268,12 @@ std::string quote_ident(const std::string &name) {
   return out;
 }
 
+std::string placeholders(size_t n, size_t first) {
+  std::string out = "(";
+  for (size_t i = first; i < first + n; i++) out += (i > first ? ", ?" : "?") + std::to_string(i);
+  return out + ")";
+}
+
 namespace {
 
 bool is_constraint_word(std::string_view u) {

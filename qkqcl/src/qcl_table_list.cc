@@ -1,10 +1,10 @@
-// pragma_table_list, the table-valued function of PRAGMA table_list, as a
-// session sees it: the tables of the current schema and of TEMP in SQLite's
-// order, as SQLite lists them when nothing else is attached (the statement
-// PRAGMA table_list answers the same, qcl_exec.cc), optionally only those
-// of one name (its argument). The module takes the function's name on
-// every connection of a session, in place of SQLite's own, and runs
-// SQLite's PRAGMA for those two databases itself.
+// PRAGMA table_list given no schema, and pragma_table_list, its table-valued
+// function, as a session sees them: the tables of the current schema and of
+// TEMP in SQLite's order, as SQLite lists them when nothing else is
+// attached, optionally only those of one name. The client answers the
+// statement itself, and the module takes the function's name on every
+// connection of a session, in place of SQLite's own; both run SQLite's
+// PRAGMA for those two databases.
 #include "qcl_internal.h"
 
 #include <new>
@@ -17,6 +17,28 @@ struct listed_table {
   std::string schema, name, type;
   int64_t ncol = 0, wr = 0, strict = 0;
 };
+
+// The tables of the current schema and of TEMP (only those named `name`,
+// unless null), as SQLite's PRAGMA table_list gives them; SQLite's result
+// code.
+int local_tables(con *c, const char *name, std::vector<listed_table> &out) {
+  for (const std::string &db : {c->main_name, std::string("temp")}) {
+    std::string sql = "PRAGMA " + quote_ident(db) + ".table_list";
+    if (name != nullptr) sql += "(" + quote_ident(name) + ")";
+    int rc = query_internal(c, sql, {}, [&](sqlite3_stmt *st) {
+      listed_table t;
+      t.schema = column_text(st, 0);
+      t.name = column_text(st, 1);
+      t.type = column_text(st, 2);
+      t.ncol = sqlite3_column_int64(st, 3);
+      t.wr = sqlite3_column_int64(st, 4);
+      t.strict = sqlite3_column_int64(st, 5);
+      out.push_back(std::move(t));
+    });
+    if (rc != SQLITE_OK) return rc;
+  }
+  return SQLITE_OK;
+}
 
 struct table_list_vtab {
   sqlite3_vtab base;
@@ -102,21 +124,8 @@ int x_filter(sqlite3_vtab_cursor *vc, int idx_num, const char *, int argc, sqlit
     }
     if (c == nullptr) return SQLITE_OK;
     const unsigned char *arg = cur->arg != nullptr ? sqlite3_value_text(cur->arg) : nullptr;
-    for (const std::string &db : {c->main_name, std::string("temp")}) {
-      std::string sql = "PRAGMA " + quote_ident(db) + ".table_list";
-      if (arg != nullptr) sql += "(" + quote_ident(reinterpret_cast<const char *>(arg)) + ")";
-      int rc = query_internal(c, sql, {}, [&](sqlite3_stmt *st) {
-        listed_table t;
-        t.schema = column_text(st, 0);
-        t.name = column_text(st, 1);
-        t.type = column_text(st, 2);
-        t.ncol = sqlite3_column_int64(st, 3);
-        t.wr = sqlite3_column_int64(st, 4);
-        t.strict = sqlite3_column_int64(st, 5);
-        cur->rows.push_back(std::move(t));
-      });
-      if (rc != SQLITE_OK) return fail(vc, sqlite3_errmsg(c->db));
-    }
+    if (local_tables(c, reinterpret_cast<const char *>(arg), cur->rows) != SQLITE_OK)
+      return fail(vc, sqlite3_errmsg(c->db));
     return SQLITE_OK;
   } catch (...) {
     return SQLITE_NOMEM;
@@ -163,6 +172,27 @@ const sqlite3_module module = {
     nullptr, nullptr,  nullptr,  nullptr};
 
 }  // namespace
+
+qcl_return_code list_local_tables(con *c, const std::string &name, result_set &rs, handle_base *target) {
+  rs = make_virtual_result({text_column("schema", 128), text_column("name", 128), text_column("type", 16),
+                            int_column("ncol", ZSQL_INTEGER), int_column("wr", ZSQL_INTEGER),
+                            int_column("strict", ZSQL_INTEGER)});
+  std::vector<listed_table> tables;
+  int rc = local_tables(c, name.empty() ? nullptr : name.c_str(), tables);
+  if (rc != SQLITE_OK) {
+    set_record(target, sqlite_error_record(c->db, rc));
+    return ZSQL_ERROR;
+  }
+  for (const listed_table &t : tables) {
+    add_text(rs, &t.schema);
+    add_text(rs, &t.name);
+    add_text(rs, &t.type);
+    add_int(rs, &t.ncol);
+    add_int(rs, &t.wr);
+    add_int(rs, &t.strict);
+  }
+  return ZSQL_SUCCESS;
+}
 
 bool add_table_list(sqlite3 *db, schema_db *d) {
   return sqlite3_create_module_v2(db, "pragma_table_list", &module, d, nullptr) == SQLITE_OK;
